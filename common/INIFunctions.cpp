@@ -1,0 +1,72 @@
+#include "common/INIFunctions.h"
+
+#include "platform/inifile.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/singleinstance.h"
+
+QString SettingsFile;
+
+namespace {
+const QString kSection = QStringLiteral("Settings");
+
+// Never ends a value in the middle of a character made of two UTF-16 units.
+QString CutToLimit(QString value) {
+  if (value.size() <= kIniValueMax) return value;
+  int n = kIniValueMax;
+  if (value[n - 1].isHighSurrogate()) --n;
+  return value.left(n);
+}
+
+QString Clean(QString value) {
+  value.replace('\r', ' ');
+  value.replace('\n', ' ');
+  return value;
+}
+}  // namespace
+
+QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+  auto value = platform::IniRead(file, section, key);
+  return value ? CutToLimit(*value) : def;
+}
+
+void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  platform::IniWrite(file, section, key, Clean(value));
+}
+
+QString ReadIni(const QString& key) { return ReadIni(SettingsFile, kSection, key, "?"); }
+
+void WriteIni(const QString& key, const QString& value) { WriteIni(SettingsFile, kSection, key, value); }
+
+bool WriteIniIf(const QString& key, const std::function<bool(const QString&)>& stillHolds, const QString& value) {
+  const QString cleaned = Clean(value);
+  return platform::IniUpdate(SettingsFile, kSection, key,
+                             [&](const std::optional<QString>& current) -> std::optional<QString> {
+                               if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?")))
+                                 return std::nullopt;
+                               return cleaned;
+                             });
+}
+
+namespace common {
+
+void SetSettingsFileFromProgramFolder() { SettingsFile = platform::InProgramFolder("Brovik_Studio.INI"); }
+
+void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp) {
+  platform::SetProgramTitle(title);
+  if (!platform::AcquireSingleInstance(programName)) platform::EndAtOnce();
+  SetSettingsFileFromProgramFolder();
+  if (ReadIni("DIS") != "?") return;
+  switch (whenNotSetUp) {
+    case WhenNotSetUp::ShowAnyway:
+      return;
+    case WhenNotSetUp::StartHalvane:
+      platform::StartProgram("Halvane");
+      platform::EndAtOnce();
+    case WhenNotSetUp::End:
+      platform::EndAtOnce();
+  }
+}
+
+}  // namespace common

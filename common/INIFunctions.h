@@ -1,0 +1,39 @@
+// The only access to the shared settings file, and the start routine every program shares.
+#pragma once
+#include <QString>
+#include <functional>
+
+// Program folder followed by "/Brovik_Studio.INI"; set once by the start routine.
+extern QString SettingsFile;
+
+constexpr int kIniValueMax = 254;
+
+// The stored value (at most 254 characters) or def when the file, section or key is missing.
+QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def);
+// Stores the value with every CR and LF replaced by a blank; failures are silent, as the system's are.
+void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// The suite's own calls: SettingsFile, section "Settings", missing = "?".
+QString ReadIni(const QString& key);
+void WriteIni(const QString& key, const QString& value);
+
+// Writes value only while the key still holds what the caller saw (its value, "?" when missing),
+// under the writers' lock, so a value another program wrote in between is never lost.
+bool WriteIniIf(const QString& key, const std::function<bool(const QString& current)>& stillHolds,
+                const QString& value);
+
+namespace common {
+
+// What a program does when the first-run marker is missing.
+enum class WhenNotSetUp { End, ShowAnyway, StartHalvane };
+
+// Steps 1 to 4 of every start routine: a second instance ends at once; SettingsFile is set; DIS is
+// read, and a missing DIS ends the program (after starting Halvane, for Tavrino) unless the program
+// shows its window anyway. Returns only when the program may go on. Also gives message boxes the
+// program's title and points the settings file at the program folder.
+void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp);
+
+// SettingsFile for the current program folder (tests that change the folder call it again).
+void SetSettingsFileFromProgramFolder();
+
+}  // namespace common

@@ -1,0 +1,46 @@
+#include "platform/activate.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+
+namespace platform {
+namespace {
+
+class ActivateWatch : public QObject {
+ public:
+  ActivateWatch(QWidget* form, std::function<void()> onActivate)
+      : QObject(form), form_(form), onActivate_(std::move(onActivate)) {
+    form->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ActivateWatch::FocusChanged);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) freshlyShown_ = true;
+    return false;
+  }
+
+ private:
+  void FocusChanged(QWindow* now) {
+    QWindow* before = previous_;
+    previous_ = now;
+    if (!now || !form_ || form_->windowHandle() != now) return;
+    if (freshlyShown_ || before) {
+      freshlyShown_ = false;
+      onActivate_();
+    }
+  }
+
+  QPointer<QWidget> form_;
+  std::function<void()> onActivate_;
+  QPointer<QWindow> previous_;
+  bool freshlyShown_ = false;
+};
+
+}  // namespace
+
+void OnActivate(QWidget* form, std::function<void()> onActivate) { new ActivateWatch(form, std::move(onActivate)); }
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/clock.h"
+
+#include <optional>
+
+namespace platform {
+namespace {
+std::optional<QDateTime>& Pinned() {
+  static std::optional<QDateTime> moment;
+  return moment;
+}
+}  // namespace
+
+QDateTime Now() { return Pinned() ? *Pinned() : QDateTime::currentDateTime(); }
+
+void SetClock(const QDateTime& moment) { Pinned() = moment; }
+
+void AdvanceClock(qint64 milliseconds) {
+  Pinned() = Now().addMSecs(milliseconds);
+}
+
+void ReleaseClock() { Pinned().reset(); }
+
+}  // namespace platform

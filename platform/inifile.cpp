@@ -1,0 +1,162 @@
+#include "platform/inifile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/codepage.h"
+
+namespace platform {
+namespace {
+
+QByteArray ReadAll(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// One line of the file, without its line end.
+QString LineText(const QByteArray& line) {
+  QByteArray bare = line;
+  while (bare.endsWith('\n') || bare.endsWith('\r')) bare.chop(1);
+  return DecodeText(bare);
+}
+
+std::optional<QString> SectionName(const QString& line) {
+  QString t = line.trimmed();
+  if (!t.startsWith('[')) return std::nullopt;
+  int close = t.indexOf(']');
+  return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
+
+QString TrimBlanks(const QString& s) {
+  int b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.mid(b, e - b);
+}
+
+std::optional<std::pair<QString, QString>> KeyLine(const QString& line) {
+  int eq = line.indexOf('=');
+  if (eq < 0) return std::nullopt;
+  QString key = TrimBlanks(line.left(eq));
+  if (key.startsWith(';')) return std::nullopt;
+  QString value = TrimBlanks(line.mid(eq + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.mid(1, value.size() - 2);
+  return std::make_pair(key, value);
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QList<QByteArray> SplitLines(const QByteArray& bytes) {
+  QList<QByteArray> lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype nl = bytes.indexOf('\n', start);
+    qsizetype end = nl < 0 ? bytes.size() : nl + 1;
+    lines.append(bytes.mid(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+// Where a section and a key stand among the lines: -1 when absent.
+struct Place {
+  int section = -1;     // the section's header line
+  int key = -1;         // the key's line
+  int lastInSection = -1;  // the last non-blank line of the section
+  std::optional<QString> value;
+};
+
+Place Find(const QList<QByteArray>& lines, const QString& section, const QString& key) {
+  Place p;
+  bool inside = false;
+  for (int i = 0; i < lines.size(); ++i) {
+    QString text = LineText(lines[i]);
+    if (auto name = SectionName(text)) {
+      if (inside) break;  // the first matching section is the one the system uses
+      inside = SameName(*name, section);
+      if (inside) p.section = p.lastInSection = i;
+      continue;
+    }
+    if (!inside) continue;
+    if (!text.trimmed().isEmpty()) p.lastInSection = i;
+    auto kv = KeyLine(text);
+    if (kv && p.key < 0 && SameName(kv->first, key)) {
+      p.key = i;
+      p.value = kv->second;
+    }
+  }
+  return p;
+}
+
+// Holds the program folder's advisory lock for as long as it lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder) {
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool Replace(const QString& file, const QByteArray& bytes) {
+  QSaveFile out(file);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+QByteArray KeyLineBytes(const QString& key, const QString& value) {
+  return EncodeText(key + "=" + value) + "\r\n";
+}
+
+}  // namespace
+
+std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key) {
+  return Find(SplitLines(ReadAll(file)), section, key).value;
+}
+
+bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
+  FolderLock lock(QFileInfo(file).absolutePath());
+  QList<QByteArray> lines = SplitLines(ReadAll(file));
+  Place p = Find(lines, section, key);
+  std::optional<QString> value = change(p.value);
+  if (!value) return false;
+
+  if (!lines.isEmpty() && !lines.back().endsWith('\n')) lines.back().append("\r\n");
+  QByteArray line = KeyLineBytes(key, *value);
+  if (p.key >= 0) {
+    lines[p.key] = line;
+  } else if (p.section >= 0) {
+    lines.insert(p.lastInSection + 1, line);
+  } else {
+    lines.append(EncodeText("[" + section + "]") + "\r\n");
+    lines.append(line);
+  }
+  return Replace(file, lines.join());
+}
+
+bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value) {
+  return IniUpdate(file, section, key, [&](const std::optional<QString>&) { return value; });
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// Our own reader and writer of initialisation files, with the rules of the system's settings file.
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The value of key in section, or nothing when the file, the section or the key is missing.
+// Names compare without case; the value is the text after the first "=", without surrounding
+// blanks and without one pair of enclosing quotes. Reads take no lock.
+std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key);
+
+// Given the key's current value (nothing when missing), returns the value to store, or nothing to
+// leave the file as it is.
+using IniChange = std::function<std::optional<QString>(const std::optional<QString>& current)>;
+
+// Read-modify-write under an advisory lock; the file is replaced through a temporary file renamed
+// over it, so a crash or a concurrent writer never leaves a half file or drops another key.
+// Returns true when the value was stored, false when nothing changed or the file could not be written.
+bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change);
+
+bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include "records/ListFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+namespace records {
+
+const std::array<QString, kKindCount>& KindNames() {
+  static const std::array<QString, kKindCount> names = {
+      "Everyday", "Monday",   "Tuesday",     "Wednesday", "Thursday",   "Friday",
+      "Saturday", "Sunday",   "Special day", "Each year", "Each month", "LD of month"};
+  return names;
+}
+
+QString ListFileName(int kind, ListVariant variant) {
+  static const char* suffix[] = {"", "r", "t", "a"};
+  return "list" + QString::number(kind) + suffix[static_cast<int>(variant)] + ".rdf";
+}
+
+QString ListFilePath(const QString& folder, int kind, ListVariant variant) {
+  return folder + "/" + ListFileName(kind, variant);
+}
+
+QString ListFilePath(int kind, ListVariant variant) {
+  return ListFilePath(platform::ProgramFolder(), kind, variant);
+}
+
+QList<RawRecord> SplitList(const QByteArray& bytes) {
+  QList<RawRecord> records;
+  if (bytes.isEmpty()) return records;
+  QList<QByteArray> elements;
+  qsizetype start = 0;
+  while (true) {
+    qsizetype at = bytes.indexOf(kSeparator, start);
+    if (at < 0) {
+      elements.append(bytes.mid(start));
+      break;
+    }
+    elements.append(bytes.mid(start, at - start));
+    start = at + kSeparator.size();
+  }
+  const qsizetype pairs = (elements.size() - 1) / 2;
+  records.reserve(pairs);
+  for (qsizetype r = 0; r < pairs; ++r)
+    records.append({platform::DecodeText(elements[2 * r]), platform::DecodeText(elements[2 * r + 1])});
+  return records;
+}
+
+QList<RawRecord> ReadListFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return SplitList(f.readAll());
+}
+
+QList<RawRecord> OnlyShownMessages(QList<RawRecord> records) {
+  records.removeIf([](const RawRecord& r) { return !r.field.startsWith("shm"); });
+  return records;
+}
+
+QByteArray JoinList(const QList<RawRecord>& records) {
+  QByteArray bytes;
+  for (const auto& r : records)
+    bytes += platform::EncodeText(r.key) + kSeparator + platform::EncodeText(r.field) + kSeparator;
+  if (records.isEmpty()) bytes = kSeparator;
+  return bytes + kLineEnd;
+}
+
+bool WriteListFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile out(path);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace records

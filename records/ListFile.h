@@ -1,0 +1,50 @@
+// Record kinds and the list file container that every reader and the Editor's save share.
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace records {
+
+constexpr int kKindCount = 12;
+enum Kind { Everyday = 0, Monday = 1, Sunday = 7, SpecialDay = 8, EachYear = 9, EachMonth = 10, LDOfMonth = 11 };
+
+// The names the Editor's kind box shows, in kind order.
+const std::array<QString, kKindCount>& KindNames();
+
+// Which of the four files of a kind.
+enum class ListVariant { Action, Reminder, Snapshot, Exchange };  // "", "r", "t", "a"
+
+// "listN.rdf", "listNr.rdf", "listNt.rdf", "listNa.rdf".
+QString ListFileName(int kind, ListVariant variant);
+// The same inside the given folder (the program folder unless said otherwise).
+QString ListFilePath(int kind, ListVariant variant);
+QString ListFilePath(const QString& folder, int kind, ListVariant variant);
+
+inline const QByteArray kSeparator = "*%*";
+inline const QByteArray kLineEnd = "\r\n";
+
+struct RawRecord {
+  QString key;
+  QString field;
+  bool operator==(const RawRecord&) const = default;
+};
+
+// The splitting rule every reader follows: split at "*%*"; the pairs (E2r, E2r+1) for
+// r < (m - 1) / 2 are the records; the last element (the final line end) is never read.
+QList<RawRecord> SplitList(const QByteArray& bytes);
+
+// The whole file split; a missing file is an empty list.
+QList<RawRecord> ReadListFile(const QString& path);
+
+// Readers of action files, snapshots and exchange files keep only records whose field starts "shm".
+QList<RawRecord> OnlyShownMessages(QList<RawRecord> records);
+
+// Every key and field followed by "*%*", then CR LF; no records gives "*%*" CR LF.
+QByteArray JoinList(const QList<RawRecord>& records);
+
+// Writes the file whole through a temporary file renamed over it; false when it could not.
+bool WriteListFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace records

@@ -1,0 +1,153 @@
+// The settings file: the reading and writing rules every program relies on, and safe concurrent writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/INIFunctions.h"
+#include "platform/inifile.h"
+
+namespace {
+
+class IniFile : public ::testing::Test {
+ protected:
+  void SetUp() override { SettingsFile = dir.filePath("Brovik_Studio.INI"); }
+  void Put(const QByteArray& bytes) {
+    QFile f(SettingsFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray Bytes() {
+    QFile f(SettingsFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+};
+
+struct ReadCase {
+  const char* name;
+  QByteArray file;  // empty: no file at all
+  const char* key;
+  QString expected;
+};
+
+TEST_F(IniFile, ReadsByTheSystemsRules) {
+  const QString longValue(300, 'x');
+  const ReadCase cases[] = {
+      {"no file", "", "DIS", "?"},
+      {"missing key", "[Settings]\r\nDIS=1\r\n", "lpo", "?"},
+      {"missing section", "[Other]\r\nlpo=5\r\n", "lpo", "?"},
+      {"plain value", "[Settings]\r\nlpo=120\r\n", "lpo", "120"},
+      {"names without case", "[SETTINGS]\r\nLPO=7\r\n", "lpo", "7"},
+      {"blanks around", "[Settings]\r\n  lpo  =   7 8  \r\n", "lpo", "7 8"},
+      {"after the first =", "[Settings]\r\ntextbh=a=b\r\n", "textbh", "a=b"},
+      {"double quotes", "[Settings]\r\nmfont=\"Arial\"\r\n", "mfont", "Arial"},
+      {"single quotes", "[Settings]\r\nmfont='Arial'\r\n", "mfont", "Arial"},
+      {"unmatched quote kept", "[Settings]\r\nmfont=\"Arial\r\n", "mfont", "\"Arial"},
+      {"empty value", "[Settings]\r\ntextbh=\r\n", "textbh", ""},
+      {"stored ?", "[Settings]\r\nDIS=?\r\n", "DIS", "?"},
+      {"LF line ends", "[Settings]\nlpo=3\ntpo=4\n", "tpo", "4"},
+      {"no final line end", "[Settings]\r\nlpo=3", "lpo", "3"},
+      {"other section first", "[A]\r\nlpo=1\r\n[Settings]\r\nlpo=2\r\n", "lpo", "2"},
+      {"key of the next section ignored", "[Settings]\r\nx=1\r\n[B]\r\nlpo=9\r\n", "lpo", "?"},
+      {"300 characters", "[Settings]\r\nv=" + longValue.toUtf8() + "\r\n", "v", longValue.left(254)},
+      {"Windows-1252", "[Settings]\r\nt=caf\xe9 \x80\r\n", "t", QString::fromUtf8("café €")},
+      {"UTF-8", "[Settings]\r\nt=caf\xc3\xa9\r\n", "t", QString::fromUtf8("café")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(SettingsFile);
+    if (!c.file.isEmpty()) Put(c.file);
+    EXPECT_EQ(ReadIni(c.key), c.expected);
+  }
+}
+
+TEST_F(IniFile, LimitNeverCutsACharacterInHalf) {
+  QString value = QString(253, 'a') + QString::fromUtf8("😀") + "b";
+  WriteIni("v", value);
+  EXPECT_EQ(ReadIni("v"), QString(253, 'a'));
+}
+
+TEST_F(IniFile, WritingCreatesTheFileAndSection) {
+  WriteIni("DIS", "1");
+  EXPECT_EQ(Bytes(), "[Settings]\r\nDIS=1\r\n");
+  WriteIni("mformc", "12632256");
+  EXPECT_EQ(Bytes(), "[Settings]\r\nDIS=1\r\nmformc=12632256\r\n");
+}
+
+TEST_F(IniFile, LineBreaksBecomeBlanks) {
+  WriteIni("textbh", "two\r\nlines\nand\rmore");
+  EXPECT_EQ(ReadIni("textbh"), "two  lines and more");
+}
+
+TEST_F(IniFile, ReplacesInPlaceAndAppendsToItsSection) {
+  Put("; comment\r\n[Settings]\r\nlpo=1\r\ntpo=2\r\n\r\n[Other]\r\nx=1\r\n");
+  WriteIni("LPO", "5");
+  WriteIni("new", "n");
+  EXPECT_EQ(Bytes(), "; comment\r\n[Settings]\r\nLPO=5\r\ntpo=2\r\nnew=n\r\n\r\n[Other]\r\nx=1\r\n");
+}
+
+TEST_F(IniFile, AppendsAMissingSection) {
+  Put("[Other]\nx=1");
+  WriteIni("lpo", "1");
+  EXPECT_EQ(Bytes(), "[Other]\nx=1\r\n[Settings]\r\nlpo=1\r\n");
+  EXPECT_EQ(ReadIni("lpo"), "1");
+}
+
+TEST_F(IniFile, EmptyValueIsPresent) {
+  WriteIni("textbh", "");
+  EXPECT_EQ(ReadIni("textbh"), "");
+}
+
+TEST_F(IniFile, UnwritableFolderLosesTheWriteSilently) {
+  SettingsFile = "/proc/no-such-folder/Brovik_Studio.INI";
+  WriteIni("lpo", "1");
+  EXPECT_EQ(ReadIni("lpo"), "?");
+}
+
+TEST_F(IniFile, CompareAndSetKeepsAValueWrittenInBetween) {
+  WriteIni("ediset", "2");
+  // A poll saw "2"; before its reset another program writes "1": the reset must not replace it.
+  WriteIni("ediset", "1");
+  EXPECT_FALSE(WriteIniIf("ediset", [](const QString& v) { return v == "2"; }, "0"));
+  EXPECT_EQ(ReadIni("ediset"), "1");
+  EXPECT_TRUE(WriteIniIf("ediset", [](const QString& v) { return v == "1"; }, "0"));
+  EXPECT_EQ(ReadIni("ediset"), "0");
+  EXPECT_TRUE(WriteIniIf("missing", [](const QString& v) { return v == "?"; }, "3"));
+  EXPECT_EQ(ReadIni("missing"), "3");
+}
+
+TEST_F(IniFile, ConcurrentWritersLoseNoKey) {
+  constexpr int kWriters = 6, kKeys = 25;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int k = 0; k < kKeys; ++k)
+        platform::IniWrite(SettingsFile, "Settings", QString("w%1k%2").arg(w).arg(k), QString::number(k));
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  for (int w = 0; w < kWriters; ++w)
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(ReadIni(QString("w%1k%2").arg(w).arg(k)), QString::number(k));
+}
+
+TEST_F(IniFile, ReaderNeverSeesAHalfWrittenFile) {
+  for (int k = 0; k < 50; ++k) WriteIni(QString("key%1").arg(k), QString(200, 'v'));
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int i = 0; i < 300; ++i) platform::IniWrite(SettingsFile, "Settings", "key25", QString(100 + i % 150, 'w'));
+    _exit(0);
+  }
+  int torn = 0;
+  for (int i = 0; i < 600; ++i)
+    if (ReadIni("key49") != QString(200, 'v') || ReadIni("key0") != QString(200, 'v')) ++torn;
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(torn, 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "common/INIFunctions.h"
+
+namespace harness {
+
+ProgramFolder::ProgramFolder() {
+  QDir build(SUITE_BUILD_DIR);
+  for (const QString& name : build.entryList(QDir::Files | QDir::Executable)) {
+    const QString from = build.filePath(name), to = dir_.filePath(name);
+    // A hard link is instant; the program still sees this folder as its own.
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+      QFile::copy(from, to);
+  }
+}
+
+void ProgramFolder::writeSettings(std::initializer_list<std::pair<QString, QString>> keys) {
+  QByteArray text = "[Settings]\r\n";
+  for (const auto& [k, v] : keys) text += (k + "=" + v).toUtf8() + "\r\n";
+  writeFile("Brovik_Studio.INI", text);
+}
+
+QString ProgramFolder::setting(const QString& key) const {
+  return ReadIni(file("Brovik_Studio.INI"), "Settings", key, "?");
+}
+
+void ProgramFolder::writeFile(const QString& name, const QByteArray& bytes) const {
+  QFile f(file(name));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+  f.write(bytes);
+}
+
+QByteArray ProgramFolder::readFile(const QString& name) const {
+  QFile f(file(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ProgramFolder::exists(const QString& name) const { return QFile::exists(file(name)); }
+
+void ProgramFolder::replaceWithRecorder(const QString& program, int seconds) const {
+  QFile::remove(file(program));
+  QByteArray script = "#!/bin/sh\necho " + program.toUtf8() + " >> \"$(dirname \"$0\")/started.log\"\n";
+  if (seconds > 0) script += "exec sleep " + QByteArray::number(seconds) + "\n";
+  writeFile(program, script);
+  QFile::setPermissions(file(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList ProgramFolder::started() const {
+  return QString::fromUtf8(readFile("started.log")).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList ProgramFolder::messageBoxes() const {
+  return QString::fromUtf8(readFile("msgbox.log")).split('\n', Qt::SkipEmptyParts);
+}
+
+QString FakeTimeLibrary() {
+  for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+    if (QFile::exists(p)) return p;
+  return {};
+}
+
+Program::Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment,
+                 const QStringList& extraEnvironment)
+    : process_(std::make_unique<QProcess>()) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("SUITE_MSGBOX_LOG", folder.file("msgbox.log"));
+  env.insert("XDG_CONFIG_HOME", folder.file("config"));
+  if (moment) {
+    env.insert("LD_PRELOAD", FakeTimeLibrary());
+    env.insert("FAKETIME_FMT", "%s");
+    env.insert("FAKETIME", "@" + QString::number(moment->toSecsSinceEpoch()));
+    env.insert("FAKETIME_DONT_RESET", "1");
+  }
+  for (const QString& kv : extraEnvironment) {
+    const int eq = kv.indexOf('=');
+    env.insert(kv.left(eq), kv.mid(eq + 1));
+  }
+  process_->setProcessEnvironment(env);
+  process_->setWorkingDirectory(folder.path());
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  process_->start(folder.file(name), {});
+  process_->waitForStarted(5000);
+}
+
+Program::~Program() {
+  if (running()) {
+    process_->kill();
+    process_->waitForFinished(3000);
+  }
+}
+
+bool Program::waitForExit(int ms) {
+  return process_->state() == QProcess::NotRunning || process_->waitForFinished(ms);
+}
+
+bool Program::running() const { return process_->state() != QProcess::NotRunning; }
+
+int Program::exitCode() const { return process_->exitCode(); }
+
+void Program::terminate() { process_->terminate(); }
+
+QByteArray Program::output() { return process_->readAll(); }
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+}  // namespace harness

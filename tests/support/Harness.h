@@ -1,0 +1,68 @@
+// Process-level tests: a temporary program folder holding the built programs, started for real.
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace harness {
+
+class ProgramFolder {
+ public:
+  ProgramFolder();  // every program of the build, linked into a fresh folder
+
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+
+  // Writes the settings file with these keys (section Settings), replacing any earlier one.
+  void writeSettings(std::initializer_list<std::pair<QString, QString>> keys);
+  // ReadIni of this folder's settings file ("?" when missing).
+  QString setting(const QString& key) const;
+
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  QByteArray readFile(const QString& name) const;
+  bool exists(const QString& name) const;
+
+  // Replaces a program by a script that only appends its name to "started.log" (and stays
+  // running for `seconds` when asked), so a test can see which programs were started.
+  void replaceWithRecorder(const QString& program, int seconds = 0) const;
+  QStringList started() const;  // the lines of "started.log"
+
+  // The message boxes a program showed: "title<TAB>text" per line.
+  QStringList messageBoxes() const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+class Program {
+ public:
+  // Starts the named program of the folder on the offscreen platform. With a moment given, its
+  // clock starts there (libfaketime) and runs on in real time.
+  Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment = std::nullopt,
+          const QStringList& extraEnvironment = {});
+  ~Program();
+
+  bool waitForExit(int ms = 5000);
+  bool running() const;
+  int exitCode() const;
+  void terminate();  // SIGTERM
+  QByteArray output();
+
+ private:
+  std::unique_ptr<QProcess> process_;
+};
+
+// Polls until the condition holds or the time runs out, serving the event loop meanwhile.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+
+// libfaketime's preload library, empty when it is not installed.
+QString FakeTimeLibrary();
+
+}  // namespace harness
