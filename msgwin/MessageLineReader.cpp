@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <cmath>
 
 #include "platform/codepage.h"
 #include "platform/units.h"
@@ -18,7 +19,7 @@ std::optional<double> Number(const QString& text, double low, double high) {
   bool ok = false;
   QString t = text.trimmed();
   const double value = t.replace(',', '.').toDouble(&ok);
-  if (!ok || value < low || value > high) return std::nullopt;
+  if (!ok || !std::isfinite(value) || value < low || value > high) return std::nullopt;
   return value;
 }
 
