@@ -1,0 +1,144 @@
+// The message-line reader and the message windows of "m" and "m2".
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "msgwin/MessageWindow.h"
+#include "scheduler/Message.h"
+#include "tests/support/Harness.h"
+
+using namespace msgwin;
+
+namespace {
+
+QByteArray Line(const QString& message = "Call home", const QString& minutes = "1") {
+  scheduler::MessageSettings s;
+  s.mts = "14";
+  s.mtc = "255";  // red
+  s.vclose = minutes;
+  s.mwidth = "6000";
+  s.mformc = "16711680";  // blue
+  s.mbgc = "65280";       // green
+  s.mforec = "0";
+  s.mfsize = "11.25";
+  s.mfont = "DejaVu Sans";
+  s.mbold = "True";
+  s.mital = "False";
+  return scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", 1665, message));
+}
+
+}  // namespace
+
+TEST(MessageLineReader, ReadsWhatTheSchedulerWrites) {
+  const auto content = ReadMessageLine(Line("two\r\nlines"));
+  ASSERT_TRUE(content);
+  EXPECT_EQ(content->time, "08:05");
+  EXPECT_EQ(content->timeSize, 14);
+  EXPECT_EQ(content->timeColor, QColor(255, 0, 0));
+  EXPECT_EQ(content->closeMinutes, 1);
+  EXPECT_EQ(content->widthTwips, 6000);
+  EXPECT_EQ(content->heightTwips, 1665);
+  EXPECT_EQ(content->windowColor, QColor(0, 0, 255));
+  EXPECT_EQ(content->backgroundColor, QColor(0, 255, 0));
+  EXPECT_EQ(content->textColor, QColor(0, 0, 0));
+  EXPECT_EQ(content->fontSize, 11.25);
+  EXPECT_EQ(content->fontName, "DejaVu Sans");
+  EXPECT_TRUE(content->bold);
+  EXPECT_FALSE(content->italic);
+  EXPECT_EQ(content->message, "two\nlines");
+}
+
+TEST(MessageLineReader, DamagedLinesShowNothing) {
+  const QByteArray good = Line();
+  auto replaced = [&](int field, const QByteArray& value) {
+    QStringList fields = QString::fromUtf8(good.chopped(2)).split("*%*");
+    fields[field] = QString::fromUtf8(value);
+    return fields.join("*%*").toUtf8() + "\r\n";
+  };
+  const QByteArray cases[] = {
+      "",
+      "\r\n",
+      "08:05*%*12*%*255",
+      replaced(1, "big"),
+      replaced(2, "-1"),
+      replaced(2, "16777216"),
+      replaced(4, "0"),
+      replaced(5, "999999999"),
+      replaced(9, "nan"),
+      QByteArray(5000, '*'),
+  };
+  for (const auto& bytes : cases) EXPECT_FALSE(ReadMessageLine(bytes)) << bytes.left(60).toStdString();
+  EXPECT_TRUE(ReadMessageLine(good.chopped(2)));  // a missing final line end is no damage
+}
+
+TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {
+  const auto content = ReadMessageLine(Line("Call home", "2"));
+  ASSERT_TRUE(content);
+  MessageWindow window(*content, WindowKind::Fitted);
+  window.show();
+  EXPECT_EQ(window.size(), QSize(400, 111));
+  EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 0, 255));
+  EXPECT_EQ(window.timeLabel()->text(), "08:05");
+  EXPECT_EQ(window.timeLabel()->font().pointSizeF(), 14);
+  EXPECT_EQ(window.timeLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(window.messageLabel()->text(), "Call home");
+  EXPECT_EQ(window.messageLabel()->font().family(), "DejaVu Sans");
+  EXPECT_EQ(window.messageLabel()->font().pointSizeF(), 11.25);
+  EXPECT_TRUE(window.messageLabel()->font().bold());
+  EXPECT_EQ(window.messageLabel()->palette().color(QPalette::Window), QColor(0, 255, 0));
+  EXPECT_EQ(window.closeTimer().interval(), 2 * 60 * 1000);
+  EXPECT_TRUE(window.closeTimer().isActive());
+}
+
+TEST(MessageWindowForm, ClosesOnClickEscOrItsMinutes) {
+  const auto content = ReadMessageLine(Line(QStringList(40, "a long message line").join("\r\n")));
+  ASSERT_TRUE(content);
+  {
+    MessageWindow window(*content, WindowKind::Scrolling);
+    window.show();
+    QTest::mouseClick(window.messageLabel(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+  }
+  {
+    MessageWindow window(*content, WindowKind::Fitted);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+  }
+  {
+    MessageWindow window(*content, WindowKind::Fitted);
+    window.show();
+    const_cast<QTimer&>(window.closeTimer()).start(10);  // the minutes, shortened
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+  }
+}
+
+TEST(MessageWindowProgram, MissingOrDamagedFileEndsQuietly) {
+  harness::ProgramFolder folder;
+  for (const QString program : {"m", "m2"}) {
+    {
+      harness::Program run(folder, program);
+      EXPECT_TRUE(run.waitForExit(5000)) << program.toStdString();
+      EXPECT_EQ(run.exitCode(), 0);
+    }
+    folder.writeFile("m.rdf", "08:05*%*not*%*a message line\r\n");
+    {
+      harness::Program run(folder, program);
+      EXPECT_TRUE(run.waitForExit(5000)) << program.toStdString();
+      EXPECT_EQ(run.exitCode(), 0);
+    }
+    QFile::remove(folder.file("m.rdf"));
+  }
+}
+
+TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line());
+  harness::Program run(folder, "m2");
+  EXPECT_FALSE(run.waitForExit(700));  // the window stays up
+  run.terminate();
+  EXPECT_TRUE(run.waitForExit(5000));
+}

@@ -1,0 +1,234 @@
+// The due engine against a simulated clock: firing minute by minute, jumps, the buffer, a new day.
+#include <gtest/gtest.h>
+
+#include "EngineSupport.h"
+
+using namespace enginetest;
+using scheduler::kAllOver;
+using scheduler::RowIcon;
+
+namespace {
+
+// Milliseconds of each send after the moment.
+QList<qint64> SentAfter(const Sim& sim, const QDateTime& moment) {
+  QList<qint64> out;
+  for (const auto& s : sim.sent) out << moment.msecsTo(s.at);
+  return out;
+}
+
+void ExpectNear(const QList<qint64>& actual, const QList<qint64>& expected, qint64 slack = 250) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (int i = 0; i < actual.size(); ++i) {
+    EXPECT_GE(actual[i], expected[i]) << "send " << i;
+    EXPECT_LE(actual[i], expected[i] + slack) << "send " << i;
+  }
+}
+
+}  // namespace
+
+TEST(DueEngine, RecordsOfOneMinuteFollowOneIntervalApart) {
+  Sim sim(At("2024-03-06 09:59:30.000"));
+  sim.Everyday({{"10:0010:00", "shm11first"}, {"10:0010:05", "shm11second"}, {"10:0010:10", "shm11third"},
+                {"10:3010:30", "shm11later"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  EXPECT_TRUE(sim.engine->Armed());
+  EXPECT_EQ(sim.engine->DueTime(), "10:00");
+  EXPECT_EQ(sim.engine->Display().countLine, "3 MESSAGES about this time!!!");
+  EXPECT_EQ(sim.engine->Display().status, "When the time is: 10:00 the computer will show a message:");
+
+  sim.RunUntil(At("2024-03-06 10:00:10.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"first", "second", "third"}));
+  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0, 3000, 6000});
+  EXPECT_EQ(sim.sent[1].line.value(0), "10:05");
+  EXPECT_EQ(sim.sent[0].program, "m2");
+  EXPECT_EQ(sim.beeps, 3);
+  EXPECT_EQ(sim.engine->DueTime(), "10:30");
+  EXPECT_EQ(sim.engine->Display().countLine, "");
+}
+
+TEST(DueEngine, ARecordOfTheLoadMinuteFiresAtOnce) {
+  Sim sim(At("2024-03-06 10:00:20.000"));
+  sim.Everyday({{"10:0010:00", "shm11now"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.SentMessages(), QStringList{"now"});
+  sim.RunFor(5000);
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+  EXPECT_EQ(sim.engine->DueTime(), "99:99");
+  EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
+}
+
+TEST(DueEngine, SleepSkipsTheMissedMinutes) {
+  Sim sim(At("2024-03-06 09:58:00.000"));
+  sim.Everyday({{"10:0010:00", "shm11ten"}, {"10:1510:15", "shm11quarter"}, {"10:3010:30", "shm11half"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunFor(1000);
+  sim.JumpTo(At("2024-03-06 10:20:00.000"));
+  sim.RunFor(1000);
+  EXPECT_TRUE(sim.sent.isEmpty());
+  EXPECT_EQ(sim.engine->DueTime(), "10:30");
+  sim.RunUntil(At("2024-03-06 10:30:05.000"));
+  EXPECT_EQ(sim.SentMessages(), QStringList{"half"});
+}
+
+TEST(DueEngine, ClockSetBackFiresTheRecordsAgain) {
+  Sim sim(At("2024-03-06 10:20:10.000"));
+  sim.Everyday({{"09:5009:50", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:1510:15", "shm11c"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+  sim.JumpTo(At("2024-03-06 09:50:00.000"));
+  sim.RunUntil(At("2024-03-06 10:15:05.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b", "c"}));
+}
+
+TEST(DueEngine, LateInTheMinuteRecordsGoThroughTheBuffer) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  sim.Everyday({{"10:0010:00", "shm11one"}, {"10:0010:00", "shm11two"}});
+  sim.RunFor(200);
+  const QDateTime loaded = platform::Now();
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.engine->BufferedCount(), 2);
+  EXPECT_EQ(sim.engine->Display().status, scheduler::kBufferBanner);
+  EXPECT_TRUE(sim.sent.isEmpty());
+  sim.RunFor(10000);
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"one", "two"}));
+  ExpectNear(SentAfter(sim, loaded), {50, 3050}, 20);
+  EXPECT_EQ(sim.engine->BufferedCount(), 0);
+  EXPECT_FALSE(sim.drain.active);
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+  EXPECT_EQ(sim.engine->Timeline()[0].icon, RowIcon::Other);
+}
+
+TEST(DueEngine, ARecordOfTheNextMinuteWaitsBehindTheBuffer) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  sim.engine->ApplyInterval("5");
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0010:00", "shm11c"},
+                {"10:0110:01", "shm11next"}});
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:01:30.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b", "c", "next"}));
+  EXPECT_GE(At("2024-03-06 10:01:10.000").msecsTo(sim.sent[3].at), 0);
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+}
+
+TEST(DueEngine, NewDayAtMidnightLoadsTheNextDay) {
+  Sim sim(At("2024-03-06 23:58:50.000"));
+  sim.Everyday({{"00:0000:00", "shm11midnight"}, {"23:5923:59", "shm11late"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.engine->WeekdayLabel(), "4");
+  sim.RunUntil(At("2024-03-07 00:00:10.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"late", "midnight"}));
+  EXPECT_EQ(sim.engine->WeekdayLabel(), "5");
+  EXPECT_EQ(sim.engine->DateKeyLabel(), "20240307");
+  EXPECT_EQ(sim.engine->DueTime(), "23:59");
+}
+
+TEST(DueEngine, WhileStoppedNothingIsSentButThePointerMovesOn) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.engine->SetActState("1");
+  auto settings = sim.engine->Settings();
+  settings.speakBase = true;
+  sim.engine->SetSettings(settings);
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0510:05", "shm11c"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:00:10.000"));
+  EXPECT_TRUE(sim.sent.isEmpty());
+  EXPECT_FALSE(QFile::exists(sim.dir.filePath("m.rdf")));
+  EXPECT_EQ(sim.beeps, 0);
+  EXPECT_TRUE(sim.said.isEmpty());
+  EXPECT_EQ(sim.engine->DueTime(), "10:05");
+  sim.engine->SetActState("0");
+  sim.RunUntil(At("2024-03-06 10:05:05.000"));
+  EXPECT_EQ(sim.SentMessages(), QStringList{"c"});
+}
+
+TEST(DueEngine, EachMessageSentIsSpokenOnce) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  auto settings = sim.engine->Settings();
+  settings.speakBase = true;
+  settings.speech.afterMinutes = "minutes";
+  sim.engine->SetSettings(settings);
+  sim.Everyday({{"10:0010:05", "shm11  tea  "}, {"10:0010:06", "shm11cake"}});
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  sim.RunFor(8000);
+  EXPECT_EQ(sim.said, (QStringList{" 10   5 minutes  ", "tea", " 10   6 minutes  ", "cake"}));
+}
+
+// A busy day: far more buffered messages than the old table held, on rows past 255.
+TEST(DueEngine, ALongBufferOnHighRowsLosesNothing) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  sim.engine->ApplyInterval("1");
+  QList<records::RawRecord> rows;
+  for (int i = 0; i < 270; ++i)
+    rows.append({QString("09:%1").arg(i % 60, 2, 10, QChar('0')) + "09:59", "shm11early " + QString::number(i)});
+  for (int i = 0; i < 150; ++i) rows.append({"10:0010:00", "shm11busy " + QString::number(i)});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.engine->BufferedCount(), 150);
+  sim.RunFor(155000);
+  ASSERT_EQ(sim.sent.size(), 150);
+  for (int i = 0; i < sim.sent.size(); ++i) EXPECT_EQ(sim.sent[i].line.value(13), "busy " + QString::number(i));
+  EXPECT_EQ(sim.engine->BufferedCount(), 0);
+  EXPECT_EQ(sim.engine->Timeline().size(), 420);
+}
+
+TEST(DueEngine, HighRowsAreMarkedWhenSentFromTheBuffer) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  QList<records::RawRecord> rows;
+  for (int i = 0; i < 300; ++i) rows.append(records::RawRecord{"09:0009:00", "shm11early"});
+  rows.append(records::RawRecord{"10:0010:00", "shm11late"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  // The load is a new day: its first buffered record clears the mark, so the row is marked.
+  sim.RunFor(100);
+  EXPECT_EQ(sim.engine->TimelineSelected(), 301);
+  EXPECT_EQ(sim.engine->Timeline()[300].icon, RowIcon::Sent);
+}
+
+TEST(DueEngine, AMissingMessageWindowProgramDoesNotStopTheDay) {
+  Sim sim(At("2024-03-06 09:59:50.000"), /*programsExist=*/false);
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0110:01", "shm11b"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:01:05.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b"}));
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+}
+
+TEST(DueEngine, RealStartOfAnAbsentProgramIsNoCrash) {
+  QTemporaryDir folder;  // a program folder without "m" and "m2"
+  const QString before = platform::ProgramFolder();
+  platform::SetProgramFolder(folder.path());
+  platform::SetClock(At("2024-03-06 10:00:10.000"));
+  records::WriteListFile(records::ListFilePath(folder.path(), 0, records::ListVariant::Action),
+                         records::JoinList({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}}));
+  FakeTimer spacing, drain, speech;
+  FakeMeasurer measurer;
+  scheduler::EnginePorts ports;
+  ports.spacing = &spacing;
+  ports.drain = &drain;
+  ports.speech = &speech;
+  ports.measurer = &measurer;
+  ports.beep = [] {};
+  scheduler::DueEngine engine(ports);
+  engine.Start();
+  engine.ClockTick();
+  engine.LoadTodayRecords();
+  EXPECT_TRUE(QFile::exists(folder.filePath("m.rdf")));
+  EXPECT_TRUE(spacing.active);
+  platform::AdvanceClock(3000);
+  engine.SpacingTick();
+  EXPECT_EQ(engine.CurrentMessageLine().value(13), "b");
+  EXPECT_TRUE(QFile(folder.filePath("m.rdf")).open(QIODevice::ReadOnly));
+  platform::ReleaseClock();
+  platform::SetProgramFolder(before);
+}

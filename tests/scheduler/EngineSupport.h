@@ -1,0 +1,149 @@
+// A simulated clock for the due engine: fake window timers that tick as the test moves the clock.
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "records/ListFile.h"
+#include "scheduler/DueEngine.h"
+
+namespace enginetest {
+
+inline qint64 NowMs() { return platform::Now().toMSecsSinceEpoch(); }
+
+class FakeTimer : public scheduler::EngineTimer {
+ public:
+  void Start() override {
+    active = true;
+    due = NowMs() + interval;
+  }
+  void Stop() override { active = false; }
+  bool IsActive() const override { return active; }
+  void SetInterval(int ms) override {
+    interval = ms;
+    if (active) due = NowMs() + ms;
+  }
+  int Interval() const override { return interval; }
+
+  bool active = false;
+  int interval = 0;
+  qint64 due = 0;
+};
+
+// Every line break adds a line; every 100 characters are 6300 twips.
+class FakeMeasurer : public scheduler::TextMeasurer {
+ public:
+  double WidthTwips(const QString& text) override {
+    qsizetype widest = 0;
+    for (const auto& line : QString(text).replace("\r\n", "\n").split('\n')) widest = std::max(widest, line.size());
+    return widest * 63.0;
+  }
+  double HeightTwips(const QString& text) override { return (text.count("\r\n") + 1) * 300.0; }
+};
+
+struct Sent {
+  QDateTime at;
+  QString program;
+  QStringList line;  // what "m.rdf" held when the program was started
+};
+
+class RecordingVoice : public platform::Voice {
+ public:
+  explicit RecordingVoice(QStringList* said) : said_(said) {}
+  void Speak(const QString& text) override { said_->append(text); }
+  void WaitUntilDone() override {}
+
+ private:
+  QStringList* said_;
+};
+
+// An engine on a temporary program folder with the Everyday records given.
+class Sim {
+ public:
+  explicit Sim(const QDateTime& start, bool programsExist = true) {
+    platform::SetClock(start);
+    scheduler::EnginePorts ports;
+    ports.spacing = &spacing;
+    ports.drain = &drain;
+    ports.speech = &speech;
+    ports.measurer = &measurer;
+    ports.folder = dir.path();
+    ports.screenHeight = [] { return 12000; };
+    ports.beep = [this] { ++beeps; };
+    ports.makeVoice = [this] { return std::make_unique<RecordingVoice>(&said); };
+    ports.startProgram = [this, programsExist](const QString& name) {
+      QFile file(dir.filePath("m.rdf"));
+      file.open(QIODevice::ReadOnly);
+      QString text = QString::fromUtf8(file.readAll());
+      text.chop(2);
+      sent.append({platform::Now(), name, text.split("*%*")});
+      return programsExist;
+    };
+    engine = std::make_unique<scheduler::DueEngine>(ports);
+    scheduler::EngineSettings settings;
+    settings.message.beeps3 = 1;
+    engine->SetSettings(settings);
+    engine->ApplyInterval("3");
+    engine->Start();
+  }
+  ~Sim() { platform::ReleaseClock(); }
+
+  void Everyday(const QList<records::RawRecord>& rows) {
+    records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
+  }
+
+  // Moves the clock in 10 ms steps; the clock timer ticks every 200 ms, the others when due.
+  void RunFor(qint64 ms) {
+    const qint64 end = NowMs() + ms;
+    while (NowMs() < end) {
+      platform::AdvanceClock(10);
+      if (NowMs() - lastClock_ >= 200) {
+        lastClock_ = NowMs();
+        engine->ClockTick();
+      }
+      Fire(spacing, [this] { engine->SpacingTick(); });
+      Fire(drain, [this] { engine->DrainTick(); });
+      Fire(speech, [this] { engine->SpeechTick(); });
+    }
+  }
+  void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
+
+  // A jump of the clock (sleep, or the clock set by hand).
+  void JumpTo(const QDateTime& moment) {
+    platform::SetClock(moment);
+    lastClock_ = 0;
+  }
+
+  QStringList SentMessages() const {
+    QStringList out;
+    for (const auto& s : sent) out << s.line.value(13);
+    return out;
+  }
+
+  QTemporaryDir dir;
+  FakeTimer spacing, drain, speech;
+  FakeMeasurer measurer;
+  std::unique_ptr<scheduler::DueEngine> engine;
+  QList<Sent> sent;
+  QStringList said;
+  int beeps = 0;
+
+ private:
+  template <typename Tick>
+  void Fire(FakeTimer& timer, Tick tick) {
+    if (timer.active && NowMs() >= timer.due) {
+      timer.due = NowMs() + timer.interval;
+      tick();
+    }
+  }
+  qint64 lastClock_ = 0;
+};
+
+inline QDateTime At(const QString& text) { return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss.zzz"); }
+
+}  // namespace enginetest

@@ -1,0 +1,101 @@
+// Sizing a message, the message line byte for byte, and the message of an action field.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "EngineSupport.h"
+#include "scheduler/Message.h"
+
+using namespace scheduler;
+
+namespace {
+
+class FixedWidth : public TextMeasurer {
+ public:
+  explicit FixedWidth(double width) : width_(width) {}
+  double WidthTwips(const QString&) override { return width_; }
+  double HeightTwips(const QString& text) override { return (text.count("\r\n") + 1) * 300.0; }
+
+ private:
+  double width_;
+};
+
+}  // namespace
+
+TEST(MessageSizing, LinesHeightAndWindow) {
+  MessageSettings s;  // mwidth 6300, mheith 1665, mheith2 4440, cbov 03, cbov2 08
+  enginetest::FakeMeasurer measurer;
+  const QString nine = QStringList(9, "line").join("\r\n");
+  struct Case {
+    const char* what;
+    QString text;
+    int screen;
+    MessageSize expected;
+  } cases[] = {
+      {"one short line", "Hello", 12000, {1, 1665, false}},
+      {"exactly cbov lines", "a\r\nb\r\nc", 12000, {3, 900, false}},
+      {"two lines, fewer than cbov", "a\r\nb", 12000, {2, 1665, false}},
+      {"cbov2 lines", QStringList(8, "x").join("\r\n"), 12000, {8, 2400, false}},
+      {"cbov2 + 1 lines", nine, 12000, {9, 4440, true}},
+      {"too tall for the screen", "Hello", 2000, {1, 1145, true}},
+      {"a long line wraps", QString(250, 'w'), 12000, {3, 900, false}},
+  };
+  for (const auto& c : cases) {
+    const MessageSize size = SizeMessage(c.text, s, measurer, c.screen);
+    EXPECT_EQ(size.lines, c.expected.lines) << c.what;
+    EXPECT_EQ(size.height, c.expected.height) << c.what;
+    EXPECT_EQ(size.big, c.expected.big) << c.what;
+  }
+  EXPECT_EQ(MessageProgram(true), "m");
+  EXPECT_EQ(MessageProgram(false), "m2");
+}
+
+TEST(MessageSizing, ThirteenThousandTwipsMakeThreeLines) {
+  MessageSettings s;
+  FixedWidth measurer(13000);
+  EXPECT_EQ(SizeMessage("no breaks at all", s, measurer, 12000).lines, 3);
+  s.mwidth = "0";  // a broken width must not divide by zero
+  EXPECT_GT(SizeMessage("x", s, measurer, 12000).lines, 0);
+}
+
+TEST(MessageSizing, FontMeasurerCountsWidestLineAndLines) {
+  FontMeasurer measurer(QFont("DejaVu Sans", 12));
+  const double one = measurer.WidthTwips("XXXX");
+  EXPECT_GT(one, 0);
+  EXPECT_DOUBLE_EQ(measurer.WidthTwips("X\r\nXXXX\r\nXX"), one);
+  EXPECT_NEAR(measurer.HeightTwips("X\r\nX\r\nX"), 3 * measurer.HeightTwips("X"), 1e-6);
+}
+
+TEST(MessageLine, FourteenFieldsByteForByte) {
+  MessageSettings s;
+  s.mts = "12";
+  s.mtc = "255";
+  s.vclose = "1";
+  s.mwidth = "6300";
+  s.mformc = "16777215";
+  s.mbgc = "12632256";
+  s.mforec = "0";
+  s.mfsize = "9.75";
+  s.mfont = "Arial";
+  s.mbold = "True";
+  s.mital = "False";
+  const QStringList fields = MessageLineFields(s, "08:05", 1665, "Call home\r\nnow é");
+  ASSERT_EQ(fields.size(), 14);
+  EXPECT_EQ(MessageLineBytes(fields),
+            QByteArray("08:05*%*12*%*255*%*1*%*6300*%*1665*%*16777215*%*12632256*%*0*%*9.75*%*Arial*%*True*%*"
+                       "False*%*Call home\r\nnow \xc3\xa9\r\n"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(WriteMessageFile(dir.path(), fields));
+  QFile file(dir.filePath("m.rdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), MessageLineBytes(fields));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.rdf"});  // no temporary left over
+}
+
+TEST(MessageLine, MessageOfAnActionField) {
+  EXPECT_EQ(MessageOfField("shm11Lunch"), "Lunch");
+  EXPECT_EQ(MessageOfField("shm11two\r\nlines"), "two\r\nlines");
+  EXPECT_EQ(MessageOfField("shm11tail  \r\n \r\n"), "tail");
+  EXPECT_EQ(MessageOfField("shm"), "");
+  EXPECT_EQ(TimelineMessage({1, "10:0010:05", "Everyday", "shm11a\r\nb   c"}), "10:05| a b c");
+}

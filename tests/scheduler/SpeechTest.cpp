@@ -1,0 +1,68 @@
+// The spoken time sentence, the order of speaking, and real samples from the speech engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineSupport.h"
+#include "scheduler/Speech.h"
+
+using namespace scheduler;
+
+TEST(TimeSentence, HoursMinutesAndOneMinute) {
+  const SpeechTexts defaults{"", "", "", "minutes", "1 minute", ""};
+  const SpeechTexts noOne{"", "", "", "minutes", "", ""};
+  const SpeechTexts full{"It is", "hours", "and", "minutes", "one minute", "Message:"};
+  struct Case {
+    QString time;
+    SpeechTexts texts;
+    QString sentence;
+  } cases[] = {
+      {"09:05", defaults, " 9   5 minutes  "},
+      {"09:01", defaults, " 9   1 minute  "},
+      {"09:00", defaults, " 9   "},
+      {"14:01", noOne, " 14   1 minutes  "},
+      {"14:00", full, "It is 14 hours Message: "},
+      {"14:30", full, "It is 14 hours and 30 minutes Message: "},
+      {"14:01", full, "It is 14 hours and one minute Message: "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TimeSentence(c.time, c.texts), c.sentence) << c.time.toStdString();
+}
+
+TEST(TimeSentence, MessageLosesOuterBlanksOnly) {
+  QStringList line(14);
+  line[0] = "07:30";
+  line[13] = "  tea\r\nnow  ";
+  const SpokenMessage spoken = SpokenFromLine(line, {});
+  EXPECT_EQ(spoken.message, "tea\r\nnow");
+  EXPECT_EQ(spoken.sentence, " 7   30   ");
+}
+
+TEST(SpeakText, SentenceThenMessageOnANewVoice) {
+  QStringList said;
+  int voices = 0;
+  const VoiceFactory factory = [&] {
+    ++voices;
+    return std::make_unique<enginetest::RecordingVoice>(&said);
+  };
+  SpeakText("", "ignored", factory);
+  EXPECT_EQ(voices, 0);
+  SpeakText(" 9   ", "hello", factory);
+  SpeakText(" 10   ", "again", factory);
+  EXPECT_EQ(voices, 2);
+  EXPECT_EQ(said, (QStringList{" 9   ", "hello", " 10   ", "again"}));
+}
+
+TEST(SpeakText, TheSpeechEngineMakesRealSamples) {
+  const std::vector<short> samples = platform::SynthesizeToMemory(TimeSentence("09:05", {"", "", "", "minutes", "", ""}));
+  ASSERT_GT(samples.size(), 5000u);
+  const auto loudest = std::max_element(samples.begin(), samples.end(),
+                                        [](short a, short b) { return std::abs(a) < std::abs(b); });
+  EXPECT_GT(std::abs(*loudest), 1000);
+}
+
+TEST(SpeakText, PlaybackWithoutASoundDeviceReturns) {
+  auto voice = platform::MakeVoice();
+  voice->Speak("test");
+  voice->WaitUntilDone();
+  SUCCEED();
+}
