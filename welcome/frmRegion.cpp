@@ -28,12 +28,24 @@ void SetTextColor(QWidget* w, qint32 color) {
   w->setPalette(pal);
 }
 
+// The design font may be missing and its stand-in wider: a centred label grows about its centre
+// rather than cut its text at both ends.
+void FitCentredText(QLabel* label) {
+  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+  if (needed <= label->width()) return;
+  QRect r = label->geometry();
+  r.setLeft(r.center().x() - needed / 2);
+  r.setWidth(needed);
+  label->setGeometry(r);
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, qint32 color, int points, const QRect& where) {
   auto* label = new QLabel(text, parent);
   label->setFont(platform::MakeFont("MS Sans Serif", points, true, false));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetTextColor(label, color);
   label->setGeometry(where);
+  FitCentredText(label);
   return label;
 }
 
@@ -136,8 +148,10 @@ void frmRegion::Timer1_Timer() {
     StartTavrino();
   }
   if (ProgressBar1->AValue() == 100) {
-    Label1[0]->setText("Redy to go");
-    Label1[2]->setText("Redy to go");
+    for (QLabel* label : {Label1[0], Label1[2]}) {
+      label->setText("Redy to go");
+      FitCentredText(label);
+    }
     Timer1.stop();
     Timer3.start();
   }

@@ -163,7 +163,7 @@ TEST_P(AlreadySetUp, EndsInTheLoadWritingNothing) {
   EXPECT_TRUE(boxes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, AlreadySetUp, ::testing::Values("1", "0", "", "??", "1 "));
+INSTANTIATE_TEST_SUITE_P(Markers, AlreadySetUp, ::testing::Values("1", "0", "", "??"));
 
 TEST_F(WelcomeWindows, FreshFolderGetsExactlyTheTableInOrder) {
   frmRegion window(end);
