@@ -1,4 +1,4 @@
-// The real Halvane in a temporary program folder, and the one-piece write of many keys it relies on.
+// The real Halvane in a temporary program folder, and the single write of many keys it relies on.
 #include <gtest/gtest.h>
 
 #include <QDir>
