@@ -49,6 +49,13 @@ bool WriteIniIf(const QString& key, const std::function<bool(const QString&)>& s
                              });
 }
 
+bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues) {
+  QList<std::pair<QString, QString>> cleaned;
+  cleaned.reserve(keysAndValues.size());
+  for (const auto& [key, value] : keysAndValues) cleaned.append({key, Clean(value)});
+  return platform::IniWriteMany(SettingsFile, kSection, cleaned);
+}
+
 namespace common {
 
 void SetSettingsFileFromProgramFolder() { SettingsFile = platform::InProgramFolder("Brovik_Studio.INI"); }

@@ -1,7 +1,9 @@
 // The only access to the shared settings file, and the start routine every program shares.
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 // Program folder followed by "/Brovik_Studio.INI"; set once by the start routine.
 extern QString SettingsFile;
@@ -21,6 +23,10 @@ void WriteIni(const QString& key, const QString& value);
 // under the writers' lock, so a value another program wrote in between is never lost.
 bool WriteIniIf(const QString& key, const std::function<bool(const QString& current)>& stillHolds,
                 const QString& value);
+
+// Writes all the keys as one replacement of the file, in the given order (each value cleaned as
+// WriteIni does): a stop half-way leaves either none or all of them. False when it could not write.
+bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues);
 
 namespace common {
 

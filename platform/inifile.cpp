@@ -129,6 +129,22 @@ QByteArray KeyLineBytes(const QString& key, const QString& value) {
   return EncodeText(key + "=" + value) + "\r\n";
 }
 
+// Puts the key's line where the system's writer would: in place, at the end of its section, or in
+// a new section at the end of the file.
+void PutLine(QList<QByteArray>& lines, const Place& p, const QString& section, const QString& key,
+             const QString& value) {
+  if (!lines.isEmpty() && !lines.back().endsWith('\n')) lines.back().append("\r\n");
+  QByteArray line = KeyLineBytes(key, value);
+  if (p.key >= 0) {
+    lines[p.key] = line;
+  } else if (p.section >= 0) {
+    lines.insert(p.lastInSection + 1, line);
+  } else {
+    lines.append(EncodeText("[" + section + "]") + "\r\n");
+    lines.append(line);
+  }
+}
+
 }  // namespace
 
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key) {
@@ -142,21 +158,20 @@ bool IniUpdate(const QString& file, const QString& section, const QString& key, 
   std::optional<QString> value = change(p.value);
   if (!value) return false;
 
-  if (!lines.isEmpty() && !lines.back().endsWith('\n')) lines.back().append("\r\n");
-  QByteArray line = KeyLineBytes(key, *value);
-  if (p.key >= 0) {
-    lines[p.key] = line;
-  } else if (p.section >= 0) {
-    lines.insert(p.lastInSection + 1, line);
-  } else {
-    lines.append(EncodeText("[" + section + "]") + "\r\n");
-    lines.append(line);
-  }
+  PutLine(lines, p, section, key, *value);
   return Replace(file, lines.join());
 }
 
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value) {
   return IniUpdate(file, section, key, [&](const std::optional<QString>&) { return value; });
+}
+
+bool IniWriteMany(const QString& file, const QString& section,
+                  const QList<std::pair<QString, QString>>& keysAndValues) {
+  FolderLock lock(QFileInfo(file).absolutePath());
+  QList<QByteArray> lines = SplitLines(ReadAll(file));
+  for (const auto& [key, value] : keysAndValues) PutLine(lines, Find(lines, section, key), section, key, value);
+  return Replace(file, lines.join());
 }
 
 }  // namespace platform

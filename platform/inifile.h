@@ -1,8 +1,10 @@
 // Our own reader and writer of initialisation files, with the rules of the system's settings file.
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -21,5 +23,11 @@ using IniChange = std::function<std::optional<QString>(const std::optional<QStri
 bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change);
 
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Stores many keys in one locked read-modify-write and one replacement of the file: a reader or a
+// crash sees either none of them or all of them. Each key is placed as IniWrite would place it, one
+// after the other in the given order. False when the file could not be written.
+bool IniWriteMany(const QString& file, const QString& section,
+                  const QList<std::pair<QString, QString>>& keysAndValues);
 
 }  // namespace platform

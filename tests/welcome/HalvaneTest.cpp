@@ -1,0 +1,91 @@
+// The real Halvane in a temporary program folder, and the single write of many keys it relies on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QThread>
+
+#include "common/DefaultSettings.h"
+#include "platform/inifile.h"
+#include "tests/support/Harness.h"
+
+namespace {
+using harness::Program;
+using harness::ProgramFolder;
+
+// The whole welcome takes about nine seconds; under a clock running ten times as fast it takes one.
+QStringList FastClock() {
+  const QString lib = harness::FakeTimeLibrary();
+  if (lib.isEmpty()) return {};
+  return {"LD_PRELOAD=" + lib, "FAKETIME=+0 x10"};
+}
+
+TEST(Halvane, FreshFolderWritesTheDefaultsStartsTavrinoOnceAndWaitsForOkey) {
+  ProgramFolder folder;
+  folder.replaceWithRecorder("Tavrino");
+  const QStringList fast = FastClock();
+  if (fast.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
+  Program halvane(folder, "Halvane", std::nullopt, fast);
+  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 4000));
+  for (const auto& d : common::DefaultSettings()) EXPECT_EQ(folder.setting(d.key), d.value) << d.key;
+  QThread::msleep(1200);  // past the hint window and the welcome window's fade
+  EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
+  EXPECT_TRUE(halvane.running());  // until "Okey"
+
+  Program second(folder, "Halvane");
+  EXPECT_TRUE(second.waitForExit(3000));
+  EXPECT_TRUE(halvane.running());
+  EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
+  halvane.terminate();
+  EXPECT_TRUE(halvane.waitForExit(3000));
+}
+
+class HalvaneSetUp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HalvaneSetUp, EndsAtOnceWritingNothing) {
+  ProgramFolder folder;
+  folder.replaceWithRecorder("Tavrino");
+  folder.writeSettings({{"DIS", GetParam()}});
+  const QByteArray before = folder.readFile("Brovik_Studio.INI");
+  Program halvane(folder, "Halvane");
+  ASSERT_TRUE(halvane.waitForExit(3000));
+  EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), before);
+  EXPECT_TRUE(folder.started().isEmpty());
+  EXPECT_TRUE(folder.messageBoxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, HalvaneSetUp, ::testing::Values("1", "0", ""));
+
+TEST(Halvane, UnwritableSettingsFileSaysSoAndStartsNothing) {
+  ProgramFolder folder;
+  folder.replaceWithRecorder("Tavrino");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("Brovik_Studio.INI"));
+  Program halvane(folder, "Halvane");
+  ASSERT_TRUE(halvane.waitForExit(3000));
+  ASSERT_EQ(folder.messageBoxes().size(), 1);
+  EXPECT_TRUE(folder.messageBoxes()[0].startsWith("Halvane\tThe settings file could not be written"));
+  EXPECT_TRUE(folder.started().isEmpty());
+}
+
+TEST(IniWriteMany, PlacesEachKeyAsASingleWriteWouldInOneReplacement) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("s.ini");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Other]\r\nDIS=x\r\n[Settings]\r\nb=old\r\n\r\n[Tail]\r\nz=1");
+  }
+  ASSERT_TRUE(platform::IniWriteMany(file, "Settings", {{"a", "1"}, {"B", "2"}, {"c", ""}}));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "[Other]\r\nDIS=x\r\n[Settings]\r\nB=2\r\na=1\r\nc=\r\n\r\n[Tail]\r\nz=1\r\n");
+
+  ASSERT_TRUE(platform::IniWriteMany(dir.filePath("new.ini"), "Settings", {{"DIS", "1"}, {"x", "y"}}));
+  QFile fresh(dir.filePath("new.ini"));
+  ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fresh.readAll(), "[Settings]\r\nDIS=1\r\nx=y\r\n");
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("dir.ini"));
+  EXPECT_FALSE(platform::IniWriteMany(dir.filePath("dir.ini"), "Settings", {{"a", "1"}}));
+}
+
+}  // namespace
