@@ -17,13 +17,6 @@ void ToggleTitleBar(QWidget* form) {
   if (wasVisible) form->show();  // changing the flags hides a window
 }
 
-void SetTopmost(QWidget* form) {
-  if (form->windowFlags() & Qt::WindowStaysOnTopHint) return;
-  const bool wasVisible = form->isVisible();
-  form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (wasVisible) form->show();
-}
-
 void SetFormTransparency(QWidget* form, int alpha) { form->setWindowOpacity(alpha / 255.0); }
 
 }  // namespace welcome

@@ -1,4 +1,4 @@
-// Title bar, top-most band and transparency of Halvane's borderless windows.
+// Title bar and transparency of Halvane's borderless windows.
 #pragma once
 #include <QWidget>
 
@@ -6,9 +6,6 @@ namespace welcome {
 
 // Flips the window's title bar on or off; the window keeps its place and size.
 void ToggleTitleBar(QWidget* form);
-
-// Puts the window into the top-most band where it stands; a window already there is left alone.
-void SetTopmost(QWidget* form);
 
 // The whole window takes alpha (0 .. 255); used only for fading out.
 void SetFormTransparency(QWidget* form, int alpha);

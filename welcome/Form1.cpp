@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/units.h"
+#include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/frmRegion.h"
 
@@ -59,7 +60,7 @@ void Form1::Form_Load() {
   const double left = (platform::ScreenWidthTwips() - kWidthTwips) / 2.0;
   const double top = (platform::ScreenHeightTwips() - kHeightTwips) / 2.0 - 50;
   move(int(left / platform::kTwipsPerPixel), int(top / platform::kTwipsPerPixel));
-  SetTopmost(this);
+  common::SetTopmost(this);
   ApplyRoundedRegion(this);
   Label1->setText(
       "Look at the top left corner of the desktop,\n"
@@ -74,7 +75,7 @@ void Form1::ApplyRoundedRegion(QWidget* form) {
   QPainterPath corners;
   corners.addRoundedRect(QRectF(0, 0, w, h), 20, 20);  // corners curved by 40 x 40 ellipses
   form->setMask(QRegion(corners.toFillPolygon().toPolygon()));
-  SetTopmost(form);
+  common::SetTopmost(form);
 }
 
 void Form1::Timer1_Timer() {

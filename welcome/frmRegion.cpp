@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/FirstRun.h"
 #include "welcome/Form1.h"
@@ -110,7 +111,7 @@ frmRegion::~frmRegion() = default;
 bool frmRegion::Form_Load() {
   setMask(QRegion(0, 0, 600, 200, QRegion::Ellipse));
   move(TwipsToPixels(platform::ScreenWidthTwips() / 2 - 4522), TwipsToPixels(platform::ScreenHeightTwips() / 2 - 1552));
-  SetTopmost(this);
+  common::SetTopmost(this);
   ToggleTitleBar(this);
   if (!WriteDefaultSettings()) return false;
   Timer2.start();
