@@ -1,2 +1,20 @@
-// Stand-in for an outside message-window program; it shows the message line of "m.rdf".
-int main() { return 0; }
+// Stand-in for an outside message-window program: shows the message line of "m.rdf" and ends.
+#include <QApplication>
+
+#include "msgwin/MessageWindow.h"
+#include "platform/paths.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const auto content = msgwin::ReadMessageFile(platform::InProgramFolder("m.rdf"));
+  if (!content) return 0;  // nothing to show: end quietly
+#ifdef MSGWIN_SCROLLS
+  msgwin::MessageWindow window(*content, msgwin::WindowKind::Scrolling);
+#else
+  msgwin::MessageWindow window(*content, msgwin::WindowKind::Fitted);
+#endif
+  window.show();
+  window.raise();
+  window.activateWindow();
+  return app.exec();
+}

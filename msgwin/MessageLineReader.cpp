@@ -1,0 +1,82 @@
+#include "msgwin/MessageLineReader.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "platform/codepage.h"
+#include "platform/units.h"
+
+namespace msgwin {
+namespace {
+
+constexpr int kFields = 14;
+constexpr int kLargestTwips = 200000;
+constexpr double kLargestPoints = 500;
+constexpr qint64 kFileLimit = 1 << 20;  // far more than any message; a stray big file is not read
+
+std::optional<double> Number(const QString& text, double low, double high) {
+  bool ok = false;
+  QString t = text.trimmed();
+  const double value = t.replace(',', '.').toDouble(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<QColor> Colour(const QString& text) {
+  bool ok = false;
+  const qint64 n = text.trimmed().toLongLong(&ok);
+  if (!ok || n < 0 || n > 0xFFFFFF) return std::nullopt;
+  return platform::ColorFromNumber(n);
+}
+
+bool IsTrue(const QString& text) { return text.trimmed().compare("True", Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes) {
+  QString text = platform::DecodeText(bytes);
+  if (text.endsWith("\r\n")) text.chop(2);
+  else if (text.endsWith('\n')) text.chop(1);
+  QStringList fields = text.split("*%*");
+  if (fields.size() < kFields) return std::nullopt;
+  // A separator inside the message belongs to the message.
+  const QString message = fields.mid(kFields - 1).join("*%*");
+
+  const auto timeSize = Number(fields[1], 1, kLargestPoints);
+  const auto timeColor = Colour(fields[2]);
+  const auto minutes = Number(fields[3], 0, 24 * 60);
+  const auto width = Number(fields[4], 1, kLargestTwips);
+  const auto height = Number(fields[5], 1, kLargestTwips);
+  const auto window = Colour(fields[6]);
+  const auto background = Colour(fields[7]);
+  const auto foreground = Colour(fields[8]);
+  const auto fontSize = Number(fields[9], 1, kLargestPoints);
+  if (!timeSize || !timeColor || !minutes || !width || !height || !window || !background || !foreground ||
+      !fontSize)
+    return std::nullopt;
+
+  MessageContent c;
+  c.time = fields[0];
+  c.timeSize = *timeSize;
+  c.timeColor = *timeColor;
+  c.closeMinutes = static_cast<int>(*minutes);
+  c.widthTwips = static_cast<int>(*width);
+  c.heightTwips = static_cast<int>(*height);
+  c.windowColor = *window;
+  c.backgroundColor = *background;
+  c.textColor = *foreground;
+  c.fontSize = *fontSize;
+  c.fontName = fields[10].trimmed();
+  c.bold = IsTrue(fields[11]);
+  c.italic = IsTrue(fields[12]);
+  c.message = QString(message).replace("\r\n", "\n");
+  return c;
+}
+
+std::optional<MessageContent> ReadMessageFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kFileLimit) return std::nullopt;
+  return ReadMessageLine(file.readAll());
+}
+
+}  // namespace msgwin

@@ -1,0 +1,31 @@
+// Reading the message line of "m.rdf" back into what a message window shows.
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <optional>
+
+namespace msgwin {
+
+struct MessageContent {
+  QString time;
+  double timeSize = 12;
+  QColor timeColor;
+  int closeMinutes = 0;  // 0: the window stays until clicked
+  int widthTwips = 0;
+  int heightTwips = 0;
+  QColor windowColor, backgroundColor, textColor;
+  double fontSize = 10;
+  QString fontName;
+  bool bold = false;
+  bool italic = false;
+  QString message;  // line breaks as "\n"
+};
+
+// The 14 fields; nothing for a line that is short, empty or holds values a window cannot take.
+std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes);
+
+// The same from a file; nothing when it is missing or damaged.
+std::optional<MessageContent> ReadMessageFile(const QString& path);
+
+}  // namespace msgwin

@@ -1,0 +1,83 @@
+#include "msgwin/MessageWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "platform/units.h"
+
+namespace msgwin {
+namespace {
+
+void Paint(QWidget* widget, const QColor& background, const QColor& text) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::Base, background);
+  palette.setColor(QPalette::WindowText, text);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
+  setObjectName(kind == WindowKind::Scrolling ? "m" : "m2");
+  Paint(this, c.windowColor, c.textColor);
+  setFixedSize(std::max(1, platform::TwipsToPixels(c.widthTwips)),
+               std::max(1, platform::TwipsToPixels(c.heightTwips)));
+
+  time_ = new QLabel(c.time, this);
+  time_->setObjectName("time");
+  time_->setFont(platform::MakeFont(c.fontName, c.timeSize, c.bold, c.italic));
+  Paint(time_, c.windowColor, c.timeColor);
+
+  message_ = new QLabel(c.message);
+  message_->setObjectName("message");
+  message_->setWordWrap(true);
+  message_->setTextFormat(Qt::PlainText);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message_->setFont(platform::MakeFont(c.fontName, c.fontSize, c.bold, c.italic));
+  Paint(message_, c.backgroundColor, c.textColor);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 4, 6, 6);
+  layout->addWidget(time_);
+  if (kind == WindowKind::Scrolling) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(message_);
+    Paint(scroll->viewport(), c.backgroundColor, c.textColor);
+    layout->addWidget(scroll, 1);
+  } else {
+    layout->addWidget(message_, 1);
+  }
+
+  if (c.closeMinutes > 0) {
+    closeTimer_.setSingleShot(true);
+    closeTimer_.setInterval(c.closeMinutes * 60 * 1000);
+    connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
+    closeTimer_.start();
+  }
+  // A click anywhere in the window, or Esc, closes it, whichever child has the mouse or the focus.
+  qApp->installEventFilter(this);
+}
+
+bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool mine = widget && (widget == this || isAncestorOf(widget));
+  if (mine && event->type() == QEvent::MouseButtonPress) {
+    close();
+    return true;
+  }
+  if (mine && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace msgwin

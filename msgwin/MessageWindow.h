@@ -1,0 +1,31 @@
+// The borderless top-most message window of "m" (scrolls a long message) and "m2" (fits a short one).
+#pragma once
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "msgwin/MessageLineReader.h"
+
+namespace msgwin {
+
+enum class WindowKind { Scrolling, Fitted };
+
+class MessageWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MessageWindow(const MessageContent& content, WindowKind kind);
+
+  QLabel* timeLabel() const { return time_; }
+  QLabel* messageLabel() const { return message_; }
+  const QTimer& closeTimer() const { return closeTimer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLabel* time_;
+  QLabel* message_;
+  QTimer closeTimer_;
+};
+
+}  // namespace msgwin

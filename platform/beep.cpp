@@ -1,0 +1,9 @@
+#include "platform/beep.h"
+
+#include <QApplication>
+
+namespace platform {
+
+void Beep() { QApplication::beep(); }
+
+}  // namespace platform

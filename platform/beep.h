@@ -1,0 +1,8 @@
+// The system beep.
+#pragma once
+
+namespace platform {
+
+void Beep();
+
+}  // namespace platform

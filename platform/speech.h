@@ -1,0 +1,24 @@
+// The system voice: speaks a text and returns when it has been spoken (libespeak-ng).
+#pragma once
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  // Queues the text and returns at once.
+  virtual void Speak(const QString& text) = 0;
+  // Returns when everything queued has been spoken.
+  virtual void WaitUntilDone() = 0;
+};
+
+// A voice on the sound device. Without a speech engine or a sound device it stays silent.
+std::unique_ptr<Voice> MakeVoice();
+
+// The samples the speech engine makes for the text, without playing them; empty on failure.
+std::vector<short> SynthesizeToMemory(const QString& text);
+
+}  // namespace platform

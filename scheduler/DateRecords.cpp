@@ -1,0 +1,155 @@
+#include "scheduler/DateRecords.h"
+
+#include <algorithm>
+
+#include "records/ListFile.h"
+
+namespace scheduler {
+namespace {
+
+int PeriodPoint(const QString& monthIndex, const QString& day) {
+  return monthIndex.trimmed().toInt() * 100 + day.trimmed().toInt();
+}
+
+bool AllDigits(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// What the key of one record says: the date part to test and the "Time" text.
+struct KeyParts {
+  bool valid = false;
+  QString datePart;  // yyyymmdd, mmdd, dd or the LD offset; empty for kinds 0..7
+  QString time;
+};
+
+KeyParts ActionKeyParts(int kind, const QString& key) {
+  auto time = [&](int at, int length) { return key.mid(at, 2) + ":" + key.mid(at + 2, length - 2); };
+  switch (kind) {
+    case records::SpecialDay: return {key.size() >= 17, key.left(8), time(8, 9)};
+    case records::EachYear: return {key.size() >= 13, key.left(4), time(4, 9)};
+    case records::EachMonth: return {key.size() >= 11, key.left(2), time(2, 9)};
+    case records::LDOfMonth: return {key.size() >= 13, key.mid(11, 2), time(2, 9)};
+    default: return {key.size() >= 10, {}, key.left(10)};
+  }
+}
+
+KeyParts ReminderKeyParts(int kind, const QString& key) {
+  auto time = [&](int at) { return key.mid(at, 2) + ":" + key.mid(at + 2, 2); };
+  switch (kind) {
+    case records::SpecialDay: return {key.size() >= 12, key.left(8), time(8)};
+    case records::EachYear: return {key.size() >= 8, key.left(4), time(4)};
+    case records::EachMonth: return {key.size() >= 6, key.left(2), time(2)};
+    case records::LDOfMonth: return {key.size() >= 6, key.left(2), time(2)};
+    default: return {key.size() >= 5, {}, key.left(2) + ":" + key.mid(3, 2)};
+  }
+}
+
+// The weekly kind of a weekday number: Monday (2) is kind 1 .. Sunday (1) is kind 7.
+int WeeklyKind(int weekday) { return weekday == 1 ? records::Sunday : weekday - 1; }
+
+class DateLoad {
+ public:
+  DateLoad(const QDate& date, const DateRules& rules, Source source, DateUse use)
+      : date_(date), rules_(rules), source_(source), use_(use), key_(DateKey(date)) {
+    const bool vacationOn = rules.vacationFlags.value(0) == "1";
+    const bool inVacation = vacationOn && InVacationPeriod(QString::number(date.month()).rightJustified(2, '0'),
+                                                           QString::number(date.day()), rules);
+    for (int group = 1; group <= 5; ++group)
+      suppressed_[group] = inVacation && rules.vacationFlags.value(group) == "1";
+  }
+
+  DayRecords Run(const QString& folder) {
+    const int weekday = WeekdayNumber(date_);
+    const auto& weekend = rules_.weekendDays;
+    const bool weekendDay = std::find(weekend.begin(), weekend.end(), weekday) != weekend.end();
+    const bool picked = use_ == DateUse::Picked;
+    if (!weekendDay && !suppressed_[1] && !(picked && rules_.hidee == 1)) Read(folder, records::Everyday);
+    if (!suppressed_[2] && !(picked && rules_.hidew == 1)) Read(folder, WeeklyKind(weekday));
+    Read(folder, records::SpecialDay);
+    if (!suppressed_[3]) Read(folder, records::EachYear);
+    if (!suppressed_[4]) Read(folder, records::EachMonth);
+    if (!suppressed_[5]) {
+      daysInMonth_ = DaysInMonth(date_.month(), date_.year()).toInt();
+      Read(folder, records::LDOfMonth);
+    }
+    return Finish();
+  }
+
+ private:
+  void Read(const QString& folder, int kind) {
+    const auto variant = source_ == Source::Action ? records::ListVariant::Action : records::ListVariant::Reminder;
+    for (const auto& record : records::ReadListFile(records::ListFilePath(folder, kind, variant))) {
+      if (source_ == Source::Action && !record.field.startsWith("shm")) continue;
+      const KeyParts parts = source_ == Source::Action ? ActionKeyParts(kind, record.key)
+                                                       : ReminderKeyParts(kind, record.key);
+      if (!parts.valid) continue;
+      int ldOffset = 0;
+      if (!Applies(kind, parts.datePart, &ldOffset)) continue;
+      rows_.append({0, parts.time, KindNameOf(kind, ldOffset), record.field});
+    }
+  }
+
+  bool Applies(int kind, const QString& datePart, int* ldOffset) const {
+    switch (kind) {
+      case records::SpecialDay: return datePart == key_;
+      case records::EachYear: return datePart == key_.mid(4, 4);
+      case records::EachMonth: return datePart == key_.right(2);
+      case records::LDOfMonth: {
+        if (!AllDigits(datePart)) return false;
+        *ldOffset = datePart.toInt();
+        const int day = daysInMonth_ - *ldOffset;
+        return day > 0 && QString::number(day).rightJustified(2, '0') == key_.right(2);
+      }
+      default: return true;
+    }
+  }
+
+  DayRecords Finish() {
+    std::stable_sort(rows_.begin(), rows_.end(), [](const DayRow& a, const DayRow& b) { return a.time < b.time; });
+    for (int i = 0; i < rows_.size(); ++i) rows_[i].n = i + 1;
+    DayRecords result{rows_, 0};
+    if (!rows_.isEmpty()) result.lastTime = QString(rows_.last().time.left(5)).remove(':').toInt();
+    return result;
+  }
+
+  QDate date_;
+  const DateRules& rules_;
+  Source source_;
+  DateUse use_;
+  QString key_;
+  bool suppressed_[6] = {};
+  int daysInMonth_ = 0;
+  QList<DayRow> rows_;
+};
+
+}  // namespace
+
+bool InVacationPeriod(const QString& month, const QString& day, const DateRules& rules) {
+  const int at = (month.trimmed().toInt() - 1) * 100 + day.trimmed().toInt();
+  const int start = PeriodPoint(rules.startMonth, rules.startDay);
+  const int end = PeriodPoint(rules.endMonth, rules.endDay);
+  if (start < end) return start <= at && at <= end;
+  if (start > end) return at >= start || at <= end;
+  return true;
+}
+
+QString DaysInMonth(int month, int year) {
+  if (month < 1 || month > 12) return {};
+  return QString::number(QDate(year, month, 1).daysInMonth());
+}
+
+int WeekdayNumber(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+
+QString DateKey(const QDate& date) { return date.toString("yyyyMMdd"); }
+
+QString KindNameOf(int kind, int ldOffset) {
+  if (kind == records::LDOfMonth && ldOffset != 0) return "LD of month -" + QString::number(ldOffset);
+  return records::KindNames().at(kind);
+}
+
+DayRecords RecordsOfDate(const QString& folder, const QDate& date, const DateRules& rules, Source source,
+                         DateUse use) {
+  return DateLoad(date, rules, source, use).Run(folder);
+}
+
+}  // namespace scheduler

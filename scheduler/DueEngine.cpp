@@ -1,0 +1,337 @@
+#include "scheduler/DueEngine.h"
+
+#include <QRegularExpression>
+
+#include "common/DefaultSettings.h"
+#include "common/Settings.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/units.h"
+
+namespace scheduler {
+
+QString TimelineMessage(const DayRow& row) {
+  static const QRegularExpression lineBreaks("\r\n|\r|\n");
+  static const QRegularExpression blankRuns(" {2,}");
+  QString text = row.field.mid(5);
+  text.replace(lineBreaks, " ").replace(blankRuns, " ");
+  return row.time.mid(5, 5) + "| " + text;
+}
+
+DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
+  if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
+  if (!ports_.beep) ports_.beep = platform::Beep;
+  if (!ports_.screenHeight) ports_.screenHeight = platform::ScreenHeightTwips;
+  if (!ports_.makeVoice) ports_.makeVoice = platform::MakeVoice;
+  static EngineHost noHost;
+  if (!ports_.host) ports_.host = &noHost;
+  if (ports_.drain) ports_.drain->SetInterval(kDrainFirstMs);
+  if (ports_.speech) ports_.speech->SetInterval(kSpeechDelayMs);
+}
+
+DueEngine::~DueEngine() = default;
+
+QString DueEngine::Folder() const {
+  return ports_.folder.isEmpty() ? platform::ProgramFolder() : ports_.folder;
+}
+
+void DueEngine::Start() {
+  lastHandled_ = platform::Now().toString("hhmm").toInt();
+  dueNumber_ = 0;
+  armed_ = false;
+  buffer_.clear();
+  sent_ = 0;
+}
+
+void DueEngine::ApplyInterval(const QString& interval1) {
+  static const QStringList valid{"1", "2", "3", "4", "5"};
+  if (valid.contains(interval1)) interval_ = interval1.toInt() * 1000;
+}
+
+void DueEngine::ShowMessageBox(bool shown) {
+  display_.messageBoxVisible = shown;
+  display_.messageTimeVisible = shown;
+}
+
+// ---- clock and minute tick ----
+
+void DueEngine::ClockTick() {
+  const QDateTime now = platform::Now();
+  const QString minute = now.toString("hh:mm");
+  if (minute != l0_) {
+    l0_ = minute;
+    clockMinute_ = QString(l0_).remove(':').toInt();
+    const QString second = now.toString("hh:mm:ss");
+    if (second == "00:00:00" || second == "00:00:01") {
+      StartNewDay();
+    } else if (clockMinute_ < lastHandled_ || (dueNumber_ < clockMinute_ && duePending_)) {
+      ResyncTimeline();
+    } else if (armed_ && dueTime_ == l0_) {
+      FireDueRecord();
+    }
+  }
+  if (QString::number(WeekdayNumber(platform::Now().date())) != label2_) StartNewDay();
+}
+
+// ---- loading ----
+
+void DueEngine::LoadTodayRecords() {
+  if (loaded_) return;
+  loaded_ = true;
+  lastSelected_ = 0;
+  armed_ = false;
+  const QDate today = platform::Now().date();
+  const QString weekday = QString::number(WeekdayNumber(today));
+  if (weekday != label2_) dayChanged_ = true;
+  label2_ = weekday;
+  label3_ = DateKey(today);
+  DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
+  today_ = loaded.rows;
+  if (today_.isEmpty()) return;
+  todaySelected_ = 0;
+  lastActionTime_ = loaded.lastTime;
+  appliedWeekend_ = settings_.dates.weekendDays;
+  SelectNextDue();
+  RefreshTimeline(0);
+}
+
+void DueEngine::ReloadToday() {
+  dueTime_ = "99:99";
+  dueNumber_ = 9999;
+  today_.clear();
+  todaySelected_ = 0;
+  loaded_ = false;
+  LoadTodayRecords();
+}
+
+void DueEngine::StartNewDay() {
+  timeline_.clear();
+  timelineSelected_ = 0;
+  if (label2_.isEmpty()) return;
+  display_.status.clear();
+  ShowMessageBox(false);
+  if (ports_.host->TimelineVisible()) {
+    ports_.host->ReopenCalendar();
+    ReloadToday();
+  } else {
+    ports_.host->EnterPickedDayState("Today: " + platform::Now().toString("dd:MM:yyyy"));
+    ReloadToday();
+    ports_.host->ShowCalendarDate();
+  }
+}
+
+// ---- the due pointer ----
+
+void DueEngine::SelectNextDue() {
+  found_ = false;
+  for (int k = lastSelected_ + 1; k <= today_.size(); ++k) {
+    if (today_[k - 1].time >= l0_) {
+      todaySelected_ = k;
+      lastSelected_ = k;
+      found_ = true;
+      searchPosition_ = k;
+      return;
+    }
+  }
+  searchPosition_ = static_cast<int>(today_.size()) + 1;
+}
+
+void DueEngine::RefreshTimeline(int mode) {
+  dueTime_ = todaySelected_ ? today_[todaySelected_ - 1].time.left(5) : "99:99";
+  int counted = 0;
+  const bool bufferEmpty = buffer_.isEmpty();
+  if (mode == 0) {
+    timeline_.clear();
+    for (const DayRow& row : today_) {
+      const bool due = row.time.left(5) == dueTime_;
+      counted += due;
+      timeline_.append({row.n, row.time.left(5), row.kindName, TimelineMessage(row),
+                        due ? RowIcon::Due : RowIcon::None});
+    }
+    timelineSelected_ = todaySelected_;
+  } else if (bufferEmpty) {
+    for (TimelineRow& row : timeline_) {
+      const bool due = row.time == dueTime_;
+      counted += due;
+      row.icon = due ? RowIcon::Due : RowIcon::Other;
+    }
+    timelineSelected_ = todaySelected_;
+  }
+  if (found_ && todaySelected_) {
+    const DayRow& due = today_[todaySelected_ - 1];
+    display_.status = "When the time is: " + dueTime_ + " the computer will show a message:";
+    display_.messageTime = due.time.mid(5, 5);
+    display_.messageBox = MessageOfField(due.field);
+    ShowMessageBox(true);
+  }
+  dueNumber_ = QString(dueTime_).remove(':').toInt();
+  if (todaySelected_) {
+    duePending_ = true;
+  } else {
+    duePending_ = false;
+    ShowMessageBox(false);
+    display_.status = kAllOver;
+    if (buffer_.isEmpty()) timelineSelected_ = 0;
+  }
+  if (display_.status != kAllOver) {
+    if (dueTime_ != l0_) armed_ = true;
+    else FireDueRecord();
+  }
+  display_.countLine = counted < 2 ? QString() : QString::number(counted) + " MESSAGES about this time!!!";
+}
+
+void DueEngine::poNext() {
+  if (today_.isEmpty() || searchPosition_ == today_.size()) todaySelected_ = 0;
+  else SelectNextDue();
+  RefreshTimeline(1);
+}
+
+void DueEngine::ResyncTimeline() {
+  lastSelected_ = 0;
+  lastHandled_ = 0;
+  armed_ = false;
+  if (ports_.drain) {
+    ports_.drain->SetInterval(kDrainFirstMs);
+    ports_.drain->Stop();
+  }
+  ShowMessageBox(true);
+  buffer_.clear();
+  sent_ = 0;
+  if (ports_.spacing) ports_.spacing->Stop();
+  display_.countVisible = true;
+  if (lastActionTime_ < clockMinute_) todaySelected_ = 0;
+  SelectNextDue();
+  RefreshTimeline(1);
+  lastHandled_ = clockMinute_;
+}
+
+// ---- firing ----
+
+void DueEngine::Send(const QStringList& line, bool big) {
+  WriteMessageFile(Folder(), line);
+  if (settings_.message.beeps3 == 1) ports_.beep();
+  ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  if (settings_.speakBase && ports_.speech) ports_.speech->Start();
+}
+
+void DueEngine::FireDueRecord() {
+  armed_ = false;
+  lastHandled_ = clockMinute_;
+  if (!todaySelected_) return;
+  const QString text = display_.messageBox;
+  static FontMeasurer fallbackMeasurer;
+  TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
+  const MessageSize size = SizeMessage(text, settings_.message, measurer, ports_.screenHeight());
+  const QStringList line = MessageLineFields(settings_.message, display_.messageTime, size.height, text);
+  currentLine_ = line;
+  const int row = todaySelected_;
+  if (platform::Now().time().second() < 53) {
+    if (!buffer_.isEmpty()) {
+      buffer_.append({line, size.big, row});
+      dayChanged_ = false;
+      poNext();
+      display_.status = kBufferBanner;
+    } else {
+      if (Running()) Send(line, size.big);
+      if (ports_.spacing) {
+        ports_.spacing->SetInterval(interval_);
+        ports_.spacing->Start();
+      }
+    }
+    return;
+  }
+  buffer_.append({line, size.big, row});
+  dayChanged_ = false;
+  poNext();
+  if (ports_.drain && !ports_.drain->IsActive()) {
+    ports_.drain->SetInterval(kDrainFirstMs);
+    display_.status = kBufferBanner;
+    ShowMessageBox(false);
+    display_.countVisible = false;
+    ports_.drain->Start();
+  }
+}
+
+void DueEngine::SpacingTick() {
+  if (ports_.spacing) ports_.spacing->Stop();
+  poNext();
+}
+
+void DueEngine::DrainTick() {
+  if (sent_ >= buffer_.size()) {
+    ports_.drain->SetInterval(kDrainFirstMs);
+    ShowMessageBox(true);
+    buffer_.clear();
+    sent_ = 0;
+    ports_.drain->Stop();
+    RefreshTimeline(1);
+    display_.countVisible = true;
+    return;
+  }
+  ports_.drain->SetInterval(interval_);
+  const BufferEntry entry = buffer_[sent_];
+  timelineSelected_ = 0;
+  if (dayChanged_) {
+    ShowMessageBox(false);
+    display_.status = kBufferBanner;
+    display_.countVisible = false;
+  } else if (entry.row >= 1 && entry.row <= timeline_.size()) {
+    timelineSelected_ = entry.row;
+    timeline_[entry.row - 1].icon = RowIcon::Sent;
+  }
+  if (Running()) {
+    currentLine_ = entry.line;
+    Send(entry.line, entry.big);
+    ShowMessageBox(false);
+  }
+  ++sent_;
+}
+
+void DueEngine::SpeechTick() {
+  const SpokenMessage spoken = SpokenFromLine(currentLine_, settings_.speech);
+  voice_ = SpeakText(spoken.sentence, spoken.message, ports_.makeVoice);
+  if (ports_.speech) ports_.speech->Stop();
+}
+
+// ---- settings ----
+
+EngineSettings ReadEngineSettings() {
+  using common::SettingInt;
+  using common::SettingText;
+  EngineSettings s;
+  MessageSettings& m = s.message;
+  m.mwidth = SettingText("mwidth");
+  m.mheith = SettingText("mheith");
+  m.mheith2 = SettingText("mheith2");
+  m.cbov = SettingText("cbov");
+  m.cbov2 = SettingText("cbov2");
+  m.mformc = SettingText("mformc");
+  m.mbgc = SettingText("mbgc");
+  m.mforec = SettingText("mforec");
+  m.mfsize = SettingText("mfsize");
+  m.mfont = SettingText("mfont");
+  m.mbold = SettingText("mbold");
+  m.mital = SettingText("mital");
+  m.beeps3 = SettingInt("beeps3");
+  m.vclose = SettingText("vclose");
+  m.mtc = SettingText("mtc");
+  m.mts = SettingText("mts");
+  s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
+              SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
+  s.speakBase = SettingText("vsbm") == "1";
+  DateRules& d = s.dates;
+  d.weekendDays = {SettingInt("w1"), SettingInt("w2"), SettingInt("w3")};
+  d.hidee = SettingInt("hidee");
+  d.hidew = SettingInt("hidew");
+  d.vacationFlags = SettingText("chch").split(',');
+  if (d.vacationFlags.size() < 6) d.vacationFlags = common::DefaultOf("chch").split(',');
+  d.startDay = SettingText("dd(0)");
+  d.endDay = SettingText("dd(1)");
+  d.startMonth = SettingText("mm(0)");
+  d.endMonth = SettingText("mm(1)");
+  return s;
+}
+
+}  // namespace scheduler

@@ -1,0 +1,208 @@
+// Today's timeline: which record is due next, when it fires, the message buffer, and what happens
+// when the clock jumps or a new day begins. The Actions window owns the timers and shows the state.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/speech.h"
+#include "scheduler/DateRecords.h"
+#include "scheduler/Message.h"
+#include "scheduler/Speech.h"
+
+namespace scheduler {
+
+// A window timer as the engine sees it; the Actions window hands in its QTimers (QtEngineTimer).
+class EngineTimer {
+ public:
+  virtual ~EngineTimer() = default;
+  virtual void Start() = 0;  // (re)starts with the current interval
+  virtual void Stop() = 0;
+  virtual bool IsActive() const = 0;
+  virtual void SetInterval(int ms) = 0;  // a running timer starts its interval anew
+  virtual int Interval() const = 0;
+};
+
+class QtEngineTimer : public EngineTimer {
+ public:
+  explicit QtEngineTimer(QTimer& timer) : timer_(timer) {}
+  void Start() override { timer_.start(); }
+  void Stop() override { timer_.stop(); }
+  bool IsActive() const override { return timer_.isActive(); }
+  void SetInterval(int ms) override { timer_.setInterval(ms); }
+  int Interval() const override { return timer_.interval(); }
+
+ private:
+  QTimer& timer_;
+};
+
+// The parts of a new day that belong to the windows.
+class EngineHost {
+ public:
+  virtual ~EngineHost() = default;
+  virtual bool TimelineVisible() { return true; }
+  // Timeline view: the calendar window opens again on today, placed and shown.
+  virtual void ReopenCalendar() {}
+  // Picked-day view: the calendar's picked-day state and the caption marquee with this text.
+  virtual void EnterPickedDayState(const QString& /*marquee*/) {}
+  // Picked-day view, after today was reloaded: the picked date is loaded again.
+  virtual void ShowCalendarDate() {}
+};
+
+struct EnginePorts {
+  EngineTimer* spacing = nullptr;  // Timer4: one-shot, the message interval
+  EngineTimer* drain = nullptr;    // Timer5: the buffer drain
+  EngineTimer* speech = nullptr;   // Timer8: 222 ms, one-shot
+  TextMeasurer* measurer = nullptr;
+  EngineHost* host = nullptr;
+  QString folder;  // where the list files and "m.rdf" are; the program folder when empty
+  std::function<bool(const QString&)> startProgram;  // platform::StartProgram when empty
+  std::function<void()> beep;                        // platform::Beep when empty
+  std::function<int()> screenHeight;                 // platform::ScreenHeightTwips when empty
+  VoiceFactory makeVoice;                            // platform::MakeVoice when empty
+};
+
+// The settings the engine works with, filled by the caller's settings apply routine.
+struct EngineSettings {
+  MessageSettings message;
+  SpeechTexts speech;
+  DateRules dates;
+  bool speakBase = false;  // "Speek base messages" checked
+};
+
+// Images of the timeline rows.
+enum class RowIcon { None = 0, Sent = 2, Due = 6, Other = 7 };
+
+struct TimelineRow {
+  int n = 0;
+  QString time;      // action time
+  QString kindName;
+  QString message;   // message time, "| ", the message on one line
+  RowIcon icon = RowIcon::None;
+};
+
+// What the Actions window shows of the engine.
+struct EngineDisplay {
+  QString status;         // Label(4)
+  QString countLine;      // Label(11)
+  bool countVisible = true;
+  QString messageBox;     // Text(0)
+  bool messageBoxVisible = true;
+  QString messageTime;    // Label(13)
+  bool messageTimeVisible = true;
+};
+
+inline const QString kAllOver = "All Times from the list are Over.";
+inline const QString kBufferBanner = "<<<   IN THIS MOMENT RECORDS COME FROM BUFFER!!!   >>>";
+constexpr int kDrainFirstMs = 50;
+constexpr int kSpeechDelayMs = 222;
+
+class DueEngine {
+ public:
+  explicit DueEngine(EnginePorts ports);
+  ~DueEngine();
+
+  // The Actions window's load: the last handled minute is the current one, nothing armed.
+  void Start();
+
+  void SetSettings(const EngineSettings& settings) { settings_ = settings; }
+  const EngineSettings& Settings() const { return settings_; }
+  // interval1 "1".."5" sets the message interval to that many seconds; anything else keeps it.
+  void ApplyInterval(const QString& interval1);
+  int MessageInterval() const { return interval_; }
+  // "0" the actions run; anything else: records pass through but nothing is written or shown.
+  void SetActState(const QString& state) { actState_ = state; }
+  QString ActState() const { return actState_; }
+
+  // Timer ticks.
+  void ClockTick();    // Timer1, every 200 ms
+  void SpacingTick();  // Timer4
+  void DrainTick();    // Timer5
+  void SpeechTick();   // Timer8
+
+  // The routines of the Actions window.
+  void LoadTodayRecords();
+  void SelectNextDue();
+  void RefreshTimeline(int mode);
+  void poNext();
+  void ResyncTimeline();
+  void ReloadToday();
+  void StartNewDay();
+  void FireDueRecord();
+
+  // State for the windows and for tests.
+  const QList<DayRow>& TodayList() const { return today_; }
+  int TodaySelected() const { return todaySelected_; }  // row 1..n, 0 none
+  const QList<TimelineRow>& Timeline() const { return timeline_; }
+  int TimelineSelected() const { return timelineSelected_; }
+  const EngineDisplay& Display() const { return display_; }
+  QString ClockLabel() const { return l0_; }             // L0
+  QString DueTime() const { return dueTime_; }           // Label(1)
+  QString WeekdayLabel() const { return label2_; }       // Label(2)
+  QString DateKeyLabel() const { return label3_; }       // Label(3)
+  bool Armed() const { return armed_; }
+  bool DuePending() const { return duePending_; }
+  int LastHandledMinute() const { return lastHandled_; }
+  int BufferedCount() const { return static_cast<int>(buffer_.size()); }
+  int BufferSent() const { return sent_; }
+  const QStringList& CurrentMessageLine() const { return currentLine_; }
+  const std::array<int, 3>& AppliedWeekendDays() const { return appliedWeekend_; }
+
+ private:
+  struct BufferEntry {
+    QStringList line;
+    bool big = false;
+    int row = 0;  // today-list row; any size, so a long day is marked right
+  };
+
+  bool Running() const { return actState_ == "0"; }
+  void Send(const QStringList& line, bool big);
+  void ShowMessageBox(bool shown);
+  QString Folder() const;
+
+  EnginePorts ports_;
+  EngineSettings settings_;
+  int interval_ = 2500;
+  QString actState_ = "0";
+
+  QList<DayRow> today_;
+  int todaySelected_ = 0;
+  QList<TimelineRow> timeline_;
+  int timelineSelected_ = 0;
+  EngineDisplay display_;
+
+  QString l0_;
+  int clockMinute_ = 0;
+  int lastHandled_ = 0;
+  QString dueTime_ = "99:99";
+  int dueNumber_ = 0;
+  bool duePending_ = false;
+  bool armed_ = false;
+  int lastSelected_ = 0;
+  int searchPosition_ = 0;
+  bool found_ = false;
+  int lastActionTime_ = 0;
+  bool loaded_ = false;
+  QString label2_, label3_;
+  std::array<int, 3> appliedWeekend_{0, 0, 0};
+
+  QList<BufferEntry> buffer_;  // grows as needed: a busy minute never loses a message
+  int sent_ = 0;
+  bool dayChanged_ = false;
+  QStringList currentLine_;
+  std::unique_ptr<platform::Voice> voice_;
+};
+
+// The timeline's message column: message time, "| ", the message with line breaks and runs of
+// blanks folded to one blank.
+QString TimelineMessage(const DayRow& row);
+
+// The settings the engine needs, read from the settings file (a malformed value falls back to its
+// first-run default).
+EngineSettings ReadEngineSettings();
+
+}  // namespace scheduler
