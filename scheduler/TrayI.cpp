@@ -2,6 +2,7 @@
 #include "scheduler/TrayI.h"
 
 #include "common/INIFunctions.h"
+#include "scheduler/frmMain.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/frmMain.h"
 #include "scheduler/frmTestOnly.h"
@@ -68,7 +69,12 @@ void TrayI::BuildMenus() {
     if (ActState == "0") main_.pStopActB();
     else pStartAct();
   });
-  connect(mnuSpeekBM, &QAction::triggered, this, [](bool on) { WriteIni("vsbm", on ? "1" : "0"); });
+  connect(mnuSpeekBM, &QAction::triggered, this, [this](bool on) {
+    WriteIni("vsbm", on ? "1" : "0");
+    scheduler::EngineSettings settings = main_.Engine().Settings();
+    settings.speakBase = on;  // the firing path follows the check mark
+    main_.Engine().SetSettings(settings);
+  });
   connect(mnuSpeekSSM, &QAction::triggered, this, [](bool on) { WriteIni("vsssm", on ? "1" : "0"); });
   connect(mPopExit, &QAction::triggered, this, &TrayI::mPopExit_Click);
   connect(mnuMenu, &QMenu::aboutToShow, this, [this] {

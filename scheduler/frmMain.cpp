@@ -18,8 +18,10 @@
 #include "platform/activate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "scheduler/DaySettings.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
@@ -65,10 +67,21 @@ void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
                            .arg(6));
 }
 
-// The message keys ApplySettings keeps for the message line, in the order they are read.
-const char* const kMessageKeys[] = {"mwidth", "mheith", "mheith2", "cbov", "cbov2", "mformc", "mbgc", "mforec",
-                                    "mfsize", "mfont",  "mbold",   "mital", "vclose", "mtc",  "mts"};
-const char* const kSpeechKeys[] = {"textbh", "textah", "textbmi", "textami", "onemins", "textbm"};
+// Small pictures of the timeline rows: clicked, sent from the buffer, due now, other.
+QIcon RowPicture(scheduler::RowIcon icon) {
+  static const QMap<scheduler::RowIcon, QColor> colours{{scheduler::RowIcon::Sent, QColor(0, 128, 255)},
+                                                       {scheduler::RowIcon::Due, QColor(255, 160, 0)},
+                                                       {scheduler::RowIcon::Other, QColor(160, 160, 160)}};
+  if (!colours.contains(icon)) return {};
+  QPixmap p(12, 12);
+  p.fill(colours.value(icon));
+  return QIcon(p);
+}
+
+void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
+  list->clear();
+  for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
+}
 }  // namespace
 
 frmMain::frmMain() : QWidget(nullptr) {
@@ -84,6 +97,16 @@ frmMain::frmMain() : QWidget(nullptr) {
   Calendar = new cal(*this, this);
   Calendar->move(TwipsToPixels(-8955), Calendar->y());
   Copy = new CopyMenu(Text[0], Text[1], this);
+  spacing_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
+  drain_ = std::make_unique<scheduler::QtEngineTimer>(Timer5);
+  speech_ = std::make_unique<scheduler::QtEngineTimer>(Timer8);
+  scheduler::EnginePorts ports;
+  ports.spacing = spacing_.get();
+  ports.drain = drain_.get();
+  ports.speech = speech_.get();
+  ports.measurer = &measurer_;
+  ports.host = this;
+  engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
   platform::OnActivate(this, [this] { Form_Activate(); });
@@ -251,6 +274,9 @@ void frmMain::BuildTimers() {
     if (t.on) t.timer->start();
   }
   connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
+  connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
+  connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
+  connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
   connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
   connect(&Timer6, &QTimer::timeout, this, &frmMain::Timer6_Tick);
   connect(&Timer10, &QTimer::timeout, this, &frmMain::Timer10_Tick);
@@ -278,6 +304,8 @@ void frmMain::AddListColumns() {
     QStringList headers;
     for (auto c : columns) headers << c.header;
     List[i]->setHeaderLabels(headers);
+    List[i]->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
+    List[i]->header()->setStretchLastSection(false);
     for (int c = 0; c < 4; ++c) List[i]->setColumnWidth(c, TwipsToPixels(columns[c].width));
   }
 }
@@ -291,9 +319,8 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Form_Load() {
   AddListColumns();
-  // Engine start state: the last handled minute is the start minute (wired with the engine).
-  Applied = ReadDaySettings();
-  Current = Applied;
+  engine_->Start();
+  Applied = scheduler::ReadEngineSettings().dates;
   firstActivate_ = true;
   const QString seen = ReadIni(common::ediset::kKey);
   if (seen != common::ediset::kNothing) common::ResetChangeSignal(seen);
@@ -305,29 +332,24 @@ void frmMain::Form_Activate() {
 }
 
 void frmMain::ApplySettings() {
-  using namespace common;
-  for (const char* key : kMessageKeys) Kept[key] = SettingText(key);
-  Kept["beeps3"] = QString::number(SettingInt("beeps3"));
+  scheduler::EngineSettings settings = scheduler::ReadEngineSettings();
   ApplyLook();
   ApplyLayout();
-  const bool fromList = SettingText("vfrom4") == "1";
+  const bool fromList = common::SettingText("vfrom4") == "1";
   {
     const QSignalBlocker quiet(Check);
     Check->setChecked(fromList);
   }
   SetColumnWidths(fromList);
-  static const QMap<QString, int> kIntervals{{"1", 1000}, {"2", 2000}, {"3", 3000}, {"4", 4000}, {"5", 5000}};
-  MessageInterval = kIntervals.value(ReadIni("interval1"), MessageInterval);
-  Timer4.setInterval(MessageInterval);
-  for (const char* key : kSpeechKeys) Kept[key] = SettingText(key);
+  engine_->ApplyInterval(ReadIni("interval1"));
   Tray->mnuSpeekBM->setChecked(ReadIni("vsbm") == "1");
   Tray->mnuSpeekSSM->setChecked(ReadIni("vsssm") == "1");
-  HideEveryday = SettingInt("hidee");
-  HideWeekly = SettingInt("hidew");
-  Current = ReadDaySettings();
-  // The snapshot is renewed whole, so a later apply with the same values never reloads again.
-  if (SameDaySettings(Applied, Current)) return;
-  Applied = Current;
+  settings.speakBase = Tray->mnuSpeekBM->isChecked();
+  engine_->SetSettings(settings);
+  // The snapshot is renewed whole at each reload, so a later apply of the same values never
+  // reloads (and fires the current minute) again.
+  if (SameDayChoice(Applied, settings.dates)) return;
+  Applied = settings.dates;
   StartNewDay();
 }
 
@@ -336,6 +358,7 @@ void frmMain::ApplyLook() {
   Text[3]->resize(TwipsToPixels(SettingInt("mwidth")), TwipsToPixels(SettingInt("mheith")));
   const QFont message = SettingFont("mfont", "mfsize", "mbold", "mital");
   Text[3]->setFont(message);
+  measurer_.SetFont(message);
   Label[10]->setFont(message);
   const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
   for (int i : {0, 1}) {
@@ -406,17 +429,87 @@ void frmMain::pStopActB() {
   Timer7.stop();
 }
 
-void frmMain::poNext() {}
-
-void frmMain::poLoad22() {}
-
-void frmMain::StartNewDay() {
-  List[1]->clear();
-  if (Label[2]->text().isEmpty()) return;
-  LoadTodayRecords();
+void frmMain::poNext() {
+  RunEngine([](auto& e) { e.poNext(); });
 }
 
-void frmMain::LoadTodayRecords() {}
+void frmMain::poLoad22() {
+  const QDate picked = QDate::fromString(Label[9]->text(), "yyyyMMdd");
+  const scheduler::DayRecords records = scheduler::RecordsOfDate(
+      platform::ProgramFolder(), picked, engine_->Settings().dates, scheduler::Source::Action, scheduler::DateUse::Picked);
+  Frame1->show();
+  SetRows(List[3], records.rows);
+  if (records.rows.isEmpty()) return;
+  for (const auto& r : records.rows)
+    List[2]->addTopLevelItem(new QTreeWidgetItem(
+        {QString::number(r.n), r.time.left(5), r.kindName, scheduler::TimelineMessage(r)}));
+  List[2]->clearSelection();
+}
+
+void frmMain::StartNewDay() {
+  RunEngine([](auto& e) { e.StartNewDay(); });
+}
+
+void frmMain::LoadTodayRecords() {
+  RunEngine([](auto& e) { e.LoadTodayRecords(); });
+}
+
+void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) {
+  engine_->SetActState(ActState);
+  step(*engine_);
+  ShowEngine();
+}
+
+void frmMain::ShowEngine() {
+  const scheduler::DueEngine& e = *engine_;
+  if (L0->text() != e.ClockLabel()) {
+    L0->setText(e.ClockLabel());
+    L0->adjustSize();
+  }
+  Label[1]->setText(e.DueTime());
+  Label[2]->setText(e.WeekdayLabel());
+  Label[3]->setText(e.DateKeyLabel());
+  const scheduler::EngineDisplay& d = e.Display();
+  Label[4]->setText(d.status.isEmpty() && e.TodayList().isEmpty() ? "No records in list." : d.status);
+  Label[11]->setText(d.countLine);
+  Label[11]->setVisible(d.countVisible);
+  if (Text[0]->toPlainText() != d.messageBox) Text[0]->setPlainText(d.messageBox);
+  Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
+  Label[13]->setText(d.messageTime);
+  Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty());
+  QString signature;
+  for (const auto& r : e.Timeline())
+    signature += QString("%1|%2|%3|%4|%5\n").arg(r.n).arg(r.time, r.kindName, r.message).arg(int(r.icon));
+  signature += QString::number(e.TimelineSelected()) + "/" + QString::number(e.TodaySelected());
+  if (signature == shownTimeline_) return;
+  shownTimeline_ = signature;
+  SetRows(List[0], e.TodayList());
+  if (e.TodaySelected() > 0) List[0]->topLevelItem(e.TodaySelected() - 1)->setSelected(true);
+  List[1]->clear();
+  for (const auto& r : e.Timeline()) {
+    auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
+    item->setIcon(0, RowPicture(r.icon));
+    List[1]->addTopLevelItem(item);
+  }
+  if (e.TimelineSelected() > 0 && e.TimelineSelected() <= List[1]->topLevelItemCount()) {
+    QTreeWidgetItem* due = List[1]->topLevelItem(e.TimelineSelected() - 1);
+    due->setSelected(true);
+    List[1]->scrollToItem(due);
+  }
+}
+
+void frmMain::ReopenCalendar() {
+  // The calendar opens again on today where it belongs; it stays hidden while Tavrino's windows are.
+  Calendar->Load();
+  pPosition2();
+}
+
+void frmMain::EnterPickedDayState(const QString& marquee) {
+  Calendar->SetPickedDayLook(false);
+  Calendar->setWindowTitle(marquee);
+}
+
+void frmMain::ShowCalendarDate() { ::ShowCalendarDate(*Calendar, *this); }
 
 bool frmMain::Start(const QString& program) {
   if (platform::StartProgram(program)) return true;
@@ -474,7 +567,9 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
 void frmMain::Check_MouseUp() { WriteIni("vfrom4", Check->isChecked() ? "1" : "0"); }
 
-void frmMain::Timer1_Tick() { L0->setText(platform::Now().toString("hh:mm")), L0->adjustSize(); }
+void frmMain::Timer1_Tick() {
+  RunEngine([](auto& e) { e.ClockTick(); });
+}
 
 void frmMain::Timer2_Tick() {
   ActState = ReadIni("ssact");

@@ -16,14 +16,16 @@
 #include <functional>
 
 #include "dayview/CalendarHost.h"
-#include "scheduler/DaySettings.h"
+#include <memory>
+
+#include "scheduler/DueEngine.h"
 
 class cal;
 class CopyMenu;
 class TrayI;
 class frmTestOnly;
 
-class frmMain : public QWidget, public CalendarHost {
+class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHost {
   Q_OBJECT
  public:
   frmMain();
@@ -57,13 +59,10 @@ class frmMain : public QWidget, public CalendarHost {
   frmTestOnly* Launcher;
   CopyMenu* Copy;
 
-  // Values ApplySettings keeps for the message line and the speech, by settings key.
-  QMap<QString, QString> Kept;
-  int MessageInterval = 2500;
-  DaySettings Applied;  // the applied snapshot
-  DaySettings Current;  // as ApplySettings read them last
-  int HideEveryday = 0;
-  int HideWeekly = 0;
+  // The due engine this window shows and drives with its timers.
+  scheduler::DueEngine& Engine() { return *engine_; }
+  // The applied snapshot of the day-choosing settings.
+  scheduler::DateRules Applied;
 
   // Handlers and public members.
   void Form_Load();
@@ -85,6 +84,9 @@ class frmMain : public QWidget, public CalendarHost {
   void Check_Click();
   void Check_MouseUp();
   void Timer1_Tick();
+  // Runs one engine step with the current run state, then shows the engine's state.
+  void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
+  void ShowEngine();
   void Timer2_Tick();
   void Timer6_Tick();
   void Timer10_Tick();
@@ -107,6 +109,12 @@ class frmMain : public QWidget, public CalendarHost {
   void CalendarHelp() override;
   void CalendarEscape() override;
 
+  // EngineHost
+  bool TimelineVisible() override { return !List[1]->isHidden(); }
+  void ReopenCalendar() override;
+  void EnterPickedDayState(const QString& marquee) override;
+  void ShowCalendarDate() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -124,6 +132,10 @@ class frmMain : public QWidget, public CalendarHost {
   bool Start(const QString& program);
   void Unload();
 
+  std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
+  scheduler::FontMeasurer measurer_;
+  std::unique_ptr<scheduler::DueEngine> engine_;
+  QString shownTimeline_;
   bool firstActivate_ = false;
   bool ended_ = false;
 };
