@@ -470,7 +470,7 @@ void frmMain::ShowEngine() {
   Label[2]->setText(e.WeekdayLabel());
   Label[3]->setText(e.DateKeyLabel());
   const scheduler::EngineDisplay& d = e.Display();
-  Label[4]->setText(d.status.isEmpty() && e.TodayList().isEmpty() ? "No records in list." : d.status);
+  if (!e.WeekdayLabel().isEmpty()) Label[4]->setText(d.status);  // the design text until the first load
   Label[11]->setText(d.countLine);
   Label[11]->setVisible(d.countVisible);
   if (Text[0]->toPlainText() != d.messageBox) Text[0]->setPlainText(d.messageBox);
