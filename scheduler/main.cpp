@@ -1,11 +1,26 @@
-// Tavrino: the resident scheduler.
+// Tavrino: the resident scheduler. Its start-up routine: one instance, the first-run hand-over to
+// Halvane, then the Actions window, the calendar window and the menu form.
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "platform/termsignal.h"
+#include "scheduler/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  common::StartRoutine("Tavrino", "Actions", common::WhenNotSetUp::StartHalvane);
-  return common::RunPlaceholderWindow("   ACTIONS");
+  // The windows only hide when closed; the program ends through the Actions window's unload.
+  QApplication::setQuitOnLastWindowClosed(false);
+  common::StartRoutine("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
+
+  frmMain form;
+  form.OnEnded = [] { QCoreApplication::quit(); };
+  // The Actions and calendar windows stand outside the screen until the start-up timer hides them:
+  // they are not shown at all, and their load and first activation run here instead.
+  form.Form_Load();
+  form.Form_Activate();
+
+  // The end of the desktop session and SIGTERM take the normal way out, even while closing only hides.
+  platform::OnTerminateRequest([&form] { form.QuitTavrino(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.QuitTavrino(); });
+  return QApplication::exec();
 }

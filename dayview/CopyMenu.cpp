@@ -1,0 +1,64 @@
+// The message boxes' copy menu, shared by Tavrino's Actions window and Notebook's main window.
+#include "dayview/CopyMenu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+CopyMenu::CopyMenu(QTextEdit* box0, QTextEdit* box1, QWidget* owner) : QObject(owner), boxes_{box0, box1} {
+  mfile = new QMenu("file", owner);
+  mcopy = mfile->addAction("Copy Selected");
+  mcopyall = mfile->addAction("Copy All");
+  connect(mfile, &QMenu::aboutToShow, this, &CopyMenu::UpdateItems);
+  connect(mcopy, &QAction::triggered, this, [this] {
+    CopyWhole = false;
+    pCopy();
+  });
+  connect(mcopyall, &QAction::triggered, this, [this] {
+    CopyWhole = true;
+    pCopy();
+  });
+  for (QTextEdit* box : boxes_) {
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->viewport()->installEventFilter(this);
+  }
+}
+
+void CopyMenu::OpenOn(int index, const QPoint& globalPos) {
+  CopySource = index;
+  QTextEdit* box = boxes_[index];
+  box->setEnabled(false);
+  box->setEnabled(true);
+  box->setFocus();
+  UpdateItems();
+  mfile->popup(globalPos);
+}
+
+void CopyMenu::UpdateItems() {
+  const QTextEdit* box = boxes_[CopySource];
+  mcopy->setEnabled(box->textCursor().hasSelection());
+  mcopyall->setEnabled(!box->toPlainText().isEmpty());
+}
+
+void CopyMenu::pCopy() {
+  QTextEdit* box = boxes_[CopySource];
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear();
+  if (CopyWhole) {
+    clipboard->setText(box->toPlainText());
+    QTextCursor start = box->textCursor();
+    start.setPosition(0);
+    box->setTextCursor(start);
+  } else {
+    clipboard->setText(box->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
+  }
+}
+
+bool CopyMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    for (int i = 0; i < 2; ++i)
+      if (watched == boxes_[i]->viewport()) OpenOn(i, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+  }
+  return QObject::eventFilter(watched, event);
+}

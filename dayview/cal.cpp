@@ -1,0 +1,81 @@
+// The calendar window shared by Tavrino and Notebook, and the routine that shows a picked date.
+#include "dayview/cal.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "common/Screen.h"
+#include "common/Settings.h"
+#include "platform/clock.h"
+#include "platform/units.h"
+
+namespace {
+constexpr int kExtraWidthTwips = 100;
+constexpr int kExtraHeightTwips = 500;
+}  // namespace
+
+cal::cal(CalendarHost& host, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
+  setWindowTitle("Calendar");
+  MonthView1 = new QCalendarWidget(this);
+  MonthView1->setObjectName("MonthView1");
+  MonthView1->move(0, 0);
+  // Both events of the system's calendar lead to the same routine; a pick raising both loads twice.
+  connect(MonthView1, &QCalendarWidget::clicked, this, [this] { ShowCalendarDate(*this, host_); });
+  connect(MonthView1, &QCalendarWidget::selectionChanged, this, [this] { ShowCalendarDate(*this, host_); });
+  // The window sees every key before its calendar does.
+  for (QWidget* w : MonthView1->findChildren<QWidget*>()) w->installEventFilter(this);
+  MonthView1->installEventFilter(this);
+  Load();
+}
+
+void cal::Load() {
+  const QSignalBlocker quiet(MonthView1);
+  MonthView1->setSelectedDate(platform::Now().date());
+  MonthView1->adjustSize();
+  const QSize c = MonthView1->size();
+  setFixedSize(c.width() + platform::TwipsToPixels(kExtraWidthTwips),
+               c.height() + platform::TwipsToPixels(kExtraHeightTwips));
+}
+
+void cal::RestorePosition() {
+  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
+                                         platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
+  move(platform::TwipsToPixels(p.x()), platform::TwipsToPixels(p.y()));
+}
+
+void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }
+
+bool cal::HandleKey(int key) {
+  if (key == Qt::Key_F1) host_.CalendarHelp();
+  else if (key == Qt::Key_Escape) host_.CalendarEscape();
+  else return false;
+  return true;
+}
+
+void cal::keyReleaseEvent(QKeyEvent* event) {
+  if (!HandleKey(event->key())) QWidget::keyReleaseEvent(event);
+}
+
+bool cal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease && HandleKey(static_cast<QKeyEvent*>(event)->key())) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void ShowCalendarDate(cal& calendar, CalendarHost& host) {
+  host.SetPickedDayMode(-1);
+  const QDate date = calendar.MonthView1->selectedDate();
+  host.HostLabel(8)->setText(QString::number(date.dayOfWeek() % 7 + 1));  // Sunday = 1
+  host.HostLabel(9)->setText(date.toString("yyyyMMdd"));
+  host.HostList(3)->clear();
+  host.HostList(2)->clear();
+  host.poLoad22();
+  host.HostList(1)->hide();
+  host.HostList(2)->show();
+  host.HostLabel(6)->clear();
+  host.HostLabel(12)->clear();
+  for (int i : {7, 11, 13, 14}) host.HostLabel(i)->hide();
+  host.HostText(1)->hide();
+}

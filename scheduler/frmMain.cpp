@@ -1,0 +1,687 @@
+// The Actions window: layout, load, activation, closing, keys, menu, buttons, positions, the copy
+// menu, the progress sweep, the settings apply routine and the change-signal polls.
+#include "scheduler/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "common/ChangeSignal.h"
+#include "common/INIFunctions.h"
+#include "common/Screen.h"
+#include "common/Settings.h"
+#include "dayview/CopyMenu.h"
+#include "dayview/cal.h"
+#include "platform/activate.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/units.h"
+#include "scheduler/DaySettings.h"
+#include "scheduler/TavrinoState.h"
+#include "scheduler/TrayI.h"
+#include "scheduler/frmTestOnly.h"
+
+namespace {
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+constexpr int kWindowWidth = 11295;
+constexpr int kDesignHeight = 7245;
+constexpr int kCompactHeight = 7600;
+constexpr int kListTop = 3000;
+constexpr int kListHeight = 3255;
+constexpr int kButtonTop = 6240;
+
+void Place(QWidget* w, int left, int top, int width = -1, int height = -1) {
+  w->move(TwipsToPixels(left), TwipsToPixels(top));
+  if (width >= 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
+
+void SetColors(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QFont Font(double points, bool bold, const QString& family = {}) {
+  QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
+  frame->setFrameShape(QFrame::Box);
+  frame->setStyleSheet(QString("QFrame{border:1px solid %1;border-radius:%3px;background:%2;}")
+                           .arg(border.name(), fill.name())
+                           .arg(6));
+}
+
+// Small pictures of the timeline rows: clicked, sent from the buffer, due now, other.
+QIcon RowPicture(scheduler::RowIcon icon) {
+  static const QMap<scheduler::RowIcon, QColor> colours{{scheduler::RowIcon::Sent, QColor(0, 128, 255)},
+                                                       {scheduler::RowIcon::Due, QColor(255, 160, 0)},
+                                                       {scheduler::RowIcon::Other, QColor(160, 160, 160)}};
+  if (!colours.contains(icon)) return {};
+  QPixmap p(12, 12);
+  p.fill(colours.value(icon));
+  return QIcon(p);
+}
+
+void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
+  list->clear();
+  for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
+}
+}  // namespace
+
+frmMain::frmMain() : QWidget(nullptr) {
+  setWindowTitle("   ACTIONS");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kDesignHeight));
+  Place(this, -29955, 660);
+  SetColors(this, QColor(0, 64, 0), Qt::white);
+  BuildControls();
+  BuildTimers();
+  BuildMenus();
+  Calendar = new cal(*this, this);
+  Calendar->move(TwipsToPixels(-8955), Calendar->y());
+  Copy = new CopyMenu(Text[0], Text[1], this);
+  spacing_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
+  drain_ = std::make_unique<scheduler::QtEngineTimer>(Timer5);
+  speech_ = std::make_unique<scheduler::QtEngineTimer>(Timer8);
+  scheduler::EnginePorts ports;
+  ports.spacing = spacing_.get();
+  ports.drain = drain_.get();
+  ports.speech = speech_.get();
+  ports.measurer = &measurer_;
+  ports.host = this;
+  engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
+  Tray = new TrayI(*this);
+  Launcher = new frmTestOnly(*this);
+  platform::OnActivate(this, [this] { Form_Activate(); });
+}
+
+frmMain::~frmMain() {
+  delete Launcher;
+  delete Tray;
+}
+
+void frmMain::BuildControls() {
+  Shape1 = new QFrame(this);
+  Place(Shape1, 120, 720, 11055, 6375);
+  SetFrameColors(Shape1, QColor(255, 128, 128), QColor(192, 192, 192));
+
+  bMenu = new QPushButton("Menu", this);
+  Place(bMenu, 0, 0, 615, 255);
+
+  for (int i = 0; i < 16; ++i) Label[i] = new QLabel(this);
+  Label[0]->setText("The time now  is ->");
+  Label[0]->setAlignment(Qt::AlignCenter);
+  SetColors(Label[0], QColor(0, 64, 0), Qt::white);
+  Place(Label[0], 1320, 240, 1575, 255);
+
+  L0 = new QLabel(this);
+  L0->setFont(Font(27.75, true, "Times New Roman"));
+  L0->setForegroundRole(QPalette::HighlightedText);
+  Place(L0, 3000, 0);
+
+  const struct { int index, left, top; } hiddenKeys[] = {{2, 5040, 480}, {3, 6000, 480}, {8, 6120, 0}, {9, 7080, 0}};
+  for (auto k : hiddenKeys) {
+    Label[k.index]->setFont(Font(12, true));
+    Place(Label[k.index], k.left, k.top);
+    Label[k.index]->hide();
+  }
+  Label[1]->setText("0");
+  Place(Label[1], 9600, 120, 855, 360);
+  Label[1]->hide();
+
+  Shape2 = new QFrame(this);
+  Place(Shape2, 9360, 120, 1575, 495);
+  SetFrameColors(Shape2, QColor(224, 224, 224), QColor(128, 128, 128));
+  for (int i = 0; i < 5; ++i) btn[i] = new QPushButton(this);
+  btn[4]->setText("Pause");
+  Place(btn[4], 9465, 180, 685, 375);
+  btn[3]->setText("Stop");
+  Place(btn[3], 10170, 180, 685, 375);
+  for (int i : {3, 4}) btn[i]->setFont(Font(8.25, true));
+
+  Label[15]->setFont(Font(9.75, true));
+  SetColors(Label[15], QColor(255, 224, 192), QColor(192, 0, 0));
+  Label[15]->setAlignment(Qt::AlignRight);
+  Place(Label[15], 9270, 360);
+  Label[15]->hide();
+  Label[10]->setText("X");
+  Place(Label[10], 11160, 360);
+  Label[10]->hide();
+
+  prog1 = new QProgressBar(this);
+  prog1->setRange(0, 100);
+  prog1->setValue(0);
+  prog1->setTextVisible(false);
+  Place(prog1, -120, 480, 11385, 195);
+  prog1->hide();
+
+  Label[4]->setText("No records in list.");
+  Label[4]->setAlignment(Qt::AlignCenter);
+  Label[4]->setFont(Font(12, true));
+  Place(Label[4], 720, 745, 9855, 375);
+
+  for (int i = 0; i < 4; ++i) Text[i] = new QTextEdit(this);
+  for (int i : {13, 14}) {
+    Label[i]->setAlignment(Qt::AlignCenter);
+    Label[i]->setFont(Font(9.75, true));
+    SetColors(Label[i], QColor(255, 128, 128), Qt::white);
+    Label[i]->hide();
+  }
+  Place(Label[13], 600, 1080, 735, 225);
+  Place(Text[0], 480, 1320, 3015, 1575);
+  Text[0]->setFrameShape(QFrame::NoFrame);
+  Text[0]->hide();
+  for (int i : {5, 7}) {
+    Label[i]->setText("dir");
+    Label[i]->hide();
+  }
+  Place(Label[5], 1200, 1320, 9735, 1455);
+  Place(Label[7], 840, 480, 9735, 1455);
+
+  Frame1 = new QFrame(this);
+  Place(Frame1, 120, 720, 11055, 2295);
+  SetColors(Frame1, QColor(192, 192, 192), Qt::black);
+  Frame1->hide();
+  Label[6]->setParent(Frame1);
+  Label[6]->setText("No records in list.");
+  Label[6]->setAlignment(Qt::AlignCenter);
+  Label[6]->setFont(Font(12, true));
+  Place(Label[6], 0, 0, 9855, 375);
+  btn[2]->setParent(Frame1);
+  btn[2]->setText(" Back to TimeLine");
+  QFont back = Font(12, true);
+  back.setUnderline(true);
+  btn[2]->setFont(back);
+  Place(btn[2], 8520, 0, 2535, 495);
+  Label[14]->setParent(Frame1);
+  Place(Label[14], 240, 360, 735, 225);
+  Text[1]->setParent(Frame1);
+  Text[1]->setFrameShape(QFrame::NoFrame);
+  Place(Text[1], 240, 600, 3015, 1575);
+  Text[1]->hide();
+
+  for (int i = 0; i < 4; ++i) {
+    List[i] = new QTreeWidget(this);
+    List[i]->setRootIsDecorated(false);
+    List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  }
+  Place(List[1], 240, kListTop, 10815, kListHeight);
+  Place(List[2], 240, kListTop, 10815, kListHeight);
+  List[2]->hide();
+  Place(List[0], 240, -7000, 10815, kListHeight);
+  Place(List[3], 240, -7000, 10815, kListHeight);
+  for (int i : {0, 3}) {
+    List[i]->setHeaderLabels({"N ", "Time", "From the list", "the PC will"});
+    List[i]->hide();
+  }
+
+  for (int i : {11, 12}) {
+    Label[i]->setAlignment(Qt::AlignCenter);
+    Label[i]->setFont(Font(12, true));
+  }
+  Label[11]->setStyleSheet("color: rgb(0,0,128);");
+  Label[12]->setStyleSheet("color: white;");
+  Place(Label[11], 240, 6360, 4425, 300);
+  Place(Label[12], 240, 6480, 4425, 300);
+
+  btn[0]->setText("(Add  Edit)");
+  Place(btn[0], 8520, kButtonTop, 855, 255);
+  btn[1]->setText("Okey");
+  btn[1]->setToolTip(" Close   (esc) ");
+  btn[1]->setStyleSheet("background: rgb(128,255,128);");
+  Place(btn[1], 9720, kButtonTop, 855, 255);
+
+  Check = new QCheckBox("Show column: 'from list'", this);
+  SetColors(Check, QColor(192, 192, 192), Qt::black);
+  Place(Check, 840, 6840, 2175, 255);
+
+  Text[2]->hide();
+  Place(Text[2], 4920, 6480, 3015, 615);
+  Text[3]->hide();
+  Place(Text[3], 8160, 6480, 3015, 1815);
+
+  for (int i = 0; i < 5; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  connect(bMenu, &QPushButton::clicked, this, &frmMain::bMenu_Click);
+  connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
+  // The form sees the keys of every control first, and the mouse-up of the check box.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmMain::BuildTimers() {
+  const struct { QTimer* timer; int ms; bool on; } timers[] = {
+      {&Timer1, 200, true},   {&Timer2, 500, true},   {&Timer3, 300, false}, {&Timer4, 2500, false},
+      {&Timer5, 50, false},   {&Timer6, 3000, false}, {&Timer7, 60000, false}, {&Timer8, 222, false},
+      {&Timer10, 1000, false}, {&Tp, 15, false}};
+  for (auto t : timers) {
+    t.timer->setInterval(t.ms);
+    if (t.on) t.timer->start();
+  }
+  connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
+  connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
+  connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
+  connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
+  connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
+  connect(&Timer6, &QTimer::timeout, this, &frmMain::Timer6_Tick);
+  connect(&Timer10, &QTimer::timeout, this, &frmMain::Timer10_Tick);
+  connect(&Tp, &QTimer::timeout, this, &frmMain::Tp_Tick);
+}
+
+void frmMain::BuildMenus() {
+  mnuMenu = new QMenu("Menu", this);
+  mnuActivate = mnuMenu->addAction("Activate when Windows start");
+  mnuActivate->setCheckable(true);
+  mnuSett = mnuMenu->addAction("Settings");
+  mnuAbout = mnuMenu->addAction("About");
+  mnuHelp = mnuMenu->addAction("Help" + QString(26, ' ') + "(F1)");
+  mnuMenu->addSeparator();
+  mnuExit = mnuMenu->addAction("Exit" + QString(27, ' ') + "(esc)");
+  connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
+  connect(mnuHelp, &QAction::triggered, this, &frmMain::CalendarHelp);
+  connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+}
+
+void frmMain::AddListColumns() {
+  const struct { const char* header; int width; } columns[] = {
+      {"N", 1000}, {"Time", 1700}, {"From the list", 2000}, {"message", 5791}};
+  for (int i : {1, 2}) {
+    QStringList headers;
+    for (auto c : columns) headers << c.header;
+    List[i]->setHeaderLabels(headers);
+    List[i]->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
+    List[i]->header()->setStretchLastSection(false);
+    for (int c = 0; c < 4; ++c) List[i]->setColumnWidth(c, TwipsToPixels(columns[c].width));
+  }
+}
+
+void frmMain::SetColumnWidths(bool fromList) {
+  for (int i : {1, 2}) {
+    List[i]->setColumnWidth(2, fromList ? TwipsToPixels(2000) : 1);
+    List[i]->setColumnWidth(3, TwipsToPixels(fromList ? 5790 : 7790));
+  }
+}
+
+void frmMain::Form_Load() {
+  AddListColumns();
+  engine_->Start();
+  Applied = scheduler::ReadEngineSettings().dates;
+  firstActivate_ = true;
+  const QString seen = ReadIni(common::ediset::kKey);
+  if (seen != common::ediset::kNothing) common::ResetChangeSignal(seen);
+}
+
+void frmMain::Form_Activate() {
+  if (firstActivate_) ApplySettings();
+  firstActivate_ = false;
+}
+
+void frmMain::ApplySettings() {
+  scheduler::EngineSettings settings = scheduler::ReadEngineSettings();
+  ApplyLook();
+  ApplyLayout();
+  const bool fromList = common::SettingText("vfrom4") == "1";
+  {
+    const QSignalBlocker quiet(Check);
+    Check->setChecked(fromList);
+  }
+  SetColumnWidths(fromList);
+  engine_->ApplyInterval(ReadIni("interval1"));
+  Tray->mnuSpeekBM->setChecked(ReadIni("vsbm") == "1");
+  Tray->mnuSpeekSSM->setChecked(ReadIni("vsssm") == "1");
+  settings.speakBase = Tray->mnuSpeekBM->isChecked();
+  engine_->SetSettings(settings);
+  // The snapshot is renewed whole at each reload, so a later apply of the same values never
+  // reloads (and fires the current minute) again.
+  if (SameDayChoice(Applied, settings.dates)) return;
+  Applied = settings.dates;
+  StartNewDay();
+}
+
+void frmMain::ApplyLook() {
+  using namespace common;
+  Text[3]->resize(TwipsToPixels(SettingInt("mwidth")), TwipsToPixels(SettingInt("mheith")));
+  const QFont message = SettingFont("mfont", "mfsize", "mbold", "mital");
+  Text[3]->setFont(message);
+  measurer_.SetFont(message);
+  Label[10]->setFont(message);
+  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
+  for (int i : {0, 1}) {
+    Text[i]->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), Text[i]->height());
+    Text[i]->setFont(box);
+  }
+  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
+  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
+  for (QWidget* w : {static_cast<QWidget*>(Text[0]), static_cast<QWidget*>(Label[13]), static_cast<QWidget*>(List[1])})
+    SetColors(w, back0, fore0);
+  for (QWidget* w : {static_cast<QWidget*>(Text[1]), static_cast<QWidget*>(Label[14]), static_cast<QWidget*>(List[2])})
+    SetColors(w, back1, fore1);
+  const QFont list = SettingFont("lfont", "lfsize", "lbold", "lital");
+  List[1]->setFont(list);
+  List[2]->setFont(List[1]->font());
+  SetColors(this, SettingColor("fcre"), Qt::white);
+}
+
+void frmMain::ApplyLayout() {
+  const bool tall = common::SettingText("fsrebig") == "1";
+  const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
+  const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
+  const int buttonTop = tall ? kListTop + listHeight : kButtonTop;
+  if (tall) move(x(), 0);
+  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(height));
+  SetHeight(List[1], listHeight);
+  SetHeight(List[2], listHeight);
+  SetHeight(Shape1, tall ? height - 1280 : 6375);
+  Shape1->setStyleSheet(Shape1->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
+                                                     tall ? "border-radius:0px" : "border-radius:6px"));
+  for (QWidget* w : {static_cast<QWidget*>(btn[0]), static_cast<QWidget*>(btn[1]), static_cast<QWidget*>(Label[11]),
+                     static_cast<QWidget*>(Label[12])})
+    SetTop(w, buttonTop);
+  SetTop(Check, buttonTop + (tall ? 430 : 580));
+  const int left0 = (kWindowWidth - PixelsToTwips(Text[0]->width())) / 2;
+  Text[0]->move(TwipsToPixels(left0), Text[0]->y());
+  Text[1]->move(TwipsToPixels(left0 - 120), Text[1]->y());
+}
+
+void frmMain::SavePositions() {
+  WriteIni("lpo", QString::number(PixelsToTwips(x())));
+  WriteIni("tpo", QString::number(PixelsToTwips(y())));
+  WriteIni("lpo2", QString::number(PixelsToTwips(Calendar->x())));
+  WriteIni("tpo2", QString::number(PixelsToTwips(Calendar->y())));
+}
+
+void frmMain::pPosition() {
+  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
+                                         PixelsToTwips(width()), PixelsToTwips(height()));
+  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  pPosition2();
+}
+
+void frmMain::pPosition2() { Calendar->RestorePosition(); }
+
+void frmMain::pCopy() { Copy->pCopy(); }
+
+void frmMain::pStopActB() {
+  WriteIni("ssact", "1");
+  Tray->pStopAct();
+  for (QFrame* f : Launcher->Shape) {
+    f->setStyleSheet("border: 2px solid red;");
+    f->show();
+  }
+  Label[15]->setText("The actions are stoped permannently!");
+  Label[15]->adjustSize();
+  Label[15]->show();
+  Timer7.stop();
+}
+
+void frmMain::poNext() {
+  RunEngine([](auto& e) { e.poNext(); });
+}
+
+void frmMain::poLoad22() {
+  const QDate picked = QDate::fromString(Label[9]->text(), "yyyyMMdd");
+  const scheduler::DayRecords records = scheduler::RecordsOfDate(
+      platform::ProgramFolder(), picked, engine_->Settings().dates, scheduler::Source::Action, scheduler::DateUse::Picked);
+  Frame1->show();
+  SetRows(List[3], records.rows);
+  if (records.rows.isEmpty()) return;
+  for (const auto& r : records.rows)
+    List[2]->addTopLevelItem(new QTreeWidgetItem(
+        {QString::number(r.n), r.time.left(5), r.kindName, scheduler::TimelineMessage(r)}));
+  List[2]->clearSelection();
+}
+
+void frmMain::StartNewDay() {
+  RunEngine([](auto& e) { e.StartNewDay(); });
+}
+
+void frmMain::LoadTodayRecords() {
+  RunEngine([](auto& e) { e.LoadTodayRecords(); });
+}
+
+void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) {
+  engine_->SetActState(ActState);
+  step(*engine_);
+  ShowEngine();
+}
+
+void frmMain::ShowEngine() {
+  const scheduler::DueEngine& e = *engine_;
+  if (L0->text() != e.ClockLabel()) {
+    L0->setText(e.ClockLabel());
+    L0->adjustSize();
+  }
+  Label[1]->setText(e.DueTime());
+  Label[2]->setText(e.WeekdayLabel());
+  Label[3]->setText(e.DateKeyLabel());
+  const scheduler::EngineDisplay& d = e.Display();
+  if (!e.WeekdayLabel().isEmpty()) Label[4]->setText(d.status);  // the design text until the first load
+  Label[11]->setText(d.countLine);
+  Label[11]->setVisible(d.countVisible);
+  if (Text[0]->toPlainText() != d.messageBox) Text[0]->setPlainText(d.messageBox);
+  Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
+  Label[13]->setText(d.messageTime);
+  Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty());
+  QString signature;
+  for (const auto& r : e.Timeline())
+    signature += QString("%1|%2|%3|%4|%5\n").arg(r.n).arg(r.time, r.kindName, r.message).arg(int(r.icon));
+  signature += QString::number(e.TimelineSelected()) + "/" + QString::number(e.TodaySelected());
+  if (signature == shownTimeline_) return;
+  shownTimeline_ = signature;
+  SetRows(List[0], e.TodayList());
+  if (e.TodaySelected() > 0) List[0]->topLevelItem(e.TodaySelected() - 1)->setSelected(true);
+  List[1]->clear();
+  for (const auto& r : e.Timeline()) {
+    auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
+    item->setIcon(0, RowPicture(r.icon));
+    List[1]->addTopLevelItem(item);
+  }
+  if (e.TimelineSelected() > 0 && e.TimelineSelected() <= List[1]->topLevelItemCount()) {
+    QTreeWidgetItem* due = List[1]->topLevelItem(e.TimelineSelected() - 1);
+    due->setSelected(true);
+    List[1]->scrollToItem(due);
+  }
+}
+
+void frmMain::ReopenCalendar() {
+  // The calendar opens again on today where it belongs; it stays hidden while Tavrino's windows are.
+  Calendar->Load();
+  pPosition2();
+}
+
+void frmMain::EnterPickedDayState(const QString& marquee) {
+  Calendar->SetPickedDayLook(false);
+  Calendar->setWindowTitle(marquee);
+}
+
+void frmMain::ShowCalendarDate() { ::ShowCalendarDate(*Calendar, *this); }
+
+bool frmMain::Start(const QString& program) {
+  if (platform::StartProgram(program)) return true;
+  platform::MsgBox("The program \"" + program + "\" could not be started.", std::nullopt, QMessageBox::Ok,
+                   QMessageBox::Warning);
+  return false;
+}
+
+void frmMain::btn_Click(int index) {
+  switch (index) {
+    case 0:
+      SavePositions();
+      if (!Start("Editor")) return;
+      HideBoth();
+      Timer6.start();
+      return;
+    case 1:
+      HideOnClose = -1;
+      close();
+      return;
+    case 2:  // back to the timeline
+      Frame1->hide();
+      List[2]->hide();
+      List[2]->clear();
+      List[1]->show();
+      Calendar->SetPickedDayLook(true);
+      PickedDayMode = 0;
+      SavePositions();
+      return;
+    case 3:
+      if (ActState != "0") Tray->pStartAct();
+      else pStopActB();
+      return;
+    case 4:
+      Tray->mnuPause->popup(QCursor::pos());
+      return;
+  }
+}
+
+void frmMain::bMenu_Click() { mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height()))); }
+
+void frmMain::mnuSett_Click() {
+  if (!Start("Set")) return;
+  HideBoth();
+  Timer10.start();
+}
+
+void frmMain::mnuExit_Click() {
+  HideOnClose = -1;
+  SavePositions();
+  close();
+}
+
+void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
+
+void frmMain::Check_MouseUp() { WriteIni("vfrom4", Check->isChecked() ? "1" : "0"); }
+
+void frmMain::Timer1_Tick() {
+  RunEngine([](auto& e) { e.ClockTick(); });
+}
+
+void frmMain::Timer2_Tick() {
+  ActState = ReadIni("ssact");
+  if (ActState != "0") pStopActB();
+  else Tray->pStartAct();
+  LoadTodayRecords();
+  HideBoth();
+  Launcher->show();
+  Timer2.stop();
+}
+
+void frmMain::Timer6_Tick() {
+  using namespace common::ediset;
+  const QString value = ReadIni(kKey);
+  if (value == kSettingsSaved) {
+    common::ResetChangeSignal(value);
+    ApplySettings();
+  } else if (value == kRecordsSaved) {
+    Timer6.stop();
+    common::ResetChangeSignal(value);
+    StartNewDay();
+  } else if (value == kViewClosed) {
+    Timer6.stop();
+    common::ResetChangeSignal(value);
+  }
+}
+
+void frmMain::Timer10_Tick() {
+  using namespace common::ediset;
+  const QString value = ReadIni(kKey);
+  if (value == kSetSaved) {
+    Timer10.stop();
+    ApplySettings();
+    common::ResetChangeSignal(value);
+    show();
+    prog1->show();
+    Tp.start();
+    Calendar->show();
+  } else if (value == kSetCancelled) {
+    Timer10.stop();
+    common::ResetChangeSignal(value);
+    ShowBoth();
+  }
+}
+
+void frmMain::Tp_Tick() {
+  prog1->setValue(prog1->value() + 1);
+  if (prog1->value() < 100) return;
+  prog1->setValue(0);
+  Tp.stop();
+  prog1->hide();
+}
+
+void frmMain::ShowBoth() {
+  show();
+  Calendar->show();
+}
+
+void frmMain::HideBoth() {
+  Calendar->hide();
+  hide();
+}
+
+void frmMain::SetPickedDayMode(int mode) { PickedDayMode = mode; }
+
+void frmMain::CalendarHelp() {}
+
+void frmMain::CalendarEscape() {
+  HideOnClose = -1;
+  close();
+}
+
+void frmMain::QuitTavrino() { Tray->mPopExit_Click(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (ended_ || HideOnClose != -1) {
+    event->accept();
+    Unload();
+    return;
+  }
+  SavePositions();
+  event->ignore();
+  HideBoth();
+  HideOnClose = 0;
+}
+
+void frmMain::Unload() {
+  if (ended_) return;
+  ended_ = true;
+  for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer10, &Tp}) t->stop();
+  Calendar->hide();
+  Launcher->hide();
+  hide();
+  if (OnEnded) OnEnded();
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) CalendarHelp();
+  else if (event->key() == Qt::Key_Escape) CalendarEscape();
+  else QWidget::keyReleaseEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F1 || key == Qt::Key_Escape) {
+      keyReleaseEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    }
+  }
+  // Only the mouse writes the key: the click toggles first, the write follows it.
+  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
+    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  return QWidget::eventFilter(watched, event);
+}

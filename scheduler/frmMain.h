@@ -1,0 +1,141 @@
+// frmMain: Tavrino's Actions window. It carries every timer of the engine, the change-signal polls
+// and the lists the engine works on, so it lives as long as the program; closing it only hides it.
+#pragma once
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "dayview/CalendarHost.h"
+#include <memory>
+
+#include "scheduler/DueEngine.h"
+
+class cal;
+class CopyMenu;
+class TrayI;
+class frmTestOnly;
+
+class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHost {
+  Q_OBJECT
+ public:
+  frmMain();
+  ~frmMain() override;
+
+  // Controls, by the names and indexes the window gives them.
+  QPushButton* bMenu;
+  QLabel* L0;
+  std::array<QLabel*, 16> Label{};
+  std::array<QTextEdit*, 4> Text{};
+  std::array<QTreeWidget*, 4> List{};
+  std::array<QPushButton*, 5> btn{};
+  QFrame* Shape1;
+  QFrame* Shape2;
+  QFrame* Frame1;
+  QProgressBar* prog1;
+  QCheckBox* Check;
+
+  QTimer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer10, Tp;
+
+  QMenu* mnuMenu;
+  QAction* mnuActivate;
+  QAction* mnuSett;
+  QAction* mnuAbout;
+  QAction* mnuHelp;
+  QAction* mnuExit;
+
+  // The other forms of the program, made with this one.
+  cal* Calendar;
+  TrayI* Tray;
+  frmTestOnly* Launcher;
+  CopyMenu* Copy;
+
+  // The due engine this window shows and drives with its timers.
+  scheduler::DueEngine& Engine() { return *engine_; }
+  // The applied snapshot of the day-choosing settings.
+  scheduler::DateRules Applied;
+
+  // Handlers and public members.
+  void Form_Load();
+  void Form_Activate();
+  void ApplySettings();
+  void SavePositions();
+  void pPosition();
+  void pPosition2();
+  void pCopy();
+  void pStopActB();
+  void poNext();
+  void poLoad22() override;
+  void StartNewDay();
+  void LoadTodayRecords();
+  void btn_Click(int index);
+  void bMenu_Click();
+  void mnuSett_Click();
+  void mnuExit_Click();
+  void Check_Click();
+  void Check_MouseUp();
+  void Timer1_Tick();
+  // Runs one engine step with the current run state, then shows the engine's state.
+  void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
+  void ShowEngine();
+  void Timer2_Tick();
+  void Timer6_Tick();
+  void Timer10_Tick();
+  void Tp_Tick();
+  // Shows the Actions window and the calendar window (the launcher's "Actions" and Set's answer).
+  void ShowBoth();
+  void HideBoth();
+  // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
+  // session and on SIGTERM, whatever HideOnClose says.
+  void QuitTavrino();
+  bool Ended() const { return ended_; }
+  // Called once the program has ended its forms; Main quits the event loop here.
+  std::function<void()> OnEnded;
+
+  // CalendarHost
+  QLabel* HostLabel(int index) override { return Label[index]; }
+  QTreeWidget* HostList(int index) override { return List[index]; }
+  QTextEdit* HostText(int index) override { return Text[index]; }
+  void SetPickedDayMode(int mode) override;
+  void CalendarHelp() override;
+  void CalendarEscape() override;
+
+  // EngineHost
+  bool TimelineVisible() override { return !List[1]->isHidden(); }
+  void ReopenCalendar() override;
+  void EnterPickedDayState(const QString& marquee) override;
+  void ShowCalendarDate() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildTimers();
+  void BuildMenus();
+  void AddListColumns();
+  void SetColumnWidths(bool fromList);
+  void ApplyLook();
+  void ApplyLayout();
+  // Starts a program of the folder; a failure is reported and false returned.
+  bool Start(const QString& program);
+  void Unload();
+
+  std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
+  scheduler::FontMeasurer measurer_;
+  std::unique_ptr<scheduler::DueEngine> engine_;
+  QString shownTimeline_;
+  bool firstActivate_ = false;
+  bool ended_ = false;
+};

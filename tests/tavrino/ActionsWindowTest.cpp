@@ -1,0 +1,223 @@
+// The Actions window: start-up, settings, closing only hides, positions, programs that fail to start.
+#include <QCloseEvent>
+#include <QTest>
+
+#include "common/DefaultSettings.h"
+#include "common/INIFunctions.h"
+#include "dayview/cal.h"
+#include "platform/clock.h"
+#include "platform/units.h"
+#include "scheduler/TavrinoState.h"
+#include "scheduler/TrayI.h"
+#include "scheduler/frmTestOnly.h"
+#include "tests/tavrino/TavrinoFixture.h"
+
+namespace {
+
+class StartUp : public TavrinoFixture {};
+
+TEST_F(StartUp, StoredRunStateDecidesWhetherTheStartMinuteFires) {
+  struct Case {
+    QString ssact, written, actState;
+    bool fires;
+  } cases[] = {{"<missing>", "1", "1", false}, {"1", "1", "1", false}, {"yes", "1", "1", false}, {"0", "0", "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ssact.toStdString());
+    folder->writeFile("m.rdf", {});
+    QFile::remove(folder->file("m.rdf"));
+    WriteSettings({{"ssact", c.ssact}});
+    WriteEveryday({{"10:00", "10:05", "Call the office"}});
+    frmMain& f = Open();
+    EXPECT_EQ(Setting("ssact"), c.written);
+    EXPECT_EQ(ActState, c.actState);
+    EXPECT_EQ(f.btn[3]->text(), c.fires ? "Stop" : "Start");
+    EXPECT_EQ(f.Label[15]->isHidden(), c.fires);
+    EXPECT_EQ(f.Launcher->Shape[0]->isHidden(), c.fires);
+    const QStringList fields = MessageFields();
+    if (c.fires) {
+      ASSERT_EQ(fields.size(), 14);
+      EXPECT_EQ(fields[0], "10:05");
+      EXPECT_EQ(fields[13], "Call the office");
+    } else {
+      EXPECT_TRUE(fields.isEmpty());
+    }
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.Calendar->isHidden());
+    EXPECT_TRUE(f.Launcher->isVisible());
+    EXPECT_FALSE(f.Timer2.isActive());
+    form.reset();
+    ResetTavrinoState();
+  }
+}
+
+TEST_F(StartUp, LoadResetsAnyWaitingChangeSignal) {
+  for (QString value : {"2", "<missing>", "garbage", "0"}) {
+    SCOPED_TRACE(value.toStdString());
+    WriteSettings({{"ediset", value}});
+    Open(false);
+    EXPECT_EQ(Setting("ediset"), "0");
+    form.reset();
+  }
+}
+
+TEST_F(StartUp, MalformedSettingsNeverEndTavrino) {
+  // Every key but the first-run marker holds a word where a number, colour or flag list belongs.
+  std::vector<std::pair<QString, QString>> all;
+  QByteArray text = "[Settings]\r\nDIS=1\r\n";
+  for (const auto& d : common::DefaultSettings())
+    if (QString(d.key) != "DIS") text += QByteArray(d.key) + "=nonsense\r\n";
+  folder->writeFile("Brovik_Studio.INI", text);
+  WriteEveryday({{"10:00", "10:00", "Still shown"}});
+  frmMain& f = Open();
+  f.pPosition();
+  f.Timer6_Tick();
+  EXPECT_EQ(f.Engine().MessageInterval(), 2500);
+  EXPECT_EQ(f.Engine().Settings().dates.vacationFlags, QStringList({"0", "0", "0", "0", "0", "0"}));
+}
+
+class Closing : public TavrinoFixture {};
+
+TEST_F(Closing, EveryCloseOfTheVisibleWindowOnlyHidesAndSavesThePositions) {
+  struct Case {
+    const char* name;
+    std::function<void(frmMain&)> close;
+  } cases[] = {
+      {"Esc", [](frmMain& f) { QTest::keyClick(f.List[1], Qt::Key_Escape); }},
+      {"Okey", [](frmMain& f) { QTest::mouseClick(f.btn[1], Qt::LeftButton); }},
+      {"Exit item", [](frmMain& f) { f.mnuExit->trigger(); }},
+      {"close box", [](frmMain& f) { f.close(); }},
+      {"Esc in the calendar", [](frmMain& f) { QTest::keyClick(f.Calendar->MonthView1, Qt::Key_Escape); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings({{"lpo", "<missing>"}, {"tpo", "<missing>"}, {"lpo2", "<missing>"}, {"tpo2", "<missing>"}});
+    frmMain& f = Open();
+    QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+    ASSERT_TRUE(f.isVisible());
+    c.close(f);
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.Calendar->isHidden());
+    EXPECT_FALSE(f.Ended());
+    EXPECT_EQ(HideOnClose, 0);
+    for (const char* key : {"lpo", "tpo", "lpo2", "tpo2"}) EXPECT_NE(Setting(key), "?") << key;
+    form.reset();
+  }
+}
+
+TEST_F(Closing, LauncherExitAndTheSessionEndLeaveThroughTheUnload) {
+  frmMain& f = Open();
+  bool ended = false;
+  f.OnEnded = [&] { ended = true; };
+  f.Tray->mPopExit->trigger();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(f.Launcher->isHidden());
+  EXPECT_FALSE(f.Timer1.isActive());
+
+  // The desktop session ending while the window is shown (closing would only hide it).
+  form.reset();
+  frmMain& g = Open();
+  QTest::mouseClick(g.Launcher->btnd[2], Qt::LeftButton);
+  ASSERT_EQ(HideOnClose, -1);
+  g.QuitTavrino();
+  EXPECT_TRUE(g.Ended());
+}
+
+TEST_F(Closing, ACloseRequestWhileHiddenAndUnflaggedEndsTavrino) {
+  frmMain& f = Open();
+  ASSERT_EQ(HideOnClose, 0);
+  f.close();
+  EXPECT_TRUE(f.Ended());
+}
+
+class Positions : public TavrinoFixture {};
+
+TEST_F(Positions, SavedPositionsBeyondTheScreenAreClampedOnRestore) {
+  WriteSettings({{"lpo", "99000"}, {"tpo", "-500"}, {"lpo2", "-3"}, {"tpo2", "99000.5"}, {"fsrebig", "0"}});
+  frmMain& f = Open();
+  f.pPosition();
+  const int screenW = platform::ScreenWidthTwips(), screenH = platform::ScreenHeightTwips();
+  EXPECT_EQ(platform::PixelsToTwips(f.x()), screenW - platform::PixelsToTwips(f.width()));
+  EXPECT_EQ(f.y(), 0);
+  EXPECT_EQ(f.Calendar->x(), 0);
+  EXPECT_EQ(platform::PixelsToTwips(f.Calendar->y()), screenH - platform::PixelsToTwips(f.Calendar->height()) - 600);
+}
+
+class StartingPrograms : public TavrinoFixture {};
+
+TEST_F(StartingPrograms, AProgramThatFailsToStartIsReportedAndNothingWaitsForIt) {
+  struct Case {
+    const char* program;
+    std::function<void(frmMain&)> use;
+    QTimer frmMain::*poll;
+  } cases[] = {{"Set", [](frmMain& f) { f.mnuSett->trigger(); }, &frmMain::Timer10},
+               {"Editor", [](frmMain& f) { QTest::mouseClick(f.btn[0], Qt::LeftButton); }, &frmMain::Timer6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    boxes.clear();
+    frmMain& f = Open();
+    QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);
+    f.Timer6.stop();
+    QFile::remove(folder->file(c.program));
+    c.use(f);
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).contains(c.program));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE((f.*c.poll).isActive());
+
+    folder->replaceWithRecorder(c.program);
+    c.use(f);
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_TRUE(f.Calendar->isHidden());
+    EXPECT_TRUE((f.*c.poll).isActive());
+    EXPECT_TRUE(harness::WaitUntil([&] { return folder->started().contains(c.program); }));
+    form.reset();
+  }
+}
+
+class FromListColumn : public TavrinoFixture {};
+
+TEST_F(FromListColumn, OnlyTheMouseWritesTheSetting) {
+  frmMain& f = Open();
+  QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);
+  ASSERT_TRUE(f.Check->isChecked());
+  f.Check->setFocus();
+  QTest::keyClick(f.Check, Qt::Key_Space);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.Check->isChecked());
+  EXPECT_EQ(f.List[1]->columnWidth(2), 1);
+  EXPECT_EQ(Setting("vfrom4"), "1");
+  QTest::mouseClick(f.Check, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Setting("vfrom4"), "1");
+  QTest::mouseClick(f.Check, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Setting("vfrom4"), "0");
+  EXPECT_EQ(f.List[2]->columnWidth(3), platform::TwipsToPixels(7790));
+}
+
+class Sweep : public TavrinoFixture {};
+
+TEST_F(Sweep, RunsOnceThroughAHundredTicksThenHides) {
+  frmMain& f = Open();
+  f.prog1->show();
+  f.Tp.start();
+  for (int i = 0; i < 99; ++i) f.Tp_Tick();
+  EXPECT_TRUE(f.Tp.isActive());
+  f.Tp_Tick();
+  EXPECT_FALSE(f.Tp.isActive());
+  EXPECT_TRUE(f.prog1->isHidden());
+  EXPECT_EQ(f.prog1->value(), 0);
+}
+
+class Layout : public TavrinoFixture {};
+
+TEST_F(Layout, TallLayoutFillsTheScreenHeight) {
+  WriteSettings({{"fsrebig", "1"}});
+  frmMain& f = Open();
+  const int height = platform::ScreenHeightTwips() - 600;
+  EXPECT_EQ(platform::PixelsToTwips(f.height()), platform::PixelsToTwips(platform::TwipsToPixels(height)));
+  EXPECT_EQ(f.List[1]->height(), platform::TwipsToPixels(height - 4305));
+  EXPECT_EQ(f.btn[0]->y(), platform::TwipsToPixels(3000 + height - 4305));
+}
+
+}  // namespace

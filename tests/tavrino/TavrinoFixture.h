@@ -1,0 +1,36 @@
+// A Tavrino of forms in a temporary program folder, with the clock pinned and message boxes logged.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "platform/msgbox.h"
+#include "scheduler/frmMain.h"
+#include "tests/support/Harness.h"
+
+class TavrinoFixture : public ::testing::Test {
+ protected:
+  // Saturday 2024-03-16, 10:00:10.
+  static QDateTime Moment(const QString& hhmmss = "10:00:10");
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // The first-run defaults with these keys changed (a value "<missing>" leaves the key out).
+  void WriteSettings(std::initializer_list<std::pair<QString, QString>> changes = {});
+  void Set(const QString& key, const QString& value);
+  QString Setting(const QString& key) const;
+  // An Everyday record: action time, message time, message.
+  void WriteEveryday(std::initializer_list<std::tuple<QString, QString, QString>> records);
+  // The Actions window after its load and first activation; `start` also runs the start-up timer.
+  frmMain& Open(bool start = true);
+  QStringList MessageFields() const;  // "m.rdf" split, empty when missing
+
+  std::unique_ptr<harness::ProgramFolder> folder;
+  std::unique_ptr<frmMain> form;
+  QStringList boxes;  // message boxes shown
+};
