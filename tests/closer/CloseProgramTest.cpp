@@ -19,21 +19,12 @@ using harness::Program;
 using harness::ProgramFolder;
 using platform::ProcessesRunning;
 
-// Whether SIGTERM is set in one of the masks of /proc/PID/status ("SigCgt" caught, "SigIgn" ignored).
-bool TermIn(pid_t pid, const QByteArray& mask) {
-  QFile status("/proc/" + QString::number(pid) + "/status");
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  for (QByteArray line; !(line = status.readLine()).isEmpty();)
-    if (line.startsWith(mask + ":")) return (line.mid(mask.size() + 1).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-  return false;
-}
-
 // Waits until one process runs from this file (and, when a mask is named, treats SIGTERM that way),
 // so a test never signals a program that is still starting.
 bool WaitForProcess(const QString& file, const QByteArray& mask = {}) {
   return harness::WaitUntil([&] {
     const auto pids = ProcessesRunning(file);
-    return pids.size() == 1 && (mask.isEmpty() || TermIn(pids[0], mask));
+    return pids.size() == 1 && (mask.isEmpty() || harness::TermIn(pids[0], mask));
   });
 }
 

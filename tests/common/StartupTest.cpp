@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QThread>
 
 #include "tests/support/Harness.h"
 
@@ -26,8 +25,7 @@ TEST_P(ViewerStart, MarkedFolderShowsTheWindowAndASecondStartEnds) {
   ProgramFolder folder;
   folder.writeSettings({{"DIS", "1"}});
   Program first(folder, GetParam());
-  QThread::msleep(700);
-  ASSERT_TRUE(first.running());
+  ASSERT_TRUE(first.waitUntilReady());
   Program second(folder, GetParam());
   EXPECT_TRUE(second.waitForExit(3000));
   EXPECT_TRUE(first.running());
@@ -47,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ViewerStart, ::testing::Values("Editor", "Cal
 TEST(SetStart, ShowsItsWindowEvenWithoutSettings) {
   ProgramFolder folder;
   Program set(folder, "Set");
-  QThread::msleep(700);
-  EXPECT_TRUE(set.running());
+  EXPECT_TRUE(set.waitUntilReady());
 }
 
 TEST(TavrinoStart, WithoutMarkerStartsHalvaneAndEnds) {
@@ -64,8 +61,7 @@ TEST(Termination, SigtermRunsTheEditorsClosing) {
   ProgramFolder folder;
   folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
   Program editor(folder, "Editor");
-  QThread::msleep(700);
-  ASSERT_TRUE(editor.running());
+  ASSERT_TRUE(editor.waitUntilReady());
   editor.terminate();
   ASSERT_TRUE(editor.waitForExit(5000));
   EXPECT_EQ(folder.setting("ediset"), "3");

@@ -62,6 +62,15 @@ QStringList ProgramFolder::messageBoxes() const {
   return QString::fromUtf8(readFile("msgbox.log")).split('\n', Qt::SkipEmptyParts);
 }
 
+bool TermIn(qint64 pid, const QByteArray& mask) {
+  QFile status("/proc/" + QString::number(pid) + "/status");
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (QByteArray line; !(line = status.readLine()).isEmpty();)
+    if (line.startsWith(mask + ":"))
+      return (line.mid(mask.size() + 1).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
 QString FakeTimeLibrary() {
   for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                         "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
@@ -109,6 +118,12 @@ bool Program::running() const { return process_->state() != QProcess::NotRunning
 int Program::exitCode() const { return process_->exitCode(); }
 
 void Program::terminate() { process_->terminate(); }
+
+qint64 Program::pid() const { return process_->processId(); }
+
+bool Program::waitUntilReady(int ms) {
+  return WaitUntil([&] { return !running() || TermIn(pid(), "SigCgt"); }, ms) && running();
+}
 
 QByteArray Program::output() { return process_->readAll(); }
 

@@ -53,6 +53,10 @@ class Program {
   bool running() const;
   int exitCode() const;
   void terminate();  // SIGTERM
+  qint64 pid() const;
+  // Waits until the program catches SIGTERM, that is until its window is up and its closing is
+  // wired, so a test never signals a program that is still starting. False when it ended first.
+  bool waitUntilReady(int ms = 10000);
   QByteArray output();
 
  private:
@@ -61,6 +65,9 @@ class Program {
 
 // Polls until the condition holds or the time runs out, serving the event loop meanwhile.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
+
+// Whether SIGTERM is set in one of the masks of /proc/PID/status ("SigCgt" caught, "SigIgn" ignored).
+bool TermIn(qint64 pid, const QByteArray& mask);
 
 // libfaketime's preload library, empty when it is not installed.
 QString FakeTimeLibrary();

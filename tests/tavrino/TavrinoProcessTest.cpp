@@ -52,8 +52,8 @@ TEST_F(TavrinoProcess, ARecordOfTheNextMinuteFiresAtThatMinute) {
 TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   Program tavrino(folder, "Tavrino", Moment("10:00:20"));
-  QThread::msleep(800);
-  ASSERT_TRUE(tavrino.running());
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  QThread::msleep(700);  // past the start timer, so the run state has been written
   tavrino.terminate();
   ASSERT_TRUE(tavrino.waitForExit(5000));
   EXPECT_EQ(tavrino.exitCode(), 0);
