@@ -1,0 +1,248 @@
+// The Editor's record lists in memory: editing steps, loading, saving and the import merge.
+#include "records/RecordStore.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+#include "common/INIFunctions.h"
+#include "common/Settings.h"
+#include "records/RecordKeys.h"
+
+namespace records {
+namespace {
+
+bool ValidKind(int kind) { return kind >= 0 && kind < kKindCount; }
+
+template <typename F, typename... Args>
+void Call(const F& hook, Args... args) {
+  if (hook) hook(args...);
+}
+
+QString WithoutLeadingBlanks(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.mid(i);
+}
+
+// Rows in row order, each distinct (key, field) once.
+QList<RawRecord> ActionRecords(const QList<Row>& rows) {
+  QList<RawRecord> out;
+  QSet<QString> seen;
+  for (const Row& r : rows)
+    if (!seen.contains(r.key + QChar(0) + r.field)) {
+      seen.insert(r.key + QChar(0) + r.field);
+      out.append({r.key, r.field});
+    }
+  return out;
+}
+
+// Rows in row order, each distinct (message-time key, action field) once.
+QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
+  QList<RawRecord> out;
+  QSet<QString> seen;
+  for (const Row& r : rows) {
+    const auto key = MessageTimeKey(kind, r.key);
+    if (!key || seen.contains(*key + QChar(0) + r.field)) continue;
+    seen.insert(*key + QChar(0) + r.field);
+    out.append({*key, MessageField(r.field)});
+  }
+  return out;
+}
+
+bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
+
+}  // namespace
+
+bool LoadResult::AnyRefused() const {
+  return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
+}
+bool LoadResult::AnyUnreadable() const {
+  return std::any_of(unreadable.begin(), unreadable.end(), [](bool b) { return b; });
+}
+
+QString RecordStore::KindKeys(int kind, int k) const {
+  if (!ValidKind(kind) || k < 1 || k > List[kind].size()) return {};
+  return List[kind][k - 1].key;
+}
+
+int RecordStore::KindCount(int kind) const { return ValidKind(kind) ? int(List[kind].size()) : 0; }
+
+StoreStatus RecordStore::InsertRow(int kind, Row row, int* at) {
+  if (!ValidKind(kind)) return StoreStatus::BadKind;
+  if (!ParseActionKey(kind, row.key)) return StoreStatus::BadKey;
+  QList<Row>& rows = List[kind];
+  if (rows.size() >= kMaxRowsPerKind) return StoreStatus::KindFull;
+  auto pos = std::upper_bound(rows.begin(), rows.end(), row.key,
+                              [](const QString& key, const Row& r) { return key < r.key; });
+  const qsizetype index = pos - rows.begin();
+  rows.insert(index, std::move(row));
+  if (at) *at = int(index) + 1;
+  return StoreStatus::Ok;
+}
+
+StoreStatus RecordStore::RemoveRow(int kind, int k) {
+  if (!ValidKind(kind)) return StoreStatus::BadKind;
+  if (k < 1 || k > List[kind].size()) return StoreStatus::BadRow;
+  List[kind].removeAt(k - 1);
+  return StoreStatus::Ok;
+}
+
+void RecordStore::Renumber(int kind) {
+  if (!ValidKind(kind)) return;
+  for (qsizetype i = 0; i < List[kind].size(); ++i) List[kind][i].number = QString::number(i + 1);
+}
+
+int RecordStore::FindKey(int kind, const QString& key) const {
+  if (!ValidKind(kind)) return 0;
+  for (qsizetype i = 0; i < List[kind].size(); ++i)
+    if (List[kind][i].key == key) return int(i) + 1;
+  return 0;
+}
+
+void RecordStore::ClearKind(int kind) {
+  if (ValidKind(kind)) List[kind].clear();
+}
+
+LoadResult RecordStore::LoadLists(int source) {
+  KindSet all;
+  all.fill(true);
+  return LoadLists(source, all);
+}
+
+LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
+  LoadResult result;
+  const QString today = TodayKey();
+  const bool dropPast = common::SettingInt("oldrec") == 1;
+  const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (!kinds[kind]) continue;
+    QFile file(ListFilePath(kind, variant));
+    if (!file.exists()) continue;
+    if (!file.open(QIODevice::ReadOnly)) {
+      result.unreadable[kind] = true;
+      continue;
+    }
+    const QList<RawRecord> records = SplitList(file.readAll());
+    const int mark = source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+      const QString key = WithoutLeadingBlanks(records[i].key);
+      if (!IsShownMessage(records[i].field) || !ParseActionKey(kind, key)) continue;
+      if (kind == SpecialDay && dropPast && key.left(8) < today) continue;
+      if (List[kind].size() >= kMaxRowsPerKind) {
+        ++result.refused[kind];
+        continue;
+      }
+      List[kind].append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
+    }
+  }
+  for (auto& rows : List)
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+  if (source == 1)
+    for (int kind = 0; kind < kKindCount; ++kind)
+      if (ImportedList[kind])
+        for (int k = 1; k <= KindCount(kind); ++k) MarkImportedRecord(k, 1, kind);
+  CurrentKind = 0;
+  Call(hooks.ShowWeeklyList);
+  return result;
+}
+
+bool RecordStore::SaveLists(int mode) {
+  const QString before = ListsSaved;
+  auto fail = [&] {
+    ListsSaved = before;
+    return false;
+  };
+  ListsSaved = "y";
+  Call(hooks.SavePositions);
+  const ListVariant variant = mode == 0 ? ListVariant::Action : ListVariant::Snapshot;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (!WriteListFile(ListFilePath(kind, variant), JoinList(ActionRecords(List[kind])))) return fail();
+  if (mode == 1) return true;
+
+  Call(hooks.DisableWindow);
+  Call(hooks.Progress, 0);
+  auto writeReminder = [&](int kind) {
+    return WriteListFile(ListFilePath(kind, ListVariant::Reminder), JoinList(ReminderRecords(kind, List[kind])));
+  };
+  for (int kind = 0; kind <= Sunday; ++kind) {
+    Call(hooks.Progress, 10 * kind);
+    if (!writeReminder(kind)) return fail();
+  }
+  if (!writeReminder(SpecialDay)) return fail();
+  Call(hooks.Progress, 90);
+  for (int kind = EachYear; kind <= LDOfMonth; ++kind)
+    if (!writeReminder(kind)) return fail();
+  Call(hooks.Progress, 95);
+
+  // A file that cannot be removed holds the empty list just written, which every reader takes as
+  // empty, so the save still stands.
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (List[kind].isEmpty())
+      for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
+        RemoveIfPresent(ListFilePath(kind, v));
+  Call(hooks.Progress, 100);
+  WriteIni("ediset", "2");
+  Call(hooks.UnloadWindow);
+  return true;
+}
+
+void RecordStore::MarkImportedRecord(int row, int source, int kind) {
+  if (!ValidKind(kind) || row < 1 || row > List[kind].size() || source != 1) return;
+  int& mark = List[kind][row - 1].mark;
+  if (ImportAsAnnex == 1) {
+    if (mark != MarkAdded && mark != MarkBase && mark != MarkOwnFile) mark = MarkAnnex;
+  } else if (ImportAsAnnex == 0) {
+    mark = MarkBase;
+  }
+}
+
+bool RecordStore::DeleteExchangeFiles() {
+  bool all = true;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    all = RemoveIfPresent(ListFilePath(kind, ListVariant::Exchange)) && all;
+  return all;
+}
+
+ImportCopyResult RecordStore::CopyExchangeFiles(const QString& folder, const KindSet& ticked) {
+  // Read the chosen files before the stale copies go: the chosen folder may be the program folder.
+  std::array<std::optional<QByteArray>, kKindCount> chosen;
+  ImportCopyResult result;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (!ticked[kind]) continue;
+    QFile in(ListFilePath(folder, kind, ListVariant::Exchange));
+    if (!in.exists()) continue;
+    if (in.open(QIODevice::ReadOnly))
+      chosen[kind] = in.readAll();
+    else
+      result.failed[kind] = true;
+  }
+  DeleteExchangeFiles();
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (!chosen[kind]) continue;
+    if (!WriteListFile(ListFilePath(kind, ListVariant::Exchange), *chosen[kind])) {
+      result.failed[kind] = true;
+      continue;
+    }
+    ImportedList[kind] = true;
+    result.copied[kind] = true;
+    if (ImportAsAnnex == 0) ClearKind(kind);
+  }
+  lastCopied_ = result.copied;
+  return result;
+}
+
+LoadResult RecordStore::TTeesstt() {
+  const KindSet copied = lastCopied_;
+  lastCopied_ = {};
+  return TTeesstt(copied);
+}
+
+LoadResult RecordStore::TTeesstt(const KindSet& copied) {
+  LoadResult result = LoadLists(1, copied);
+  Call(hooks.SelectKindFromBox);
+  DeleteExchangeFiles();
+  return result;
+}
+
+}  // namespace records
