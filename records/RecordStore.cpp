@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <future>
 
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
@@ -51,6 +52,32 @@ QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
 }
 
 bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
+
+// The rows a list file gives, in file order; nothing when the file exists but cannot be read.
+// Special day records dated before `dropBefore` (yyyymmdd; empty keeps all) are left out.
+std::optional<QList<Row>> ReadKind(const QString& path, int kind, const QString& dropBefore, int mark) {
+  QFile file(path);
+  if (!file.exists()) return QList<Row>();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QList<RawRecord> records = SplitList(file.readAll());
+  QList<Row> rows;
+  rows.reserve(records.size());
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    const QString key = WithoutLeadingBlanks(records[i].key);
+    if (!IsShownMessage(records[i].field) || !ParseActionKey(kind, key)) continue;
+    if (kind == SpecialDay && key.left(8) < dropBefore) continue;
+    rows.append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
+  }
+  return rows;
+}
+
+// Waits for every write; true when all succeeded.
+bool AllWritten(std::array<std::future<bool>, kKindCount>& written) {
+  bool all = true;
+  for (auto& w : written)
+    if (w.valid()) all = w.get() && all;
+  return all;
+}
 
 }  // namespace
 
@@ -115,26 +142,23 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   const QString today = TodayKey();
   const bool dropPast = common::SettingInt("oldrec") == 1;
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
+  // The files are read and checked side by side; the rows join the lists in kind order.
+  std::array<std::future<std::optional<QList<Row>>>, kKindCount> read;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (kinds[kind])
+      read[kind] = std::async(std::launch::async, ReadKind, ListFilePath(kind, variant), kind,
+                              dropPast ? today : QString(),
+                              source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark);
   for (int kind = 0; kind < kKindCount; ++kind) {
-    if (!kinds[kind]) continue;
-    QFile file(ListFilePath(kind, variant));
-    if (!file.exists()) continue;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read[kind].valid()) continue;
+    const auto rows = read[kind].get();
+    if (!rows) {
       result.unreadable[kind] = true;
       continue;
     }
-    const QList<RawRecord> records = SplitList(file.readAll());
-    const int mark = source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-      const QString key = WithoutLeadingBlanks(records[i].key);
-      if (!IsShownMessage(records[i].field) || !ParseActionKey(kind, key)) continue;
-      if (kind == SpecialDay && dropPast && key.left(8) < today) continue;
-      if (List[kind].size() >= kMaxRowsPerKind) {
-        ++result.refused[kind];
-        continue;
-      }
-      List[kind].append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
-    }
+    const qsizetype room = std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
+    List[kind].append(rows->mid(0, room));
+    result.refused[kind] = int(std::max<qsizetype>(0, rows->size() - room));
   }
   for (auto& rows : List)
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
@@ -156,23 +180,25 @@ bool RecordStore::SaveLists(int mode) {
   ListsSaved = "y";
   Call(hooks.SavePositions);
   const ListVariant variant = mode == 0 ? ListVariant::Action : ListVariant::Snapshot;
-  for (int kind = 0; kind < kKindCount; ++kind)
-    if (!WriteListFile(ListFilePath(kind, variant), JoinList(ActionRecords(List[kind])))) return fail();
+  auto files = WriteKinds(variant);
+  if (!AllWritten(files)) return fail();
   if (mode == 1) return true;
 
   Call(hooks.DisableWindow);
   Call(hooks.Progress, 0);
-  auto writeReminder = [&](int kind) {
-    return WriteListFile(ListFilePath(kind, ListVariant::Reminder), JoinList(ReminderRecords(kind, List[kind])));
+  auto reminders = WriteKinds(ListVariant::Reminder);
+  auto failAfter = [&](auto& pending) {
+    AllWritten(pending);  // no write may outlive the save
+    return fail();
   };
   for (int kind = 0; kind <= Sunday; ++kind) {
     Call(hooks.Progress, 10 * kind);
-    if (!writeReminder(kind)) return fail();
+    if (!reminders[kind].get()) return failAfter(reminders);
   }
-  if (!writeReminder(SpecialDay)) return fail();
+  if (!reminders[SpecialDay].get()) return failAfter(reminders);
   Call(hooks.Progress, 90);
   for (int kind = EachYear; kind <= LDOfMonth; ++kind)
-    if (!writeReminder(kind)) return fail();
+    if (!reminders[kind].get()) return failAfter(reminders);
   Call(hooks.Progress, 95);
 
   // A file that cannot be removed holds the empty list just written, which every reader takes as
@@ -185,6 +211,21 @@ bool RecordStore::SaveLists(int mode) {
   WriteIni("ediset", "2");
   Call(hooks.UnloadWindow);
   return true;
+}
+
+std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant) const {
+  // The files are independent, so they are written side by side: most of a save is spent
+  // waiting for each file to reach the disk before it is renamed over the old one.
+  std::array<std::future<bool>, kKindCount> written;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    QString path = ListFilePath(kind, variant);
+    written[kind] = std::async(std::launch::async, [this, kind, variant, path = std::move(path)] {
+      const QList<RawRecord> records =
+          variant == ListVariant::Reminder ? ReminderRecords(kind, List[kind]) : ActionRecords(List[kind]);
+      return WriteListFile(path, JoinList(records));
+    });
+  }
+  return written;
 }
 
 void RecordStore::MarkImportedRecord(int row, int source, int kind) {

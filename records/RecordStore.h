@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 
 #include "records/ListFile.h"
@@ -110,6 +111,7 @@ class RecordStore {
   LoadResult TTeesstt(const KindSet& copied);
 
  private:
+  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant) const;
   KindSet lastCopied_{};
 };
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRandomGenerator>
 
@@ -14,7 +15,8 @@ using namespace records;
 namespace {
 
 // Every kind but one full of records; the empty kind differs between the two versions, so the
-// deletion of an empty kind's files is interrupted too.
+// deletion of an empty kind's files is interrupted too. Its files first get the empty list, which
+// is whole as well: every reader takes it as no records.
 void Fill(RecordStore& store, const QString& text, int emptyKind) {
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (kind == emptyKind) continue;
@@ -40,8 +42,14 @@ using Interrupted = StoreFolder;
 TEST_F(Interrupted, EveryFileIsOldOrNewNeverHalf) {
   RecordStore oldStore, newStore;
   Fill(oldStore, "old", 4);
-  Fill(newStore, "new", 9);
+  const int emptiedKind = 9;
+  Fill(newStore, "new", emptiedKind);
+  const QStringList emptied = {ListFileName(emptiedKind, ListVariant::Action),
+                               ListFileName(emptiedKind, ListVariant::Reminder)};
+  QElapsedTimer clock;
+  clock.start();
   ASSERT_TRUE(newStore.SaveLists(0));
+  const int saveMicroseconds = int(clock.nsecsElapsed() / 1000) + 1;  // the kills spread over a whole save and past it
   const auto after = ListFiles(dir.path());
   QRandomGenerator random(5);
   for (int round = 0; round < 25; ++round) {
@@ -54,13 +62,14 @@ TEST_F(Interrupted, EveryFileIsOldOrNewNeverHalf) {
       newStore.SaveLists(0);
       _exit(0);
     }
-    usleep(random.bounded(1, 12000));
+    usleep(random.bounded(1, 4 * saveMicroseconds));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     const auto now = ListFiles(dir.path());
     for (auto it = now.begin(); it != now.end(); ++it) {
-      EXPECT_TRUE(it.value() == before[it.key()] || it.value() == after[it.key()])
+      EXPECT_TRUE(it.value() == before[it.key()] || it.value() == after[it.key()] ||
+                  (emptied.contains(it.key()) && it.value() == JoinList({})))
           << "round " << round << ": " << it.key().toStdString() << " is half written";
     }
     if (ReadIni("ediset") == "2") {

@@ -214,7 +214,8 @@ TEST_F(Save, AFileThatCannotBeWrittenFailsTheSaveWithoutTheSignal) {
   // A folder in the way of one file stands for a full disk or a locked file.
   for (const char* blocked : {"list3.rdf", "list5r.rdf", "list11r.rdf"}) {
     SCOPED_TRACE(blocked);
-    QDir(dir.path()).mkdir(blocked);
+    QFile::remove(Path(blocked));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(blocked));
     Put("list0.rdf", "old*%*shm11old*%*\r\n");
     RecordStore store;
     Add(store, 0, "07:3008:00", "new");
