@@ -26,27 +26,29 @@ QString WithoutLeadingBlanks(const QString& s) {
   return s.mid(i);
 }
 
-// Rows in row order, each distinct (key, field) once.
+// Whether (key, field) is seen here for the first time.
+bool FirstTime(QSet<std::pair<QString, QString>>& seen, const QString& key, const QString& field) {
+  const qsizetype before = seen.size();
+  seen.insert({key, field});
+  return seen.size() != before;
+}
+
+// Rows in row order, each distinct (action key, action field) once.
 QList<RawRecord> ActionRecords(const QList<Row>& rows) {
   QList<RawRecord> out;
-  QSet<QString> seen;
+  QSet<std::pair<QString, QString>> seen;
   for (const Row& r : rows)
-    if (!seen.contains(r.key + QChar(0) + r.field)) {
-      seen.insert(r.key + QChar(0) + r.field);
-      out.append({r.key, r.field});
-    }
+    if (FirstTime(seen, r.key, r.field)) out.append({r.key, r.field});
   return out;
 }
 
 // Rows in row order, each distinct (message-time key, action field) once.
 QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
   QList<RawRecord> out;
-  QSet<QString> seen;
+  QSet<std::pair<QString, QString>> seen;
   for (const Row& r : rows) {
     const auto key = MessageTimeKey(kind, r.key);
-    if (!key || seen.contains(*key + QChar(0) + r.field)) continue;
-    seen.insert(*key + QChar(0) + r.field);
-    out.append({*key, MessageField(r.field)});
+    if (key && FirstTime(seen, *key, r.field)) out.append({*key, MessageField(r.field)});
   }
   return out;
 }

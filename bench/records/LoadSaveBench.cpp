@@ -21,14 +21,21 @@ void Fill(RecordStore& store) {
     }
 }
 
-void LoadPlusSave(benchmark::State& state) {
+// A program folder whose twelve action list files hold the full kinds of `full`.
+struct FullFolder {
+  FullFolder() {
+    platform::SetProgramFolder(dir.path());
+    common::SetSettingsFileFromProgramFolder();
+    WriteIni("oldrec", "1");
+    Fill(full);
+    full.SaveLists(0);
+  }
   QTemporaryDir dir;
-  platform::SetProgramFolder(dir.path());
-  common::SetSettingsFileFromProgramFolder();
-  WriteIni("oldrec", "1");
-  RecordStore seed;
-  Fill(seed);
-  seed.SaveLists(0);
+  RecordStore full;
+};
+
+void LoadPlusSave(benchmark::State& state) {
+  FullFolder folder;
   for (auto _ : state) {
     RecordStore store;
     store.LoadLists(0);
@@ -39,12 +46,7 @@ void LoadPlusSave(benchmark::State& state) {
 BENCHMARK(LoadPlusSave)->Unit(benchmark::kMillisecond);
 
 void LoadOnly(benchmark::State& state) {
-  QTemporaryDir dir;
-  platform::SetProgramFolder(dir.path());
-  common::SetSettingsFileFromProgramFolder();
-  RecordStore seed;
-  Fill(seed);
-  seed.SaveLists(0);
+  FullFolder folder;
   for (auto _ : state) {
     RecordStore store;
     store.LoadLists(0);
@@ -54,13 +56,9 @@ void LoadOnly(benchmark::State& state) {
 BENCHMARK(LoadOnly)->Unit(benchmark::kMillisecond);
 
 void SaveOnly(benchmark::State& state) {
-  QTemporaryDir dir;
-  platform::SetProgramFolder(dir.path());
-  common::SetSettingsFileFromProgramFolder();
-  RecordStore store;
-  Fill(store);
+  FullFolder folder;
   for (auto _ : state)
-    if (!store.SaveLists(0)) state.SkipWithError("save failed");
+    if (!folder.full.SaveLists(0)) state.SkipWithError("save failed");
 }
 BENCHMARK(SaveOnly)->Unit(benchmark::kMillisecond);
 
