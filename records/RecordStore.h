@@ -1,0 +1,118 @@
+// The Editor's twelve hidden record lists in memory, their loading, saving and import merge.
+#pragma once
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <future>
+#include <optional>
+
+#include "records/ListFile.h"
+
+namespace records {
+
+constexpr int kMaxRowsPerKind = 1000;
+
+// The small icon of a row: where the record came from.
+enum SourceMark : int { NoMark = 0, MarkAdded = 1, MarkBase = 2, MarkOwnFile = 4, MarkAnnex = 6 };
+
+// One row of a hidden list.
+struct Row {
+  QString number;  // column "N ": running number as text
+  QString key;     // column "Time": the action key
+  QString date;    // column "Date": left empty
+  QString field;   // column "the PC will": the action field
+  int mark = NoMark;
+  bool selected = false;
+  bool operator==(const Row&) const = default;
+};
+
+using KindSet = std::array<bool, kKindCount>;
+
+enum class StoreStatus {
+  Ok,
+  KindFull,  // the kind already holds kMaxRowsPerKind rows
+  BadKey,    // the key does not follow the kind's layout
+  BadKind,
+  BadRow,
+};
+
+struct LoadResult {
+  std::array<int, kKindCount> refused{};  // records not taken because the kind was full
+  KindSet unreadable{};                   // a file that exists but could not be read
+  bool AnyRefused() const;
+  bool AnyUnreadable() const;
+};
+
+// What the import dialog did: the kinds whose exchange file it copied into the program folder.
+struct ImportCopyResult {
+  KindSet copied{};
+  KindSet failed{};  // ticked, present in the folder, but the copy failed
+};
+
+// What the window provides to the store; every hook may be left empty.
+struct StoreHooks {
+  std::function<void()> SavePositions;
+  std::function<void()> DisableWindow;
+  std::function<void(int)> Progress;      // prog1: 0, 10, ..., 70, 90, 95, 100
+  std::function<void()> UnloadWindow;     // after a successful save in mode 0
+  std::function<void()> ShowWeeklyList;   // show CurrentKind in the visible list
+  std::function<void()> SelectKindFromBox;  // the kind selection of the kind box, after a merge
+};
+
+class RecordStore {
+ public:
+  // List[N]: the rows of kind N in ascending action-key order (outside a load).
+  // Row k of the Editor (1-based) is List[N][k - 1].
+  std::array<QList<Row>, kKindCount> List;
+  int CurrentKind = 0;
+  int ImportAsAnnex = 0;        // 0 Base, 1 Annex
+  KindSet ImportedList{};       // set by the import dialog, never cleared while the Editor runs
+  QString ListsSaved = "n";
+  StoreHooks hooks;
+
+  // The action key of row k (1-based) of kind N; empty outside 1..KindCount.
+  QString KindKeys(int kind, int k) const;
+  int KindCount(int kind) const;
+
+  // Inserts a row in key order (after rows of an equal key); *at receives its 1-based position.
+  StoreStatus InsertRow(int kind, Row row, int* at = nullptr);
+  // Removes row k (1-based).
+  StoreStatus RemoveRow(int kind, int k);
+  // Running numbers 1..n.
+  void Renumber(int kind);
+  // The first row (1-based) whose action key is key; 0 when none.
+  int FindKey(int kind, const QString& key) const;
+  void ClearKind(int kind);
+
+  // source 0: the action list files; 1: the exchange files of the program folder.
+  LoadResult LoadLists(int source);
+  // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
+  LoadResult LoadLists(int source, const KindSet& kinds);
+
+  // mode 0: save and close; 1: export snapshots. False when a list file could not be written:
+  // then `ediset` is not written, the window is not unloaded and the rows stay as they are.
+  bool SaveLists(int mode);
+
+  // Sets the source mark of row (1-based) of kind after a merge.
+  void MarkImportedRecord(int row, int source, int kind);
+
+  // Removes "listNa.rdf" of every kind from the program folder; false when one stays.
+  bool DeleteExchangeFiles();
+
+  // The import dialog's copy: stale exchange files are removed first; then for each ticked kind
+  // whose exchange file lies in folder, its flag in ImportedList is set, the file is copied into
+  // the program folder and, for a Base import, the kind's rows are removed.
+  ImportCopyResult CopyExchangeFiles(const QString& folder, const KindSet& ticked);
+
+  // The merge after an import: the exchange files of the kinds CopyExchangeFiles copied last,
+  // then the kind selection hook, then DeleteExchangeFiles.
+  LoadResult TTeesstt();
+  LoadResult TTeesstt(const KindSet& copied);
+
+ private:
+  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant) const;
+  KindSet lastCopied_{};
+};
+
+}  // namespace records
