@@ -228,6 +228,7 @@ void frmMain::BuildControls() {
   prog1 = new QProgressBar(this);
   prog1->setRange(0, 100);
   prog1->setTextVisible(false);
+  prog1->setValue(0);
   Place(prog1, 3570, 2520, 5295, 240);
   prog1->hide();
 
