@@ -454,6 +454,7 @@ void frmMain::ShowEachMonthList() { ShowKindList(10); }
 void frmMain::ShowLastDayList() { ShowKindList(11); }
 
 void frmMain::ShowKindList(int kind) {
+  store.CurrentKind = kind;  // the pictures are set on the kind shown
   QTreeWidget* list = List[12];
   list->clear();
   const QList<records::Row>& rows = store.List[kind];

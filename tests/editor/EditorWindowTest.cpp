@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -351,6 +352,30 @@ TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
   EXPECT_FALSE(form->prog1->isVisible());
   EXPECT_EQ(form->store.KindCount(3), 1);
   EXPECT_EQ(form->store.ListsSaved, "n");
+}
+
+TEST_F(EditorWindow, ActivateItemCreatesThenRemovesTheStartEntry) {
+  QTemporaryDir config;
+  const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  const QString entry = config.filePath("autostart/Tavrino.desktop");
+  Open();
+  QTest::mouseClick(form->bMenu, Qt::LeftButton);
+  EXPECT_FALSE(form->mnuActivate->isChecked());
+  form->mnuActivate->trigger();
+  EXPECT_TRUE(QFile::exists(entry));
+  form->mnuMenu->hide();
+  QTest::mouseClick(form->bMenu, Qt::LeftButton);
+  EXPECT_TRUE(form->mnuActivate->isChecked());  // putting the mark did not toggle the entry
+  EXPECT_TRUE(QFile::exists(entry));
+  form->mnuActivate->trigger();
+  EXPECT_FALSE(QFile::exists(entry));
+  form->mnuMenu->hide();
+  if (hadConfig)
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  else
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(EditorWindow, ProgressSweepReenablesTheWindow) {
