@@ -1,0 +1,160 @@
+// Importing exchange files as Base or Annex: which files are merged, the source marks, and the clean-up.
+#include <QTemporaryDir>
+
+#include "StoreFixture.h"
+#include "records/RecordKeys.h"
+
+using namespace records;
+
+namespace {
+
+class Import : public StoreFolder {
+ protected:
+  void SetUp() override {
+    StoreFolder::SetUp();
+    ASSERT_TRUE(exportFolder.isValid());
+  }
+  void Offer(int kind, const QByteArray& bytes) const {
+    QFile f(exportFolder.filePath(ListFileName(kind, ListVariant::Exchange)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  static KindSet Ticked(std::initializer_list<int> kinds) {
+    KindSet set{};
+    for (int k : kinds) set[k] = true;
+    return set;
+  }
+  // What the import dialog and the merge do together.
+  LoadResult Run(RecordStore& store, int annex, std::initializer_list<int> ticked) {
+    store.ImportAsAnnex = annex;
+    store.CopyExchangeFiles(exportFolder.path(), Ticked(ticked));
+    return store.TTeesstt();
+  }
+  bool AnyExchangeFile() const {
+    return !QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty();
+  }
+
+  QTemporaryDir exportFolder;
+};
+
+TEST_F(Import, AnnexMergesAmongOwnRowsAndMarksThemSix) {
+  Put("list10.rdf", "12073008:00*%*shm11twelfth*%*\r\n");
+  Offer(10, "20073008:00*%*shm11twentieth*%*05073008:00*%*shm11fifth*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  int selected = 0;
+  store.hooks.SelectKindFromBox = [&] { ++selected; };
+  Run(store, 1, {10});
+  EXPECT_EQ(Keys(store, 10), (QStringList{"05073008:00", "12073008:00", "20073008:00"}));
+  EXPECT_EQ(Marks(store, 10), (QList<int>{MarkAnnex, MarkOwnFile, MarkAnnex}));
+  EXPECT_EQ(store.KindKeys(10, 3), "20073008:00");
+  EXPECT_EQ(selected, 1);
+  EXPECT_FALSE(AnyExchangeFile());
+}
+
+TEST_F(Import, BaseReplacesTheKindAndDropsPastSpecialDays) {
+  WriteIni("oldrec", "1");
+  Put("list8.rdf", "20240701073008:00*%*shm11mine*%*\r\n");
+  Offer(8, "20240609073008:00*%*shm11past*%*20240610090009:00*%*shm11today*%*"
+           "20240612090009:00*%*shm11later*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  Run(store, 0, {8});
+  EXPECT_EQ(Keys(store, 8), (QStringList{"20240610090009:00", "20240612090009:00"}));
+  EXPECT_EQ(Marks(store, 8), (QList<int>{MarkBase, MarkBase}));
+  EXPECT_FALSE(AnyExchangeFile());
+}
+
+TEST_F(Import, AnnexOfAHeldRecordKeepsBothRowsAndSavesItOnce) {
+  Put("list0.rdf", "07:3008:00*%*shm11same*%*\r\n");
+  Offer(0, "07:3008:00*%*shm11same*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  Run(store, 1, {0});
+  EXPECT_EQ(Marks(store, 0), (QList<int>{MarkOwnFile, MarkAnnex}));
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11same*%*\r\n");
+}
+
+TEST_F(Import, StaleAndUntickedExchangeFilesAreNeverMerged) {
+  Put("list3a.rdf", "07:3008:00*%*shm11stale*%*\r\n");  // left by an earlier run
+  Put("list0a.rdf", "09:0009:00*%*shm11stale*%*\r\n");  // ticked now, but not in the chosen folder
+  Offer(0, "");
+  QFile::remove(exportFolder.filePath("list0a.rdf"));
+  Offer(5, "07:3008:00*%*shm11wanted*%*\r\n");
+  Offer(6, "07:3008:00*%*shm11not ticked*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  const auto copy = store.CopyExchangeFiles(exportFolder.path(), Ticked({0, 5}));
+  EXPECT_EQ(copy.copied, Ticked({5}));
+  EXPECT_FALSE(Exists("list3a.rdf"));
+  store.TTeesstt();
+  EXPECT_EQ(store.KindCount(3), 0);
+  EXPECT_EQ(store.KindCount(0), 0);
+  EXPECT_EQ(store.KindCount(6), 0);
+  EXPECT_EQ(Keys(store, 5), QStringList{"07:3008:00"});
+  EXPECT_EQ(store.ImportedList, Ticked({5}));
+  EXPECT_FALSE(AnyExchangeFile());
+}
+
+TEST_F(Import, NothingOfferedMergesNothing) {
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  store.CurrentKind = 4;
+  Run(store, 0, {0, 1});
+  EXPECT_EQ(Marks(store, 0), QList<int>{MarkOwnFile});
+  EXPECT_EQ(store.ImportedList, KindSet{});
+}
+
+TEST_F(Import, FlagsAccumulateOverTheRun) {
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  Offer(0, "08:0008:00*%*shm11annex*%*\r\n");
+  Offer(1, "08:0008:00*%*shm11base*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  Run(store, 1, {0});
+  EXPECT_EQ(Marks(store, 0), (QList<int>{MarkOwnFile, MarkAnnex}));
+  Run(store, 0, {1});
+  EXPECT_EQ(Marks(store, 0), (QList<int>{MarkBase, MarkBase}));
+  EXPECT_EQ(Marks(store, 1), QList<int>{MarkBase});
+}
+
+TEST_F(Import, MarksRowsBeyondTwoHundredFiftyFive) {
+  QList<RawRecord> raw;
+  for (int i = 0; i < 300; ++i) raw.append({*MakeActionKey(Everyday, {i / 60, i % 60, 23, 0}), "shm11x"});
+  Offer(2, JoinList(raw));
+  RecordStore store;
+  Run(store, 0, {2});
+  ASSERT_EQ(store.KindCount(2), 300);
+  EXPECT_EQ(store.List[2][299].mark, MarkBase);
+  store.MarkImportedRecord(1000, 1, 2);  // beyond the rows: nothing
+  store.MarkImportedRecord(1, 1, 12);
+}
+
+TEST_F(Import, ImportingFromTheProgramFolderItselfStillMerges) {
+  Put("list7a.rdf", "07:3008:00*%*shm11here*%*\r\n");
+  RecordStore store;
+  store.ImportAsAnnex = 1;
+  store.CopyExchangeFiles(dir.path(), Ticked({7}));
+  store.TTeesstt();
+  EXPECT_EQ(Marks(store, 7), QList<int>{MarkAnnex});
+  EXPECT_FALSE(Exists("list7a.rdf"));
+}
+
+TEST_F(Import, AFailedCopyKeepsTheKindsRows) {
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  Offer(0, "08:0008:00*%*shm11theirs*%*\r\n");
+  QDir(dir.path()).mkdir("list0a.rdf");  // the copy cannot land
+  RecordStore store;
+  store.LoadLists(0);
+  store.ImportAsAnnex = 0;
+  const auto copy = store.CopyExchangeFiles(exportFolder.path(), Ticked({0}));
+  EXPECT_TRUE(copy.failed[0]);
+  EXPECT_FALSE(copy.copied[0]);
+  store.TTeesstt();
+  EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
+  EXPECT_FALSE(store.ImportedList[0]);
+}
+
+}  // namespace
