@@ -2,10 +2,20 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "editor/frmMain.h"
+#include "platform/activate.h"
+#include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
-  return common::RunPlaceholderWindow("   EDITOR", [] { WriteIni("ediset", "3"); });
+  frmMain window;
+  platform::OnActivate(&window, [&window] {
+    if (!window.FirstActivation) return;
+    window.pActiv();
+    window.FirstActivation = false;
+  });
+  platform::OnTerminateRequest([&window] { window.close(); });
+  window.show();
+  return QApplication::exec();
 }

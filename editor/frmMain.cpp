@@ -1,0 +1,601 @@
+#include "editor/frmMain.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstring>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/INIFunctions.h"
+#include "common/Screen.h"
+#include "common/Settings.h"
+#include "editor/ListDisplay.h"
+#include "editor/RecordEntry.h"
+#include "platform/autostart.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/shellopen.h"
+#include "platform/units.h"
+#include "records/RecordKeys.h"
+
+namespace {
+
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+void MoveTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+
+QString TwoDigits(int n) { return QString::number(n).rightJustified(2, '0'); }
+
+QStringList Numbers(int from, int to, bool pad) {
+  QStringList items;
+  for (int n = from; n <= to; ++n) items << (pad ? TwoDigits(n) : QString::number(n));
+  return items;
+}
+
+// The row pictures: our own small marks, drawn here.
+QIcon RowPicture(int picture) {
+  if (picture == 0) return {};
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  switch (picture) {
+    case 1:  // added in this run
+      p.setBrush(QColor(40, 160, 60));
+      p.drawEllipse(2, 2, 8, 8);
+      break;
+    case 2:  // imported as base
+      p.setBrush(QColor(40, 90, 200));
+      p.drawRect(2, 2, 8, 8);
+      break;
+    default:  // imported as annex
+      p.setBrush(QColor(230, 140, 20));
+      p.drawPolygon(QPolygon({{6, 1}, {11, 6}, {6, 11}, {1, 6}}));
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+// The kind number of a kind name, -1 for any other text.
+int KindOf(const QString& name) {
+  const auto& names = records::KindNames();
+  const auto at = std::find(names.begin(), names.end(), name);
+  return at == names.end() ? -1 : int(at - names.begin());
+}
+
+QString TodayDay() { return TwoDigits(platform::Now().date().day()); }
+
+void NoticeBox(const QString& text) {
+  platform::MsgBox(text, QStringLiteral("Notice"), QMessageBox::Ok, QMessageBox::Information);
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+  setWindowTitle("   EDITOR");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(TwipsToPixels(editor::kWindowWidth), TwipsToPixels(7215));
+  setAutoFillBackground(true);
+
+  BuildControls();
+  BuildMenu();
+
+  store.hooks.SavePositions = [this] { SavePositions(); };
+  store.hooks.DisableWindow = [this] { setEnabled(false); };
+  store.hooks.Progress = [this](int value) {
+    prog1->setValue(value);
+    prog1->show();
+  };
+  store.hooks.UnloadWindow = [this] { close(); };
+  store.hooks.ShowWeeklyList = [this] {
+    ShowWeeklyList();
+    List[12]->clearSelection();
+  };
+  store.hooks.SelectKindFromBox = [this] { cboDate_Click(); };
+
+  FillLists();
+  RestorePosition();
+
+  L0->setText(platform::Now().toString("hh:mm"));
+  for (QComboBox* box : {cboHour, cboHour2}) box->setCurrentText(L0->text().left(2));
+  for (QComboBox* box : {cboMinute, cboMinute2}) box->setCurrentText(L0->text().mid(3, 2));
+  DTPicker->setDate(platform::Now().date());
+  Text2->setText(TodayDay());
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(10);
+  connect(Timer1, &QTimer::timeout, this, [this] { L0->setText(platform::Now().toString("hh:mm")); });
+  Timer1->start();
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(500);
+  connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+  Timer2->start();
+  Tp = new QTimer(this);
+  Tp->setInterval(15);
+  connect(Tp, &QTimer::timeout, this, &frmMain::Tp_Timer);
+
+  qApp->installEventFilter(this);
+}
+
+void frmMain::BuildControls() {
+  for (int i = 0; i < 3; ++i) {
+    Shape1[i] = new QFrame(this);
+    Shape1[i]->setObjectName("Shape1_" + QString::number(i));
+  }
+  Shape1[0]->setStyleSheet("#Shape1_0 { background: #c0c0c0; border: 1px solid #ff8080; border-radius: 12px; }");
+  Place(Shape1[0], 120, 720, 11055, 6375);
+  Place(Shape1[1], 10200, 720, 975, 855);
+  Place(Shape1[2], 10080, 735, 1095, 960);
+  for (int i = 1; i < 3; ++i) Shape1[i]->setStyleSheet("background: #c0c0c0;");
+
+  bMenu = new QPushButton("Menu", this);
+  bMenu->setStyleSheet("background: #80ff80;");
+  Place(bMenu, 0, 0, 615, 255);
+  connect(bMenu, &QPushButton::clicked, this, &frmMain::bMenu_Click);
+
+  auto combo = [this] {
+    auto* box = new QComboBox(this);
+    box->setEditable(false);
+    return box;
+  };
+  cboHour = combo();
+  cboMinute = combo();
+  Place(cboHour, 2160, 120, 735, 405);
+  Place(cboMinute, 3000, 120, 735, 405);
+
+  auto* dayCaption = new QLabel(" Day:", this);
+  Place(dayCaption, 8400, 180, 800, 300);
+  cboDate = combo();
+  Place(cboDate, 9240, 120, 1770, 405);
+  cboDate->setStyleSheet("QComboBox { background: #000080; color: #e0e0e0; }");
+  cboDate->setFont(platform::MakeFont("Arial", 12, true, false));
+
+  Frame = new QWidget(this);
+  Place(Frame, 2400, 735, 3000, 310);
+  cboHour2 = new QComboBox(Frame);
+  cboMinute2 = new QComboBox(Frame);
+  Place(cboHour2, 0, 0, 735, 310);
+  Place(cboMinute2, 750, 0, 735, 310);
+
+  Text1 = new QPlainTextEdit(this);
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Place(Text1, 3570, 1080, 5295, 1335);
+  Text3 = new QPlainTextEdit(this);
+  Text3->hide();
+
+  Text2 = new QLineEdit(this);
+  Text2->setMaxLength(2);
+  Text2->setAlignment(Qt::AlignCenter);
+  Place(Text2, 9000, 733, 495, 405);
+  CboM = combo();
+  Place(CboM, 9570, 733, 1575, 405);
+  ComboLD = combo();
+  Place(ComboLD, 9000, 733, 735, 405);
+  DTPicker = new QDateEdit(this);
+  DTPicker->setDisplayFormat("dd/MM/yyyy");
+  DTPicker->setCalendarPopup(true);
+  Place(DTPicker, 9720, 730, 1450, 375);
+  Label5 = new QLabel(this);
+  Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label5->setAttribute(Qt::WA_TranslucentBackground);
+  Place(Label5, 6300, 840, 2670, 195);
+  L0 = new QLabel(this);
+  L0->hide();
+
+  List[12] = new QTreeWidget(this);
+  List[12]->setRootIsDecorated(false);
+  List[12]->setSelectionMode(QAbstractItemView::SingleSelection);
+  List[12]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  List[12]->setHeaderLabels({"N ", "Time", "Date", "Message"});
+  List[12]->header()->setStretchLastSection(false);
+  Place(List[12], 240, editor::kListTop, 10815, 3255);
+
+  const char* btnCaptions[] = {"Add to List", "Delete Selected", "Change Selected", "Delete all list"};
+  for (int i = 0; i < 4; ++i) {
+    btn[i] = new QPushButton(btnCaptions[i], this);
+    Place(btn[i], 240 + i * 1500, 6240, 1440, 330);
+    connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  }
+  const char* btnnCaptions[] = {" Stand by ", "Cansel"};
+  for (int i = 0; i < 6; ++i) {
+    btnn[i] = new QPushButton(i < 2 ? btnnCaptions[i] : "", i < 2 ? this : Frame);
+    btnn[i]->setFlat(true);
+    if (i < 2)
+      Place(btnn[i], 8400 + i * 1350, 6340, 1290, 330);
+    else
+      Place(btnn[i], 1560 + (i - 2) * 360, 0, 345, 310);
+    connect(btnn[i], &QPushButton::clicked, this, [this, i] { btnn_Click(i); });
+  }
+
+  prog1 = new QProgressBar(this);
+  prog1->setRange(0, 100);
+  prog1->setTextVisible(false);
+  prog1->setValue(0);
+  Place(prog1, 3570, 2520, 5295, 240);
+  prog1->hide();
+
+  Shape1[0]->lower();
+}
+
+void frmMain::BuildMenu() {
+  mnuMenu = new QMenu("Menu", this);
+  mnuActivate = mnuMenu->addAction("Activate when Windows start");
+  mnuActivate->setCheckable(true);
+  connect(mnuActivate, &QAction::triggered, this, &frmMain::mnuActivate_Click);
+  QMenu* mnuFiles = mnuMenu->addMenu("Files");
+  // Import, export and the settings dialogs come with their own windows.
+  mnuImRec = mnuFiles->addAction("Import Data as Base");
+  mnuImRec2 = mnuFiles->addAction("Import Data as Annex");
+  mnuFiles->addSeparator();
+  mnuExpRec = mnuFiles->addAction("Export Data");
+  QMenu* mnuSett1 = mnuMenu->addMenu("Settings");
+  mnuSett = mnuSett1->addAction("GENERAL");
+  mnuSett2 = mnuSett1->addAction("Local");
+  mnuAbout = mnuMenu->addAction("About");
+  mnuHelp = mnuMenu->addAction("Help" + QString(28, ' ') + "(F1)");
+  connect(mnuHelp, &QAction::triggered, this, [] { platform::OpenWithDesktop(platform::InProgramFolder("Help.chm")); });
+  mnuMenu->addSeparator();
+  mnuExit = mnuMenu->addAction("Exit" + QString(29, ' ') + "(esc)");
+  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void frmMain::FillLists() {
+  const QSignalBlocker blockKind(cboDate);
+  const QSignalBlocker blockMonth(CboM);
+  cboHour->addItems(Numbers(0, 23, true));
+  cboMinute->addItems(Numbers(0, 59, true));
+  cboHour2->addItems(Numbers(0, 23, true));
+  cboMinute2->addItems(Numbers(0, 59, true));
+  ComboLD->addItems(Numbers(0, 10, false));
+  ComboLD->setCurrentIndex(0);
+  for (const QString& name : records::KindNames()) cboDate->addItem(name);
+  CboM->addItems(editor::MonthNames());
+  CboM->setCurrentIndex(-1);
+  connect(cboDate, &QComboBox::currentIndexChanged, this, &frmMain::cboDate_Click);
+  connect(CboM, &QComboBox::currentIndexChanged, this, &frmMain::CboM_Click);
+  cboDate->setCurrentIndex(0);
+  cboDate_Click();
+}
+
+// A missing or malformed position takes the first-run default; pActiv then pulls the window onto
+// the screen.
+void frmMain::RestorePosition() {
+  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+}
+
+void frmMain::pActiv() {
+  const editor::EditorLook look = editor::ReadEditorLook();
+
+  Text1->resize(TwipsToPixels(look.messageWidth), TwipsToPixels(editor::kMessageHeight));
+  Text1->setFont(look.messageFont);
+  QPalette textPalette = Text1->palette();
+  textPalette.setColor(QPalette::Base, look.messageBack);
+  textPalette.setColor(QPalette::Text, look.messageText);
+  Text1->setPalette(textPalette);
+
+  List[12]->setFont(look.listFont);
+  List[12]->setPalette(textPalette);
+
+  QPalette windowPalette = palette();
+  windowPalette.setColor(QPalette::Window, look.windowBack);
+  setPalette(windowPalette);
+
+  QFont mirror = look.messageFont;
+  mirror.setPointSizeF(Text3->font().pointSizeF());
+  Text3->setFont(mirror);
+  Text3->resize(Text1->size());
+
+  layout = editor::LayoutFor(look.tall, platform::ScreenHeightTwips());
+  int top = layout.keepTop ? PixelsToTwips(y()) : layout.windowTop;
+  setFixedSize(TwipsToPixels(editor::kWindowWidth), TwipsToPixels(layout.windowHeight));
+  List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
+  Shape1[0]->resize(Shape1[0]->width(), TwipsToPixels(layout.shapeHeight));
+  Shape1[0]->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #ff8080; border-radius: %1px; }")
+                               .arg(layout.roundedShape ? 12 : 0));
+  for (QPushButton* b : btn) MoveTop(b, layout.btnTop);
+  MoveTop(btnn[0], layout.btnnTop);
+  MoveTop(btnn[1], layout.btnnTop);
+
+  const int left = editor::CentredLeft(editor::kWindowWidth, look.messageWidth);
+  Text1->move(TwipsToPixels(left), Text1->y());
+  Frame->move(TwipsToPixels(left), Frame->y());
+
+  const QPoint place = common::ClampToScreen(PixelsToTwips(x()), top, editor::kWindowWidth, layout.windowHeight);
+  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+
+  for (int i = 0; i < 4; ++i) btnn[i + 2]->setText(look.offsetCaptions[i]);
+  VacationFlags = look.vacationFlags;
+  SpeechTexts = look.speechTexts;
+}
+
+void frmMain::SavePositions() {
+  WriteIni("lpo", QString::number(PixelsToTwips(x())));
+  WriteIni("tpo", QString::number(PixelsToTwips(y())));
+}
+
+void frmMain::Timer2_Timer() {
+  Timer2->stop();
+  const records::LoadResult loaded = store.LoadLists(0);
+  if (loaded.AnyUnreadable())
+    NoticeBox("A record list file could not be read. Its records are not shown; do not save before it can be read.");
+  if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
+  if (common::SettingInt("startspe") == 1) {
+    cboDate->setCurrentText("Special day");
+    store.CurrentKind = 8;
+  }
+}
+
+void frmMain::Tp_Timer() {
+  prog1->setValue(prog1->value() + 1);
+  if (prog1->value() < 100) return;
+  prog1->setValue(0);
+  Tp->stop();
+  setEnabled(true);
+  prog1->hide();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_F1) {
+    mnuHelp->trigger();
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  return false;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (store.ListsSaved == "n") {
+    SavePositions();
+    WriteIni("ediset", "3");
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && w->window() == w) w->close();
+  event->accept();
+}
+
+void frmMain::bMenu_Click() {
+  RunMenuGuard = true;
+  mnuActivate->setChecked(platform::AutostartEntryExists("Tavrino"));
+  RunMenuGuard = false;
+  mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height())));
+}
+
+void frmMain::mnuActivate_Click() {
+  if (RunMenuGuard) return;
+  if (!mnuActivate->isChecked()) {
+    platform::RemoveAutostartEntry("Tavrino");
+    return;
+  }
+  const auto result = platform::WriteAutostartEntry("Tavrino", platform::InProgramFolder("Tavrino"));
+  if (result.stage == platform::AutostartResult::Ok) return;
+  const QString step = result.stage == platform::AutostartResult::OpeningFolder ? " opening key" : " setting key";
+  platform::MsgBox("Error " + QString::number(result.code) + step + "\n" + QString::fromLocal8Bit(strerror(result.code)));
+}
+
+// --- the kind selection and its entry controls
+
+void frmMain::cboDate_Click() {
+  Text1->clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{DTPicker, Shape1[1], Shape1[2], CboM, Label5, Text2, ComboLD})
+    w->hide();
+  const int kind = KindOf(cboDate->currentText());
+  if (kind < 0) return;
+  const editor::ColumnWidths widths = editor::ColumnWidthsOf(kind);
+  List[12]->setColumnWidth(0, TwipsToPixels(qRound(widths.number)));
+  List[12]->setColumnWidth(1, TwipsToPixels(qRound(widths.time)));
+  List[12]->setColumnWidth(2, TwipsToPixels(qRound(widths.date)));
+  List[12]->setColumnWidth(3, TwipsToPixels(qRound(widths.message)));
+  Label5->setText(editor::DayLabelCaption(kind));
+  store.CurrentKind = kind;
+  if (kind == 8 || kind == 9) {
+    Shape1[1]->show();
+    Shape1[2]->show();
+  }
+  switch (kind) {
+    case 8:
+      DTPicker->show();
+      DTPicker->raise();
+      break;
+    case 9:
+      Text2->setText(TodayDay());
+      CboM->setCurrentIndex(platform::Now().date().month() - 1);  // a change of month checks the day
+      CboM->show();
+      CboM->raise();
+      Label5->show();
+      Text2->show();
+      break;
+    case 10:
+      Text2->setText(TodayDay());
+      Label5->show();
+      Text2->show();
+      break;
+    case 11:
+      Label5->show();
+      ComboLD->show();
+      break;
+  }
+  ShowKindList(kind);
+  List[12]->clearSelection();
+}
+
+void frmMain::CboM_Click() { ValidateDay(); }
+
+// --- the list display
+
+void frmMain::ShowWeeklyList() { ShowKindList(store.CurrentKind); }
+void frmMain::ShowSpecialDayList() { ShowKindList(8); }
+void frmMain::ShowEachYearList() { ShowKindList(9); }
+void frmMain::ShowEachMonthList() { ShowKindList(10); }
+void frmMain::ShowLastDayList() { ShowKindList(11); }
+
+void frmMain::ShowKindList(int kind) {
+  store.CurrentKind = kind;  // the pictures are set on the kind shown
+  QTreeWidget* list = List[12];
+  list->clear();
+  const QList<records::Row>& rows = store.List[kind];
+  for (int i = 1; i <= rows.size(); ++i) {
+    const records::Row& row = rows[i - 1];
+    const editor::ShownCells cells = editor::CellsOf(kind, row.key, row.field);
+    auto* item = new QTreeWidgetItem(list, {QString::number(i), cells.time, cells.date, cells.message});
+    if (row.selected) {
+      list->clearSelection();
+      item->setSelected(true);
+      list->setCurrentItem(item);
+      list->scrollToItem(item);
+    }
+    SetShownIcon(i);
+  }
+}
+
+void frmMain::SetShownIcon(int i) {
+  records::Row& row = store.List[store.CurrentKind][i - 1];
+  const editor::ShownPicture shown = editor::PictureOf(row.mark);
+  QTreeWidgetItem* item = List[12]->topLevelItem(i - 1);
+  item->setIcon(0, RowPicture(shown.picture));
+  item->setData(0, Qt::UserRole, shown.picture);
+  row.mark = shown.markAfter;
+}
+
+// --- adding a record
+
+void frmMain::btn_Click(int index) {
+  if (index != 0) return;  // delete, change and clear come with their own handling
+  if (editor::ActionAfterMessage(cboHour->currentText(), cboMinute->currentText(), cboHour2->currentText(),
+                                 cboMinute2->currentText())) {
+    NoticeBox("The ActionTime can't be over the MessageTime!");
+    return;
+  }
+  AddRecord();
+}
+
+QString frmMain::MessageText() const {
+  QString text = Text1->toPlainText();
+  text.replace("\r\n", "\n");
+  return text.replace('\n', "\r\n");
+}
+
+void frmMain::SetMessageText(const QString& text) { Text1->setPlainText(QString(text).replace("\r\n", "\n")); }
+
+void frmMain::SelectDayBox() {
+  Text2->selectAll();
+  Text2->setFocus();
+}
+
+bool frmMain::ValidateDay() {
+  const editor::DayCheck check = editor::ValidateDay(Text2->text(), cboDate->currentText(), CboM->currentText());
+  Text2->setText(check.day);
+  if (check.accepted()) return true;
+  platform::MsgBox(check.refusal);
+  DayCheckFailed = -1;
+  SelectDayBox();
+  return false;
+}
+
+void frmMain::AddRecord() {
+  DayCheckFailed = 0;
+  const QString kindName = cboDate->currentText();
+  if (kindName == "Each year" || kindName == "Each month") {
+    if (!ValidateDay()) return;
+    if (auto month = editor::ReadMonthNumber(CboM->currentText())) MonthNumber = *month;
+  }
+  const QString message = editor::CleanMessage(MessageText());
+  SetMessageText(message);
+  if (message.isEmpty()) {
+    platform::MsgBox("The message is empty!");
+    Text1->setFocus();
+    return;
+  }
+  const int kind = KindOf(kindName);
+  if (kind < 0) return;
+
+  editor::Entry entry{kind,
+                      cboHour->currentText(),
+                      cboMinute->currentText(),
+                      cboHour2->currentText(),
+                      cboMinute2->currentText(),
+                      DTPicker->date(),
+                      MonthNumber,
+                      Text2->text(),
+                      ComboLD->currentText().toInt()};
+  records::Row row;
+  row.key = editor::NewRecordKey(entry);
+  row.field = records::MakeActionField(message);
+  int at = 0;
+  switch (store.InsertRow(kind, row, &at)) {
+    case records::StoreStatus::Ok:
+      break;
+    case records::StoreStatus::KindFull:
+      NoticeBox("The list \"" + kindName + "\" already holds " + QString::number(records::kMaxRowsPerKind) +
+                " records, the most a list can hold. Delete a record before you add another.");
+      return;
+    default:
+      NoticeBox("The record could not be added: its day or time is not valid.");
+      return;
+  }
+  store.Renumber(kind);
+  for (records::Row& r : store.List[kind]) r.selected = false;
+  store.List[kind][at - 1].selected = true;
+  store.CurrentKind = kind;
+  ShowKindList(kind);
+}
+
+// --- the command buttons
+
+void frmMain::ApplyQuickOffset(int minutes) {
+  const auto [hour, minute] = editor::ApplyQuickOffset(cboHour2->currentText(), cboMinute2->currentText(), minutes);
+  cboHour->setCurrentText(hour);
+  cboMinute->setCurrentText(minute);
+}
+
+void frmMain::btnn_Click(int index) {
+  switch (index) {
+    case 0:
+      SaveAndClose();
+      return;
+    case 1:
+      store.DeleteExchangeFiles();
+      close();
+      return;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      if (auto minutes = editor::QuickOffsetMinutes(btnn[index]->text())) ApplyQuickOffset(*minutes);
+      return;
+  }
+}
+
+// A save that fails leaves the window open with every record, so nothing typed is lost.
+void frmMain::SaveAndClose() {
+  if (store.SaveLists(0)) return;
+  prog1->hide();
+  prog1->setValue(0);
+  setEnabled(true);
+  platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n"
+                   "Your records are still here; free the folder and press \" Stand by \" again.");
+}

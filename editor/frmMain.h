@@ -1,0 +1,97 @@
+// The Editor's record editor window: entry controls, the visible list, menu, buttons and timers.
+#pragma once
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+#include "editor/EditorLook.h"
+#include "records/RecordStore.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+class frmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+
+  // Reads the display settings and applies them: fonts, colours, layout, captions.
+  void pActiv();
+  void SavePositions();
+
+  // The record editing of the window.
+  void cboDate_Click();  // the kind selection
+  void CboM_Click();     // the month choice checks the day
+  void btn_Click(int index);
+  void btnn_Click(int index);
+  void AddRecord();
+  bool ValidateDay();  // false when the day box was refused (DayCheckFailed is then -1)
+  void ApplyQuickOffset(int minutes);
+  void Timer2_Timer();  // the start-up load, once
+  void Tp_Timer();      // the progress sweep after a settings save
+  void ShowWeeklyList();
+  void ShowSpecialDayList();
+  void ShowEachYearList();
+  void ShowEachMonthList();
+  void ShowLastDayList();
+
+  // The twelve hidden lists, KindKeys, KindCount, CurrentKind and ListsSaved.
+  records::RecordStore store;
+
+  // Applied settings the settings dialog shows and edits while the Editor hosts it.
+  std::array<QString, 12> SpeechTexts;
+  QStringList VacationFlags;
+  editor::EditorLayout layout;  // the layout last applied, in twips
+
+  QPushButton* bMenu;
+  QMenu* mnuMenu;
+  QAction *mnuActivate, *mnuImRec, *mnuImRec2, *mnuExpRec, *mnuSett, *mnuSett2, *mnuAbout, *mnuHelp, *mnuExit;
+  QComboBox *cboDate, *cboHour, *cboMinute, *cboHour2, *cboMinute2, *ComboLD, *CboM;
+  QDateEdit* DTPicker;
+  QPlainTextEdit *Text1, *Text3;
+  QLineEdit* Text2;
+  QLabel *Label5, *L0;
+  QWidget* Frame;
+  std::array<QFrame*, 3> Shape1;
+  // List[0] .. List[11] are the record store's hidden lists (store.List); only the visible
+  // List[12] is a widget.
+  std::array<QTreeWidget*, 13> List{};
+  std::array<QPushButton*, 4> btn;
+  std::array<QPushButton*, 6> btnn;
+  QProgressBar* prog1;
+  QTimer *Timer1, *Timer2, *Tp;
+
+  bool FirstActivation = true;
+  int DayCheckFailed = 0;
+  QString MonthNumber;
+  bool RunMenuGuard = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenu();
+  void FillLists();
+  void RestorePosition();
+  void bMenu_Click();
+  void mnuActivate_Click();
+  void ShowKindList(int kind);
+  void SetShownIcon(int i);
+  void SaveAndClose();
+  QString MessageText() const;
+  void SetMessageText(const QString& text);
+  void SelectDayBox();
+};

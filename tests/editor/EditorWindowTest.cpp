@@ -1,0 +1,391 @@
+// The Editor's window driven as a person would, in a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "common/INIFunctions.h"
+#include "editor/frmMain.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+
+namespace {
+
+using platform::TwipsToPixels;
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform::SetProgramFolder(dir.path());
+    common::SetSettingsFileFromProgramFolder();
+    platform::SetProgramTitle("Editor");
+    platform::SetClock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    platform::SetMsgBoxAnswerer([this](const platform::MsgBoxCall& call) {
+      boxes.push_back(call);
+      return QMessageBox::Ok;
+    });
+    WriteIni("DIS", "1");
+  }
+  void TearDown() override {
+    platform::SetMsgBoxAnswerer({});
+    platform::ReleaseClock();
+  }
+
+  // The window as the Editor opens it: loaded, shown, settings applied, lists loaded.
+  void Open() {
+    form = std::make_unique<frmMain>();
+    form->show();
+    form->pActiv();
+    form->Timer2_Timer();
+  }
+
+  void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray ReadFile(const QString& name) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  }
+
+  void Times(const QString& action, const QString& message) {
+    form->cboHour->setCurrentText(action.left(2));
+    form->cboMinute->setCurrentText(action.mid(3));
+    form->cboHour2->setCurrentText(message.left(2));
+    form->cboMinute2->setCurrentText(message.mid(3));
+  }
+  void Message(const QString& text) {
+    form->Text1->setFocus();
+    form->Text1->clear();
+    const QStringList lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(form->Text1, Qt::Key_Return);
+      QTest::keyClicks(form->Text1, lines[i]);
+    }
+  }
+  void Add() { QTest::mouseClick(form->btn[0], Qt::LeftButton); }
+  QString Cell(int row, int column) { return form->List[12]->topLevelItem(row)->text(column); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<frmMain> form;
+  std::vector<platform::MsgBoxCall> boxes;
+};
+
+TEST_F(EditorWindow, EverydayRecordIsSavedAndTheEditorEnds) {
+  Open();
+  Times("07:45", "08:00");
+  Message("Call");
+  Add();
+  ASSERT_TRUE(boxes.empty());
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+
+  EXPECT_EQ(ReadFile("list0.rdf"), QByteArray("07:4508:00*%*shm11Call*%*\r\n"));
+  EXPECT_EQ(ReadFile("list0r.rdf"), QByteArray("08:00*%*11Call*%*\r\n"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("list1.rdf")));
+  EXPECT_EQ(ReadIni("ediset"), "2");
+  EXPECT_NE(ReadIni("lpo"), "?");
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(EditorWindow, OneRecordOfEveryKindGetsItsKeyAndColumns) {
+  Open();
+  Times("07:45", "08:00");
+  struct Step {
+    const char* kind;
+    std::function<void()> fill;
+    const char* key;
+  };
+  const std::vector<Step> steps = {
+      {"Everyday", [] {}, "07:4508:00"},
+      {"Each year",
+       [&] {
+         form->CboM->setCurrentText("March");
+         form->Text2->setText("5");
+       },
+       "0305074508:00"},
+      {"Each month", [&] { form->Text2->setText("31"); }, "31074508:00"},
+      {"LD of month", [&] { form->ComboLD->setCurrentText("0"); }, "30074508:0000"},
+      {"LD of month", [&] { form->ComboLD->setCurrentText("10"); }, "20074508:0010"},
+      {"Special day", [&] { form->DTPicker->setDate(QDate(2025, 12, 24)); }, "20251224074508:00"},
+  };
+  for (const Step& step : steps) {
+    form->cboDate->setCurrentText(step.kind);
+    step.fill();
+    Message("Call");
+    Add();
+    ASSERT_TRUE(boxes.empty()) << step.kind << ": " << boxes.front().text.toStdString();
+    const int kind = form->cboDate->currentIndex();
+    EXPECT_GE(form->store.FindKey(kind, step.key), 1) << step.key;
+  }
+
+  form->cboDate->setCurrentText("Each year");
+  EXPECT_EQ(Cell(0, 1), "07:45");
+  EXPECT_EQ(Cell(0, 2), "05.03");
+  EXPECT_EQ(Cell(0, 3), "08:00| Call");
+  form->cboDate->setCurrentText("Each month");
+  EXPECT_EQ(Cell(0, 2), "31");
+  form->cboDate->setCurrentText("Special day");
+  EXPECT_EQ(Cell(0, 2), "24.12.2025");
+  form->cboDate->setCurrentText("LD of month");
+  ASSERT_EQ(form->List[12]->topLevelItemCount(), 2);
+  EXPECT_EQ(Cell(0, 0), "1");
+  EXPECT_EQ(Cell(0, 2), "LD of month - 10");
+  EXPECT_EQ(Cell(1, 2), "LD of month");
+  EXPECT_EQ(form->store.KindKeys(11, 1), "20074508:0010");
+  EXPECT_EQ(form->List[12]->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);  // added in this run
+  form->cboDate->setCurrentText("Everyday");
+  EXPECT_EQ(Cell(0, 1), "07:45");
+  EXPECT_EQ(Cell(0, 3), "08:00| Call");
+}
+
+TEST_F(EditorWindow, RefusalsShowTheirMessageAndAddNothing) {
+  Open();
+  struct Case {
+    const char* kind;
+    const char* action;
+    const char* message;
+    const char* text;
+    const char* day;
+    const char* month;
+    const char* wantText;
+    const char* wantTitle;
+  } cases[] = {
+      {"Everyday", "08:01", "08:00", "Call", "", "", "The ActionTime can't be over the MessageTime!", "Notice"},
+      {"Monday", "07:00", "08:00", "  \n*%*", "", "", "The message is empty!", "Editor"},
+      {"Each month", "07:00", "08:00", "Call", "x", "", "You didn't write a number.", "Editor"},
+      {"Each month", "07:00", "08:00", "Call", "-5", "", "You didn't write a number.", "Editor"},
+      {"Each month", "07:00", "08:00", "Call", "", "", "Please enter the day of the month.", "Editor"},
+      {"Each year", "07:00", "08:00", "Call", "31", "April", "April has only 30 days", "Editor"},
+      {"Each year", "07:00", "08:00", "Call", "29", "February", "February has only 28 days", "Editor"},
+  };
+  for (const Case& c : cases) {
+    form->cboDate->setCurrentText(c.kind);
+    form->CboM->setCurrentText(c.month);
+    boxes.clear();
+    form->Text2->setText(c.day);
+    Times(c.action, c.message);
+    Message(c.text);
+    Add();
+    ASSERT_EQ(boxes.size(), 1u) << c.wantText;
+    EXPECT_EQ(boxes[0].text, c.wantText);
+    EXPECT_EQ(boxes[0].title, c.wantTitle);
+    EXPECT_EQ(form->store.KindCount(form->cboDate->currentIndex()), 0) << c.wantText;
+  }
+}
+
+TEST_F(EditorWindow, ChoosingAMonthChecksTheDayAtOnce) {
+  Open();
+  form->cboDate->setCurrentText("Each year");
+  form->Text2->setText("31");
+  boxes.clear();
+  form->CboM->setCurrentText("June");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "June has only 30 days");
+  EXPECT_EQ(form->DayCheckFailed, -1);
+}
+
+TEST_F(EditorWindow, QuickOffsetButtonsSetTheActionTime) {
+  Open();
+  ASSERT_EQ(form->btnn[3]->text(), "-15");
+  EXPECT_EQ(form->btnn[2]->text(), "0");
+  const std::pair<const char*, const char*> cases[] = {{"08:10", "07:55"}, {"00:05", "23:50"}};
+  for (const auto& [message, action] : cases) {
+    Times("12:00", message);
+    QTest::mouseClick(form->btnn[3], Qt::LeftButton);
+    EXPECT_EQ(form->cboHour->currentText() + ":" + form->cboMinute->currentText(), action);
+  }
+}
+
+TEST_F(EditorWindow, CanselAndEscCloseWithoutTouchingTheLists) {
+  const QByteArray list = "07:3008:00*%*shm11Call*%*\r\n";
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "Cansel" : "Esc");
+    QFile::remove(SettingsFile);
+    WriteIni("DIS", "1");
+    WriteFile("list0.rdf", list);
+    WriteFile("list4a.rdf", list);
+    Open();
+    ASSERT_EQ(form->List[12]->topLevelItemCount(), 1);
+    EXPECT_EQ(form->List[12]->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 0);  // read from its own file
+    Times("06:00", "07:00");
+    Message("More");
+    Add();
+    if (way == 0)
+      QTest::mouseClick(form->btnn[1], Qt::LeftButton);
+    else
+      QTest::keyClick(form->Text1, Qt::Key_Escape);
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ReadFile("list0.rdf"), list);
+    EXPECT_FALSE(QFile::exists(dir.filePath("list0r.rdf")));
+    EXPECT_EQ(QFile::exists(dir.filePath("list4a.rdf")), way == 1);  // only Cansel clears the exchange files
+    QFile ini(SettingsFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    const auto lpo = text.indexOf("lpo="), tpo = text.indexOf("tpo="), ediset = text.indexOf("ediset=3");
+    EXPECT_TRUE(lpo >= 0 && lpo < tpo && tpo < ediset) << text.toStdString();
+    QFile::remove(dir.filePath("list4a.rdf"));
+  }
+}
+
+TEST_F(EditorWindow, StartSpecialDayOpensOnSpecialDay) {
+  WriteIni("startspe", "1");
+  Open();
+  EXPECT_EQ(form->cboDate->currentText(), "Special day");
+  EXPECT_EQ(form->store.CurrentKind, 8);
+  EXPECT_TRUE(form->DTPicker->isVisible());
+  EXPECT_FALSE(form->Text2->isVisible());
+}
+
+TEST_F(EditorWindow, KindSelectionShowsOnlyItsOwnControls) {
+  Open();
+  form->cboDate->setCurrentText("LD of month");
+  EXPECT_TRUE(form->ComboLD->isVisible());
+  EXPECT_EQ(form->Label5->text(), "Each last day of month minus >>>");
+  Times("07:00", "08:00");
+  Message("Call");
+  form->cboDate->setCurrentText("Monday");
+  EXPECT_FALSE(form->ComboLD->isVisible());
+  EXPECT_FALSE(form->Label5->isVisible());
+  EXPECT_TRUE(form->Text1->toPlainText().isEmpty());
+  EXPECT_LE(form->List[12]->columnWidth(2), 1);
+  EXPECT_EQ(form->cboHour->currentText(), "07");
+
+  form->cboDate->setCurrentText("Each year");
+  form->Text2->setText("1");
+  form->cboDate->setCurrentText("Each month");
+  EXPECT_EQ(form->Text2->text(), "10");  // today's day again
+  EXPECT_FALSE(form->CboM->isVisible());
+  EXPECT_FALSE(form->Shape1[1]->isVisible());
+  EXPECT_EQ(form->Label5->text(), " Day of month >>>");
+}
+
+TEST_F(EditorWindow, TheTwoLayouts) {
+  const int screenHeight = platform::ScreenHeightTwips();
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteIni("fsrebig", tall);
+    WriteIni("tpo", "900");
+    Open();
+    const bool isTall = QString(tall) == "1";
+    const int height = isTall ? screenHeight - 600 : 7600;
+    const int listHeight = isTall ? height - 4005 : 3255;
+    const int btnTop = isTall ? 3000 + listHeight : 6240;
+    EXPECT_EQ(form->height(), TwipsToPixels(height));
+    EXPECT_EQ(form->y(), isTall ? 0 : TwipsToPixels(900));
+    EXPECT_EQ(form->List[12]->height(), TwipsToPixels(listHeight));
+    EXPECT_EQ(form->Shape1[0]->height(), TwipsToPixels(isTall ? height - 1280 : 6375));
+    for (QPushButton* b : form->btn) EXPECT_EQ(b->y(), TwipsToPixels(btnTop));
+    EXPECT_EQ(form->btnn[0]->y(), TwipsToPixels(isTall ? btnTop + 100 : 6340));
+    EXPECT_EQ(form->btnn[1]->y(), form->btnn[0]->y());
+    EXPECT_EQ(form->Text1->x(), TwipsToPixels(3097));  // m2width 5100 centred
+    EXPECT_EQ(form->Frame->x(), form->Text1->x());
+  }
+}
+
+TEST_F(EditorWindow, BrokenPositionAndLookKeysFallBackAndTheWindowStaysOnScreen) {
+  WriteIni("lpo", "left");
+  WriteIni("tpo", "99999");
+  WriteIni("m2width", "wide");
+  WriteIni("lbgc", "?");
+  WriteIni("vcbut2", "soon");
+  WriteIni("fsrebig", "0");
+  Open();
+  EXPECT_EQ(form->x(), 0);
+  EXPECT_EQ(form->y(), TwipsToPixels(platform::ScreenHeightTwips() - 7600 - 600));
+  EXPECT_EQ(form->Text1->width(), TwipsToPixels(5100));
+  EXPECT_EQ(form->btnn[3]->text(), "-15");
+}
+
+TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {
+  Open();
+  form->cboDate->setCurrentText("Each month");
+  for (int i = 0; i < 1000; ++i) {
+    records::Row row;
+    row.key = QString::number(1 + i % 28).rightJustified(2, '0') + "10" +
+              QString::number(i / 28).rightJustified(2, '0') + "23:59";
+    row.field = "shm11n";
+    ASSERT_EQ(form->store.InsertRow(10, row), records::StoreStatus::Ok);
+  }
+  form->Text2->setText("15");
+  Times("07:00", "08:00");
+  Message("One more");
+  boxes.clear();
+  Add();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("1000")) << boxes[0].text.toStdString();
+  EXPECT_EQ(form->store.KindCount(10), 1000);
+  EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
+}
+
+TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
+  WriteIni("ediset", "0");
+  Open();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("list3r.rdf"));  // cannot be replaced by a file
+  form->cboDate->setCurrentText("Wednesday");
+  Times("07:00", "08:00");
+  Message("Call");
+  Add();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
+  EXPECT_EQ(ReadIni("ediset"), "0");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_FALSE(form->prog1->isVisible());
+  EXPECT_EQ(form->store.KindCount(3), 1);
+  EXPECT_EQ(form->store.ListsSaved, "n");
+}
+
+TEST_F(EditorWindow, ActivateItemCreatesThenRemovesTheStartEntry) {
+  QTemporaryDir config;
+  const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  const QString entry = config.filePath("autostart/Tavrino.desktop");
+  Open();
+  QTest::mouseClick(form->bMenu, Qt::LeftButton);
+  EXPECT_FALSE(form->mnuActivate->isChecked());
+  form->mnuActivate->trigger();
+  EXPECT_TRUE(QFile::exists(entry));
+  form->mnuMenu->hide();
+  QTest::mouseClick(form->bMenu, Qt::LeftButton);
+  EXPECT_TRUE(form->mnuActivate->isChecked());  // putting the mark did not toggle the entry
+  EXPECT_TRUE(QFile::exists(entry));
+  form->mnuActivate->trigger();
+  EXPECT_FALSE(QFile::exists(entry));
+  form->mnuMenu->hide();
+  if (hadConfig)
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  else
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(EditorWindow, ProgressSweepReenablesTheWindow) {
+  Open();
+  form->setEnabled(false);
+  form->prog1->show();
+  for (int i = 0; i < 100; ++i) form->Tp_Timer();
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_FALSE(form->prog1->isVisible());
+  EXPECT_EQ(form->prog1->value(), 0);
+}
+
+}  // namespace
