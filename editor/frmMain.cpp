@@ -335,7 +335,7 @@ void frmMain::Timer2_Timer() {
   Timer2->stop();
   const records::LoadResult loaded = store.LoadLists(0);
   if (loaded.AnyUnreadable())
-    NoticeBox("A record list file could not be read. Its records are not shown; do not save before it can be read.");
+    NoticeBox("A record list file could not be read. Its records are not shown, and saving leaves that file as it is.");
   if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
   if (common::SettingInt("startspe") == 1) {
     cboDate->setCurrentText("Special day");

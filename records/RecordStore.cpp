@@ -156,9 +156,13 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
     const auto rows = read[kind].get();
     if (!rows) {
       result.unreadable[kind] = true;
+      if (source == 0) unreadableOwnFile_[kind] = true;
       continue;
     }
-    const qsizetype room = std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
+    // A kind's own file is taken whole, so a save never drops what it could not show; the limit
+    // holds for what is added or merged.
+    const qsizetype room =
+        source == 0 ? rows->size() : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
     List[kind].append(rows->mid(0, room));
     result.refused[kind] = int(std::max<qsizetype>(0, rows->size() - room));
   }
@@ -179,6 +183,10 @@ bool RecordStore::SaveLists(int mode) {
     ListsSaved = before;
     return false;
   };
+  // A kind whose own file could not be read is left on disk as it is; records added to it meanwhile
+  // would replace what could not be read, so such a save is refused.
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (unreadableOwnFile_[kind] && !List[kind].isEmpty()) return false;
   ListsSaved = "y";
   Call(hooks.SavePositions);
   const ListVariant variant = mode == 0 ? ListVariant::Action : ListVariant::Snapshot;
@@ -206,7 +214,7 @@ bool RecordStore::SaveLists(int mode) {
   // A file that cannot be removed holds the empty list just written, which every reader takes as
   // empty, so the save still stands.
   for (int kind = 0; kind < kKindCount; ++kind)
-    if (List[kind].isEmpty())
+    if (List[kind].isEmpty() && !unreadableOwnFile_[kind])
       for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
         RemoveIfPresent(ListFilePath(kind, v));
   Call(hooks.Progress, 100);
@@ -220,6 +228,10 @@ std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant va
   // waiting for each file to reach the disk before it is renamed over the old one.
   std::array<std::future<bool>, kKindCount> written;
   for (int kind = 0; kind < kKindCount; ++kind) {
+    if (unreadableOwnFile_[kind]) {
+      written[kind] = std::async(std::launch::deferred, [] { return true; });
+      continue;
+    }
     QString path = ListFilePath(kind, variant);
     written[kind] = std::async(std::launch::async, [this, kind, variant, path = std::move(path)] {
       const QList<RawRecord> records =

@@ -90,8 +90,10 @@ class RecordStore {
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
 
-  // mode 0: save and close; 1: export snapshots. False when a list file could not be written:
-  // then `ediset` is not written, the window is not unloaded and the rows stay as they are.
+  // mode 0: save and close; 1: export snapshots. False when a list file could not be written, or
+  // when records were added to a kind whose own file could not be read at load: then `ediset` is
+  // not written, the window is not unloaded and the rows stay as they are. The files of a kind
+  // that could not be read are never written or removed.
   bool SaveLists(int mode);
 
   // Sets the source mark of row (1-based) of kind after a merge.
@@ -113,6 +115,7 @@ class RecordStore {
  private:
   std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant) const;
   KindSet lastCopied_{};
+  KindSet unreadableOwnFile_{};  // kinds whose action list file existed but could not be read
 };
 
 }  // namespace records

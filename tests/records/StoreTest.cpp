@@ -1,4 +1,5 @@
 // The Editor's record lists: loading, the editing steps, limits and saving.
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include "StoreFixture.h"
@@ -83,19 +84,18 @@ TEST_F(Load, DamagedRecordsAreSkippedAndNoiseNeverCrashes) {
   for (const auto& row : store.List[8]) EXPECT_TRUE(ParseActionKey(8, row.key));
 }
 
-TEST_F(Load, TakesEveryRecordOfAFileUpToTheKindsLimit) {
+TEST_F(Load, TakesEveryRecordOfItsOwnFilesAndRefusesMoreOnlyWhenAdding) {
   Put("list0.rdf", ManyEveryday(600));
   Put("list1.rdf", ManyEveryday(1200));
   RecordStore store;
   const auto result = store.LoadLists(0);
   EXPECT_EQ(store.KindCount(0), 600);
-  EXPECT_EQ(store.KindCount(1), kMaxRowsPerKind);
-  EXPECT_EQ(result.refused[0], 0);
-  EXPECT_EQ(result.refused[1], 200);
-  EXPECT_TRUE(result.AnyRefused());
+  EXPECT_EQ(store.KindCount(1), 1200) << "a save must not drop records it could not show";
+  EXPECT_FALSE(result.AnyRefused());
   int at = 0;
   EXPECT_EQ(store.InsertRow(1, {"", "00:0000:00", "", "shm11x"}, &at), StoreStatus::KindFull);
-  EXPECT_EQ(store.KindCount(1), kMaxRowsPerKind);
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_EQ(SplitList(Bytes("list1.rdf")).size(), 1200);
 }
 
 TEST_F(Load, ReportsAFileThatCannotBeRead) {
@@ -104,6 +104,20 @@ TEST_F(Load, ReportsAFileThatCannotBeRead) {
   const auto result = store.LoadLists(0);
   EXPECT_TRUE(result.unreadable[4]);
   EXPECT_TRUE(result.AnyUnreadable());
+}
+
+TEST_F(Load, ASaveLeavesAnUnreadableKindAloneAndRefusesToReplaceIt) {
+  QDir(dir.path()).mkdir("list4.rdf");
+  RecordStore store;
+  store.LoadLists(0);
+  ASSERT_TRUE(store.SaveLists(1));
+  EXPECT_FALSE(Exists("list4t.rdf"));
+  ASSERT_EQ(store.InsertRow(4, {"", "07:3008:00", "", "shm11x"}), StoreStatus::Ok);
+  EXPECT_FALSE(store.SaveLists(0));
+  EXPECT_TRUE(QFileInfo(dir.filePath("list4.rdf")).isDir());
+  store.RemoveRow(4, 1);
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_TRUE(QFileInfo(dir.filePath("list4.rdf")).isDir()) << "never written or removed";
 }
 
 TEST(RecordStoreEditing, InsertKeepsKeyOrderAndRefusesBadInput) {
