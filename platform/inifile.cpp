@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/atomicfile.h"
 #include "platform/codepage.h"
 
 namespace platform {
@@ -114,17 +114,6 @@ class FolderLock {
   int fd_ = -1;
 };
 
-bool Replace(const QString& file, const QByteArray& bytes) {
-  QSaveFile out(file);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
-}
-
 QByteArray KeyLineBytes(const QString& key, const QString& value) {
   return EncodeText(key + "=" + value) + "\r\n";
 }
@@ -159,7 +148,7 @@ bool IniUpdate(const QString& file, const QString& section, const QString& key, 
   if (!value) return false;
 
   PutLine(lines, p, section, key, *value);
-  return Replace(file, lines.join());
+  return ReplaceFile(file, lines.join());
 }
 
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value) {
@@ -171,7 +160,7 @@ bool IniWriteMany(const QString& file, const QString& section,
   FolderLock lock(QFileInfo(file).absolutePath());
   QList<QByteArray> lines = SplitLines(ReadAll(file));
   for (const auto& [key, value] : keysAndValues) PutLine(lines, Find(lines, section, key), section, key, value);
-  return Replace(file, lines.join());
+  return ReplaceFile(file, lines.join());
 }
 
 }  // namespace platform

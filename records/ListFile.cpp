@@ -1,8 +1,8 @@
 #include "records/ListFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -68,15 +68,6 @@ QByteArray JoinList(const QList<RawRecord>& records) {
   return bytes + kLineEnd;
 }
 
-bool WriteListFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
-}
+bool WriteListFile(const QString& path, const QByteArray& bytes) { return platform::ReplaceFile(path, bytes); }
 
 }  // namespace records

@@ -3,9 +3,9 @@
 #include <QFontMetrics>
 #include <cmath>
 
+#include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/units.h"
-#include "records/ListFile.h"
 
 namespace scheduler {
 namespace {
@@ -65,7 +65,7 @@ QByteArray MessageLineBytes(const QStringList& fields) {
 }
 
 bool WriteMessageFile(const QString& folder, const QStringList& fields) {
-  return records::WriteListFile(folder + "/m.rdf", MessageLineBytes(fields));
+  return platform::ReplaceFile(folder + "/m.rdf", MessageLineBytes(fields));
 }
 
 QString MessageOfField(const QString& actionField) {
