@@ -8,7 +8,7 @@
 namespace editor {
 
 // The texts the entry controls take from one record, cut from its action key and action field.
-// A part the key does not hold well stays empty (or unset), and the window stops filling there.
+// A field the key does not hold well stays empty (or unset), and the window stops filling there.
 struct EntryTexts {
   QString hour, minute;    // cboHour, cboMinute
   QString hour2, minute2;  // cboHour2, cboMinute2

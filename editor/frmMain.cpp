@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -97,6 +98,24 @@ bool Choose(QComboBox* box, const QString& text) {
   box->setCurrentIndex(at);
   return true;
 }
+
+// The visible list reports a click or a key release once it has moved its own current row and
+// selection (a click on a row already selected changes the selection only on release).
+class VisibleList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> released;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTreeWidget::mouseReleaseEvent(e);
+    if (released) released();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    QTreeWidget::keyReleaseEvent(e);
+    if (released) released();
+  }
+};
 
 }  // namespace
 
@@ -211,7 +230,9 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->hide();
 
-  List[12] = new QTreeWidget(this);
+  auto* visible = new VisibleList(this);
+  visible->released = [this] { ShowSelectedRecord(12); };
+  List[12] = visible;
   List[12]->setRootIsDecorated(false);
   List[12]->setSelectionMode(QAbstractItemView::SingleSelection);
   List[12]->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -365,11 +386,6 @@ void frmMain::Tp_Timer() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  // The press has moved the current row and the selection by the time the button comes up.
-  if (watched == List[12]->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    ShowSelectedRecord(12);
-    return false;
-  }
   if (event->type() != QEvent::KeyRelease) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
@@ -382,7 +398,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     close();
     return true;
   }
-  if (watched == List[12]) ShowSelectedRecord(12);
   return false;
 }
 
