@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,11 +19,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/About.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/ListDisplay.h"
 #include "editor/RecordEntry.h"
+#include "editor/SelectedRecord.h"
+#include "editor/XPButton.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -86,6 +90,32 @@ QString TodayDay() { return TwoDigits(platform::Now().date().day()); }
 void NoticeBox(const QString& text) {
   platform::MsgBox(text, QStringLiteral("Notice"), QMessageBox::Ok, QMessageBox::Information);
 }
+
+// Chooses an item of a pick list; false when the list does not hold the text.
+bool Choose(QComboBox* box, const QString& text) {
+  const int at = box->findText(text);
+  if (at < 0) return false;
+  box->setCurrentIndex(at);
+  return true;
+}
+
+// The visible list reports a click or a key release once it has moved its own current row and
+// selection (a click on a row already selected changes the selection only on release).
+class VisibleList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> released;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTreeWidget::mouseReleaseEvent(e);
+    if (released) released();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    QTreeWidget::keyReleaseEvent(e);
+    if (released) released();
+  }
+};
 
 }  // namespace
 
@@ -200,7 +230,9 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->hide();
 
-  List[12] = new QTreeWidget(this);
+  auto* visible = new VisibleList(this);
+  visible->released = [this] { ShowSelectedRecord(12); };
+  List[12] = visible;
   List[12]->setRootIsDecorated(false);
   List[12]->setSelectionMode(QAbstractItemView::SingleSelection);
   List[12]->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -216,13 +248,13 @@ void frmMain::BuildControls() {
   }
   const char* btnnCaptions[] = {" Stand by ", "Cansel"};
   for (int i = 0; i < 6; ++i) {
-    btnn[i] = new QPushButton(i < 2 ? btnnCaptions[i] : "", i < 2 ? this : Frame);
-    btnn[i]->setFlat(true);
+    btnn[i] = new XPButton(i < 2 ? btnnCaptions[i] : "", i < 2 ? this : Frame);
+    btnn[i]->setForeHover(Qt::black);
     if (i < 2)
       Place(btnn[i], 8400 + i * 1350, 6340, 1290, 330);
     else
       Place(btnn[i], 1560 + (i - 2) * 360, 0, 345, 310);
-    connect(btnn[i], &QPushButton::clicked, this, [this, i] { btnn_Click(i); });
+    connect(btnn[i], &XPButton::Click, this, [this, i] { btnn_Click(i); });
   }
 
   prog1 = new QProgressBar(this);
@@ -250,6 +282,7 @@ void frmMain::BuildMenu() {
   mnuSett = mnuSett1->addAction("GENERAL");
   mnuSett2 = mnuSett1->addAction("Local");
   mnuAbout = mnuMenu->addAction("About");
+  common::BindAboutItem(mnuAbout);
   mnuHelp = mnuMenu->addAction("Help" + QString(28, ' ') + "(F1)");
   connect(mnuHelp, &QAction::triggered, this, [] { platform::OpenWithDesktop(platform::InProgramFolder("Help.chm")); });
   mnuMenu->addSeparator();
@@ -321,7 +354,7 @@ void frmMain::pActiv() {
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), top, editor::kWindowWidth, layout.windowHeight);
   move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
 
-  for (int i = 0; i < 4; ++i) btnn[i + 2]->setText(look.offsetCaptions[i]);
+  for (int i = 0; i < 4; ++i) btnn[i + 2]->setCaption(look.offsetCaptions[i]);
   VacationFlags = look.vacationFlags;
   SpeechTexts = look.speechTexts;
 }
@@ -483,15 +516,6 @@ void frmMain::SetShownIcon(int i) {
 
 // --- adding a record
 
-void frmMain::btn_Click(int index) {
-  if (index != 0) return;  // delete, change and clear come with their own handling
-  if (editor::ActionAfterMessage(cboHour->currentText(), cboMinute->currentText(), cboHour2->currentText(),
-                                 cboMinute2->currentText())) {
-    NoticeBox("The ActionTime can't be over the MessageTime!");
-    return;
-  }
-  AddRecord();
-}
 
 QString frmMain::MessageText() const {
   QString text = Text1->toPlainText();
@@ -516,11 +540,11 @@ bool frmMain::ValidateDay() {
   return false;
 }
 
-void frmMain::AddRecord() {
+bool frmMain::AddRecord() {
   DayCheckFailed = 0;
   const QString kindName = cboDate->currentText();
   if (kindName == "Each year" || kindName == "Each month") {
-    if (!ValidateDay()) return;
+    if (!ValidateDay()) return false;
     if (auto month = editor::ReadMonthNumber(CboM->currentText())) MonthNumber = *month;
   }
   const QString message = editor::CleanMessage(MessageText());
@@ -528,10 +552,10 @@ void frmMain::AddRecord() {
   if (message.isEmpty()) {
     platform::MsgBox("The message is empty!");
     Text1->setFocus();
-    return;
+    return false;
   }
   const int kind = KindOf(kindName);
-  if (kind < 0) return;
+  if (kind < 0) return false;
 
   editor::Entry entry{kind,
                       cboHour->currentText(),
@@ -552,16 +576,177 @@ void frmMain::AddRecord() {
     case records::StoreStatus::KindFull:
       NoticeBox("The list \"" + kindName + "\" already holds " + QString::number(records::kMaxRowsPerKind) +
                 " records, the most a list can hold. Delete a record before you add another.");
-      return;
+      return false;
     default:
       NoticeBox("The record could not be added: its day or time is not valid.");
-      return;
+      return false;
   }
   store.Renumber(kind);
   for (records::Row& r : store.List[kind]) r.selected = false;
   store.List[kind][at - 1].selected = true;
   store.CurrentKind = kind;
   ShowKindList(kind);
+  return true;
+}
+
+// --- changing, deleting and clearing records
+
+int frmMain::SelectedRow(int kind) const {
+  const QList<records::Row>& rows = store.List[kind];
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    if (rows[i].selected) return int(i) + 1;
+  return 0;
+}
+
+// A record counts as selected only while the visible list shows its row selected too, so a
+// command never acts on a row the user cannot see chosen.
+bool frmMain::ShownSelected() const {
+  const QList<QTreeWidgetItem*> shown = List[12]->selectedItems();
+  const int row = SelectedRow(store.CurrentKind);
+  return row > 0 && shown.size() == 1 && List[12]->indexOfTopLevelItem(shown.front()) + 1 == row;
+}
+
+void frmMain::btn_Click(int index) {
+  if (index == editor::DeleteAllList) return DeleteAllClicked();
+  if (index < editor::AddToList || index > editor::DeleteAllList) return;
+  DeleteRefused = 0;
+  const int kind = store.CurrentKind;
+  const bool selected = index == editor::ChangeSelected ? ShownSelected() : SelectedRow(kind) > 0;
+  const bool late = editor::ActionAfterMessage(cboHour->currentText(), cboMinute->currentText(),
+                                               cboHour2->currentText(), cboMinute2->currentText());
+  if (auto refusal = editor::CommandRefusal(index, store.KindCount(kind), selected, late)) {
+    NoticeBox(*refusal);
+    return;
+  }
+  switch (index) {
+    case editor::AddToList:
+      AddRecord();
+      return;
+    case editor::DeleteSelected:
+      return DeleteClicked();
+    case editor::ChangeSelected:
+      return ChangeClicked();
+  }
+}
+
+void frmMain::DeleteClicked() {
+  QTreeWidget* list = List[12];
+  QTreeWidgetItem* current = list->currentItem();
+  const int p = current ? list->indexOfTopLevelItem(current) + 1 : 0;
+  if (!current || !current->isSelected())
+    for (records::Row& row : store.List[store.CurrentKind]) row.selected = false;
+  DeleteSelectedRecord();
+  Text1->clear();
+  const int stay = editor::RowAfterDelete(p, list->topLevelItemCount());
+  if (stay == 0) return;
+  // The list stays where the deleted record was, with no row selected.
+  list->clearSelection();
+  QTreeWidgetItem* item = list->topLevelItem(stay - 1);
+  list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  list->scrollToItem(item);
+}
+
+void frmMain::ChangeClicked() {
+  const int kind = KindOf(cboDate->currentText());
+  DayCheckFailed = 0;
+  if (editor::HasDayBox(kind) && !ValidateDay()) return;
+  const QString message = editor::CleanMessage(MessageText());
+  SetMessageText(message);
+  if (message.isEmpty()) {
+    platform::MsgBox("The message is empty!");
+    Text1->setFocus();
+    return;
+  }
+  const int p = kind < 0 ? 0 : SelectedRow(kind);
+  const records::Row old = p > 0 ? store.List[kind][p - 1] : records::Row{};
+  DeleteSelectedRecord();
+  if (DeleteRefused != 0 || AddRecord()) return;
+  // The add was refused after the delete: the old record goes back, still selected.
+  store.InsertRow(kind, old);
+  store.Renumber(kind);
+  ShowKindList(kind);
+}
+
+void frmMain::DeleteAllClicked() {
+  if (List[12]->topLevelItemCount() == 0) {
+    platform::MsgBox("The list is empty!", QString(), QMessageBox::Ok, QMessageBox::Information);
+    return;
+  }
+  const QMessageBox::StandardButton answer =
+      platform::MsgBox(editor::DeleteAllQuestion(cboDate->currentText()), QString(),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+  if (answer == QMessageBox::Yes) ClearKindList();
+}
+
+void frmMain::DeleteSelectedRecord() {
+  const int kind = KindOf(cboDate->currentText());
+  if (kind < 0) return;
+  const int p = SelectedRow(kind);
+  if (p == 0) {
+    NoticeBox("Please select a record. ");
+    DeleteRefused = -1;
+    return;
+  }
+  if (store.RemoveRow(kind, p) != records::StoreStatus::Ok) {
+    NoticeBox("Nothing is selected!");
+    DeleteRefused = -1;
+    return;
+  }
+  store.Renumber(kind);
+  store.CurrentKind = kind;
+  ShowKindList(kind);
+}
+
+void frmMain::ClearKindList() {
+  const int kind = KindOf(cboDate->currentText());
+  if (kind >= 0) store.ClearKind(kind);
+  List[12]->clear();
+}
+
+// --- showing the selected record
+
+void frmMain::ShowSelectedRecord(int index) {
+  if (index != 12) return;  // the hidden lists are never clicked
+  QTreeWidget* list = List[12];
+  for (int a = 0; a < list->topLevelItemCount(); ++a) list->topLevelItem(a)->setText(0, QString::number(a + 1));
+  if (list->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* current = list->currentItem();
+  if (!current) return;
+  const int n = list->indexOfTopLevelItem(current) + 1;
+  const int kind = KindOf(cboDate->currentText());
+  if (kind < 0) return;
+  store.CurrentKind = kind;
+  FillFromRecord(kind, n);
+  // Even when the record could not fill every box, the row the user sees chosen is the one the
+  // change and delete buttons act on.
+  QList<records::Row>& rows = store.List[kind];
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(int(i));
+    rows[i].selected = item && item->isSelected();
+  }
+}
+
+// Fills the boxes in the order the record is read; stops at the first value its box cannot take,
+// leaving the boxes filled so far as they are.
+bool frmMain::FillFromRecord(int kind, int n) {
+  if (n < 1 || n > store.KindCount(kind)) return false;
+  const records::Row& row = store.List[kind][n - 1];
+  const editor::EntryTexts texts = editor::EntryTextsOf(kind, row.key, row.field);
+  if (!Choose(cboHour, texts.hour) || !Choose(cboMinute, texts.minute)) return false;
+  if (kind == 8) {
+    if (!texts.date) return false;
+    DTPicker->setDate(*texts.date);
+  }
+  if (kind == 9) {
+    // The day first: the month change that follows checks the record's own day.
+    Text2->setText(texts.day);
+    if (!texts.monthName.isEmpty()) Choose(CboM, texts.monthName);
+  }
+  SetMessageText(texts.message);
+  if (!Choose(cboHour2, texts.hour2) || !Choose(cboMinute2, texts.minute2)) return false;
+  if (kind == 10) Text2->setText(texts.day);
+  if (kind == 11 && !Choose(ComboLD, texts.daysBefore)) return false;
+  return true;
 }
 
 // --- the command buttons
@@ -585,7 +770,7 @@ void frmMain::btnn_Click(int index) {
     case 3:
     case 4:
     case 5:
-      if (auto minutes = editor::QuickOffsetMinutes(btnn[index]->text())) ApplyQuickOffset(*minutes);
+      if (auto minutes = editor::QuickOffsetMinutes(btnn[index]->Caption())) ApplyQuickOffset(*minutes);
       return;
   }
 }

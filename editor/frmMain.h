@@ -19,6 +19,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
+class XPButton;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -35,7 +37,12 @@ class frmMain : public QWidget {
   void CboM_Click();     // the month choice checks the day
   void btn_Click(int index);
   void btnn_Click(int index);
-  void AddRecord();
+  bool AddRecord();  // false when nothing was added
+  void DeleteSelectedRecord();
+  void ClearKindList();
+  // A click or a key release in List[index]: the current row's record fills the entry controls
+  // and the list's selection becomes the kind's selection.
+  void ShowSelectedRecord(int index);
   bool ValidateDay();  // false when the day box was refused (DayCheckFailed is then -1)
   void ApplyQuickOffset(int minutes);
   void Timer2_Timer();  // the start-up load, once
@@ -68,12 +75,13 @@ class frmMain : public QWidget {
   // List[12] is a widget.
   std::array<QTreeWidget*, 13> List{};
   std::array<QPushButton*, 4> btn;
-  std::array<QPushButton*, 6> btnn;
+  std::array<XPButton*, 6> btnn;
   QProgressBar* prog1;
   QTimer *Timer1, *Timer2, *Tp;
 
   bool FirstActivation = true;
   int DayCheckFailed = 0;
+  int DeleteRefused = 0;
   QString MonthNumber;
   bool RunMenuGuard = false;
 
@@ -94,4 +102,10 @@ class frmMain : public QWidget {
   QString MessageText() const;
   void SetMessageText(const QString& text);
   void SelectDayBox();
+  bool FillFromRecord(int kind, int n);
+  int SelectedRow(int kind) const;  // 1-based, 0 when none
+  bool ShownSelected() const;
+  void DeleteClicked();
+  void ChangeClicked();
+  void DeleteAllClicked();
 };

@@ -17,75 +17,14 @@
 #include <memory>
 
 #include "common/INIFunctions.h"
+#include "editor/XPButton.h"
 #include "editor/frmMain.h"
-#include "platform/clock.h"
-#include "platform/msgbox.h"
-#include "platform/paths.h"
 #include "platform/units.h"
+#include "tests/editor/EditorWindowFixture.h"
 
 namespace {
 
 using platform::TwipsToPixels;
-
-class EditorWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    platform::SetProgramFolder(dir.path());
-    common::SetSettingsFileFromProgramFolder();
-    platform::SetProgramTitle("Editor");
-    platform::SetClock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
-    platform::SetMsgBoxAnswerer([this](const platform::MsgBoxCall& call) {
-      boxes.push_back(call);
-      return QMessageBox::Ok;
-    });
-    WriteIni("DIS", "1");
-  }
-  void TearDown() override {
-    platform::SetMsgBoxAnswerer({});
-    platform::ReleaseClock();
-  }
-
-  // The window as the Editor opens it: loaded, shown, settings applied, lists loaded.
-  void Open() {
-    form = std::make_unique<frmMain>();
-    form->show();
-    form->pActiv();
-    form->Timer2_Timer();
-  }
-
-  void WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile f(dir.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray ReadFile(const QString& name) {
-    QFile f(dir.filePath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-  }
-
-  void Times(const QString& action, const QString& message) {
-    form->cboHour->setCurrentText(action.left(2));
-    form->cboMinute->setCurrentText(action.mid(3));
-    form->cboHour2->setCurrentText(message.left(2));
-    form->cboMinute2->setCurrentText(message.mid(3));
-  }
-  void Message(const QString& text) {
-    form->Text1->setFocus();
-    form->Text1->clear();
-    const QStringList lines = text.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (i > 0) QTest::keyClick(form->Text1, Qt::Key_Return);
-      QTest::keyClicks(form->Text1, lines[i]);
-    }
-  }
-  void Add() { QTest::mouseClick(form->btn[0], Qt::LeftButton); }
-  QString Cell(int row, int column) { return form->List[12]->topLevelItem(row)->text(column); }
-
-  QTemporaryDir dir;
-  std::unique_ptr<frmMain> form;
-  std::vector<platform::MsgBoxCall> boxes;
-};
 
 TEST_F(EditorWindow, EverydayRecordIsSavedAndTheEditorEnds) {
   Open();
@@ -202,8 +141,8 @@ TEST_F(EditorWindow, ChoosingAMonthChecksTheDayAtOnce) {
 
 TEST_F(EditorWindow, QuickOffsetButtonsSetTheActionTime) {
   Open();
-  ASSERT_EQ(form->btnn[3]->text(), "-15");
-  EXPECT_EQ(form->btnn[2]->text(), "0");
+  ASSERT_EQ(form->btnn[3]->Caption(), "-15");
+  EXPECT_EQ(form->btnn[2]->Caption(), "0");
   const std::pair<const char*, const char*> cases[] = {{"08:10", "07:55"}, {"00:05", "23:50"}};
   for (const auto& [message, action] : cases) {
     Times("12:00", message);
@@ -310,7 +249,7 @@ TEST_F(EditorWindow, BrokenPositionAndLookKeysFallBackAndTheWindowStaysOnScreen)
   EXPECT_EQ(form->x(), 0);
   EXPECT_EQ(form->y(), TwipsToPixels(platform::ScreenHeightTwips() - 7600 - 600));
   EXPECT_EQ(form->Text1->width(), TwipsToPixels(5100));
-  EXPECT_EQ(form->btnn[3]->text(), "-15");
+  EXPECT_EQ(form->btnn[3]->Caption(), "-15");
 }
 
 TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {
