@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,18 +19,19 @@
 #include <QTreeWidget>
 
 #include "common/About.h"
+#include "common/Help.h"
+#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/ListDisplay.h"
 #include "editor/RecordEntry.h"
 #include "editor/SelectedRecord.h"
 #include "editor/XPButton.h"
-#include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "platform/shellopen.h"
 #include "platform/units.h"
 #include "records/RecordKeys.h"
 
@@ -162,6 +162,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Tp->setInterval(15);
   connect(Tp, &QTimer::timeout, this, &frmMain::Tp_Timer);
 
+  common::BindHelpKey(this);
   qApp->installEventFilter(this);
 }
 
@@ -270,8 +271,7 @@ void frmMain::BuildControls() {
 void frmMain::BuildMenu() {
   mnuMenu = new QMenu("Menu", this);
   mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  mnuActivate->setCheckable(true);
-  connect(mnuActivate, &QAction::triggered, this, &frmMain::mnuActivate_Click);
+  common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
   QMenu* mnuFiles = mnuMenu->addMenu("Files");
   // Import, export and the settings dialogs come with their own windows.
   mnuImRec = mnuFiles->addAction("Import Data as Base");
@@ -284,7 +284,7 @@ void frmMain::BuildMenu() {
   mnuAbout = mnuMenu->addAction("About");
   common::BindAboutItem(mnuAbout);
   mnuHelp = mnuMenu->addAction("Help" + QString(28, ' ') + "(F1)");
-  connect(mnuHelp, &QAction::triggered, this, [] { platform::OpenWithDesktop(platform::InProgramFolder("Help.chm")); });
+  connect(mnuHelp, &QAction::triggered, this, [] { common::ShowHelp(); });
   mnuMenu->addSeparator();
   mnuExit = mnuMenu->addAction("Exit" + QString(29, ' ') + "(esc)");
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
@@ -385,20 +385,23 @@ void frmMain::Tp_Timer() {
   prog1->hide();
 }
 
+// Esc closes the window on its release, but only when it was also pressed here: the press that
+// dismisses a message box, a menu or a drop-down list must not close the Editor with its release.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->isAutoRepeat()) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this) return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  if (key == Qt::Key_F1) {
-    mnuHelp->trigger();
-    return true;
+  const bool here = widget && widget->window() == this;
+  if (type == QEvent::KeyPress) {
+    EscPressedHere = here && key->key() == Qt::Key_Escape;
+    return false;
   }
-  if (key == Qt::Key_Escape) {
-    close();
-    return true;
-  }
-  return false;
+  if (!here || key->key() != Qt::Key_Escape || !EscPressedHere) return false;
+  EscPressedHere = false;
+  close();
+  return true;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -411,24 +414,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void frmMain::bMenu_Click() {
-  RunMenuGuard = true;
-  mnuActivate->setChecked(platform::AutostartEntryExists("Tavrino"));
-  RunMenuGuard = false;
-  mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height())));
-}
-
-void frmMain::mnuActivate_Click() {
-  if (RunMenuGuard) return;
-  if (!mnuActivate->isChecked()) {
-    platform::RemoveAutostartEntry("Tavrino");
-    return;
-  }
-  const auto result = platform::WriteAutostartEntry("Tavrino", platform::InProgramFolder("Tavrino"));
-  if (result.stage == platform::AutostartResult::Ok) return;
-  const QString step = result.stage == platform::AutostartResult::OpeningFolder ? " opening key" : " setting key";
-  platform::MsgBox("Error " + QString::number(result.code) + step + "\n" + QString::fromLocal8Bit(strerror(result.code)));
-}
+// The menu puts the check mark of "Activate when Windows start" as it opens (common::BindRunMenu).
+void frmMain::bMenu_Click() { mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height()))); }
 
 // --- the kind selection and its entry controls
 

@@ -83,7 +83,7 @@ class frmMain : public QWidget {
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;
-  bool RunMenuGuard = false;
+  bool EscPressedHere = false;  // the last key pressed was Esc, inside this window
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,7 +95,6 @@ class frmMain : public QWidget {
   void FillLists();
   void RestorePosition();
   void bMenu_Click();
-  void mnuActivate_Click();
   void ShowKindList(int kind);
   void SetShownIcon(int i);
   void SaveAndClose();

@@ -183,6 +183,23 @@ TEST_F(EditorWindow, CanselAndEscCloseWithoutTouchingTheLists) {
   }
 }
 
+// The Esc that dismisses a message box, the menu or a drop-down list is pressed there and released
+// over the window; that release alone must not close the Editor and lose what was typed.
+TEST_F(EditorWindow, AnEscReleasedWithoutItsPressLeavesTheWindowOpen) {
+  WriteIni("ediset", "0");
+  Open();
+  Times("07:00", "08:00");
+  Message("Unsaved");
+  Add();
+  QTest::keyRelease(form->Text1, Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ReadIni("ediset"), "0");
+  QTest::keyPress(form->Text1, Qt::Key_Escape);
+  QTest::keyRelease(form->Text1, Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadIni("ediset"), "3");
+}
+
 TEST_F(EditorWindow, StartSpecialDayOpensOnSpecialDay) {
   WriteIni("startspe", "1");
   Open();
