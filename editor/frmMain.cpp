@@ -764,10 +764,18 @@ void frmMain::btnn_Click(int index) {
 
 // A save that fails leaves the window open with every record, so nothing typed is lost.
 void frmMain::SaveAndClose() {
+  const int blocked = store.KindBlockingSave();
   if (store.SaveLists(0)) return;
   prog1->hide();
   prog1->setValue(0);
   setEnabled(true);
+  if (blocked >= 0) {
+    platform::MsgBox("The records could not be saved: the file of the list \"" + records::KindNames()[blocked] +
+                     "\" could not be read when the Editor started, and saving would replace it.\n"
+                     "Your records are still here; remove the records added to that list, or close the Editor "
+                     "and make the file readable.");
+    return;
+  }
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n"
                    "Your records are still here; free the folder and press \" Stand by \" again.");
 }

@@ -185,8 +185,7 @@ bool RecordStore::SaveLists(int mode) {
   };
   // A kind whose own file could not be read is left on disk as it is; records added to it meanwhile
   // would replace what could not be read, so such a save is refused.
-  for (int kind = 0; kind < kKindCount; ++kind)
-    if (unreadableOwnFile_[kind] && !List[kind].isEmpty()) return false;
+  if (KindBlockingSave() >= 0) return false;
   ListsSaved = "y";
   Call(hooks.SavePositions);
   const ListVariant variant = mode == 0 ? ListVariant::Action : ListVariant::Snapshot;
@@ -221,6 +220,12 @@ bool RecordStore::SaveLists(int mode) {
   WriteIni("ediset", "2");
   Call(hooks.UnloadWindow);
   return true;
+}
+
+int RecordStore::KindBlockingSave() const {
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (unreadableOwnFile_[kind] && !List[kind].isEmpty()) return kind;
+  return -1;
 }
 
 std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant) const {

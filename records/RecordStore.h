@@ -95,6 +95,9 @@ class RecordStore {
   // not written, the window is not unloaded and the rows stay as they are. The files of a kind
   // that could not be read are never written or removed.
   bool SaveLists(int mode);
+  // The first kind whose own file could not be read at load but which now holds rows, so that a
+  // save would replace what it could not read; -1 when there is none.
+  int KindBlockingSave() const;
 
   // Sets the source mark of row (1-based) of kind after a merge.
   void MarkImportedRecord(int row, int source, int kind);

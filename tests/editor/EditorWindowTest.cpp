@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -308,6 +309,25 @@ TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
   EXPECT_FALSE(form->prog1->isVisible());
   EXPECT_EQ(form->store.KindCount(3), 1);
   EXPECT_EQ(form->store.ListsSaved, "n");
+}
+
+TEST_F(EditorWindow, ASaveOverAnUnreadableListNamesThatList) {
+  WriteIni("ediset", "0");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("list2.rdf"));  // there, but cannot be read
+  Open();
+  ASSERT_EQ(boxes.size(), 1u);
+  boxes.clear();
+  form->cboDate->setCurrentText("Tuesday");
+  Times("07:00", "08:00");
+  Message("Call");
+  Add();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("\"Tuesday\" could not be read")) << boxes[0].text.toStdString();
+  EXPECT_EQ(ReadIni("ediset"), "0");
+  EXPECT_TRUE(form->isVisible() && form->isEnabled());
+  EXPECT_TRUE(QFileInfo(dir.filePath("list2.rdf")).isDir());
 }
 
 TEST_F(EditorWindow, ActivateItemCreatesThenRemovesTheStartEntry) {

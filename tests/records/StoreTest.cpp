@@ -112,7 +112,9 @@ TEST_F(Load, ASaveLeavesAnUnreadableKindAloneAndRefusesToReplaceIt) {
   store.LoadLists(0);
   ASSERT_TRUE(store.SaveLists(1));
   EXPECT_FALSE(Exists("list4t.rdf"));
+  EXPECT_EQ(store.KindBlockingSave(), -1);
   ASSERT_EQ(store.InsertRow(4, {"", "07:3008:00", "", "shm11x"}), StoreStatus::Ok);
+  EXPECT_EQ(store.KindBlockingSave(), 4);
   EXPECT_FALSE(store.SaveLists(0));
   EXPECT_TRUE(QFileInfo(dir.filePath("list4.rdf")).isDir());
   store.RemoveRow(4, 1);
