@@ -1,3 +1,4 @@
+// The Editor's display settings read into one value, and the compact and tall layouts.
 #include "editor/EditorLook.h"
 
 #include "common/DefaultSettings.h"

@@ -1,18 +1,32 @@
+// Cutting a record of each kind into the visible list's cells, and the picture of its row.
 #include "editor/ListDisplay.h"
+
+#include "records/RecordKeys.h"
 
 namespace editor {
 namespace {
 
-QString LastDayText(const QString& ll) {
-  if (ll == "00") return "LD of month";
-  if (ll.startsWith('0')) return "LD of month - " + ll.mid(1);
-  return "LD of month - " + ll;
-}
-
-// 1-based positions, as the key layouts are given.
-QString At(const QString& key, int from, int count) { return key.mid(from - 1, count); }
+QString LastDayText(const QString& ll) { return ll == "00" ? "LD of month" : "LD of month - " + DaysBeforeText(ll); }
 
 }  // namespace
+
+QString KeyPart(const QString& key, int from, int count) { return key.mid(from - 1, count); }
+
+TimePlaces TimePlacesOf(int kind) {
+  switch (kind) {
+    case 8: return {9, 11, 13, 16};
+    case 9: return {5, 7, 9, 12};
+    case 10:
+    case 11: return {3, 5, 7, 10};
+    default: return {1, 4, 6, 9};
+  }
+}
+
+QString DaysBeforeText(const QString& ll) {
+  if (ll == "00") return "0";
+  if (ll.size() == 2 && ll.startsWith('0')) return ll.mid(1);
+  return ll;
+}
 
 QString FlattenMessage(QString text) {
   text.replace("\r\n", " ");
@@ -21,34 +35,16 @@ QString FlattenMessage(QString text) {
 }
 
 ShownCells CellsOf(int kind, const QString& k, const QString& actionField) {
+  const TimePlaces at = TimePlacesOf(kind);
   ShownCells cells;
-  int messageTimeAt = 6;
+  cells.time = kind <= 7 ? KeyPart(k, 1, 5) : KeyPart(k, at.hour, 2) + ":" + KeyPart(k, at.minute, 2);
   switch (kind) {
-    case 8:
-      cells.time = At(k, 9, 2) + ":" + At(k, 11, 2);
-      cells.date = At(k, 7, 2) + "." + At(k, 5, 2) + "." + At(k, 1, 4);
-      messageTimeAt = 13;
-      break;
-    case 9:
-      cells.time = At(k, 5, 2) + ":" + At(k, 7, 2);
-      cells.date = At(k, 3, 2) + "." + At(k, 1, 2);
-      messageTimeAt = 9;
-      break;
-    case 10:
-      cells.time = At(k, 3, 2) + ":" + At(k, 5, 2);
-      cells.date = At(k, 1, 2);
-      messageTimeAt = 7;
-      break;
-    case 11:
-      cells.time = At(k, 3, 2) + ":" + At(k, 5, 2);
-      cells.date = LastDayText(At(k, 12, 2));
-      messageTimeAt = 7;
-      break;
-    default:
-      cells.time = At(k, 1, 5);
-      break;
+    case 8: cells.date = KeyPart(k, 7, 2) + "." + KeyPart(k, 5, 2) + "." + KeyPart(k, 1, 4); break;
+    case 9: cells.date = KeyPart(k, 3, 2) + "." + KeyPart(k, 1, 2); break;
+    case 10: cells.date = KeyPart(k, 1, 2); break;
+    case 11: cells.date = LastDayText(KeyPart(k, 12, 2)); break;
   }
-  cells.message = At(k, messageTimeAt, 5) + "| " + FlattenMessage(actionField.mid(5));
+  cells.message = KeyPart(k, at.hour2, 5) + "| " + FlattenMessage(records::MessageText(actionField));
   return cells;
 }
 

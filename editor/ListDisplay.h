@@ -4,6 +4,20 @@
 
 namespace editor {
 
+// count characters of an action key from the 1-based place from; fewer or none past its end.
+QString KeyPart(const QString& key, int from, int count);
+
+// The 1-based places in a kind's action key of the action hour and minute and of the message hour
+// and minute.
+struct TimePlaces {
+  int hour, minute, hour2, minute2;
+};
+TimePlaces TimePlacesOf(int kind);
+
+// The days before the month's last day as the offset box shows them, from the key's two
+// characters LL: "00" gives "0", "0d" gives "d", any other LL whole.
+QString DaysBeforeText(const QString& ll);
+
 struct ShownCells {
   QString time;     // "hh:mm"
   QString date;     // per kind; empty for Everyday and the weekdays

@@ -1,3 +1,4 @@
+// Rules of entering a record: day check, message cleaning, new keys and quick offsets.
 #include "editor/RecordEntry.h"
 
 #include <QRegularExpression>

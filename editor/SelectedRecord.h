@@ -21,9 +21,6 @@ struct EntryTexts {
 
 EntryTexts EntryTextsOf(int kind, const QString& actionKey, const QString& actionField);
 
-// ComboLD's text for the two characters LL: "00" gives "0", "0d" gives "d", any other LL whole.
-QString DaysBeforeText(const QString& ll);
-
 // Only Each year and Each month have a day box for a change to check.
 bool HasDayBox(int kind);
 

@@ -1,3 +1,4 @@
+// The Editor's record editor window: building the controls and wiring them to the rules.
 #include "editor/frmMain.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The list file container: names, the splitting rule and the whole-file writer.
 #include "records/ListFile.h"
 
 #include <QFile>
