@@ -263,8 +263,11 @@ void XPButton::focusInEvent(QFocusEvent*) {
   Redraw(false);
 }
 
+// A key pressed while the focus was elsewhere (the Enter that closes a message box) never
+// completes a click with its release here.
 void XPButton::focusOutEvent(QFocusEvent*) {
   focus_ = false;
+  lastKey_ = 0;
   Redraw(false);
 }
 
@@ -367,6 +370,7 @@ void XPButton::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;
   const int key = KeyOf(e);
   if (IsClickKey(key) && key == lastKey_) {
+    lastKey_ = 0;  // one press, one click
     Redraw(false);
     lastButton_ = 1;
     QPointer<XPButton> alive(this);

@@ -200,6 +200,23 @@ TEST(XPButtonKeys, EnterOrSpaceClickOnTheReleaseOfTheSameKey) {
   }
 }
 
+// The Enter that dismisses a message box opened by the click is pressed in the box and released
+// over the button again; that release must not click once more.
+TEST(XPButtonKeys, AReleaseWithoutItsOwnPressNeverClicks) {
+  Form form;
+  form.Focus();
+  QTest::keyClick(&form.btn(), Qt::Key_Return);
+  ASSERT_EQ(form.Clicks(), 1);
+  QTest::keyRelease(&form.btn(), Qt::Key_Return);
+  EXPECT_EQ(form.Clicks(), 1);
+
+  QTest::keyPress(&form.btn(), Qt::Key_Return);
+  form.b[0]->setFocus();  // the focus goes to a box and comes back
+  form.Focus();
+  QTest::keyRelease(&form.btn(), Qt::Key_Return);
+  EXPECT_EQ(form.Clicks(), 1);
+}
+
 TEST(XPButtonKeys, EnterHeldDownShowsThePressedLook) {
   Form form;
   form.Focus();
