@@ -291,43 +291,45 @@ TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {
   EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
 }
 
+// A folder in the way of a list file stands for a full disk or a locked file; the message says
+// which of the two failures stopped the save.
 TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
-  WriteIni("ediset", "0");
-  Open();
-  ASSERT_TRUE(QDir(dir.path()).mkdir("list3r.rdf"));  // cannot be replaced by a file
-  form->cboDate->setCurrentText("Wednesday");
-  Times("07:00", "08:00");
-  Message("Call");
-  Add();
-  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  const struct {
+    const char* blocked;
+    bool beforeStart;  // there when the lists are loaded, so the list cannot be read
+    const char* kind;
+    const char* says;
+  } cases[] = {
+      {"list3r.rdf", false, "Wednesday", "a list file in the program folder could not be written"},
+      {"list2.rdf", true, "Tuesday", "the file of the list \"Tuesday\" could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    WriteIni("ediset", "0");
+    if (c.beforeStart) ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    Open();
+    if (!c.beforeStart) ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    const int kind = form->cboDate->findText(c.kind);
+    form->cboDate->setCurrentText(c.kind);
+    Times("07:00", "08:00");
+    Message("Call");
+    Add();
+    boxes.clear();
+    QTest::mouseClick(form->btnn[0], Qt::LeftButton);
 
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
-  EXPECT_EQ(ReadIni("ediset"), "0");
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_TRUE(form->isEnabled());
-  EXPECT_FALSE(form->prog1->isVisible());
-  EXPECT_EQ(form->store.KindCount(3), 1);
-  EXPECT_EQ(form->store.ListsSaved, "n");
-}
-
-TEST_F(EditorWindow, ASaveOverAnUnreadableListNamesThatList) {
-  WriteIni("ediset", "0");
-  ASSERT_TRUE(QDir(dir.path()).mkdir("list2.rdf"));  // there, but cannot be read
-  Open();
-  ASSERT_EQ(boxes.size(), 1u);
-  boxes.clear();
-  form->cboDate->setCurrentText("Tuesday");
-  Times("07:00", "08:00");
-  Message("Call");
-  Add();
-  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
-
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains("\"Tuesday\" could not be read")) << boxes[0].text.toStdString();
-  EXPECT_EQ(ReadIni("ediset"), "0");
-  EXPECT_TRUE(form->isVisible() && form->isEnabled());
-  EXPECT_TRUE(QFileInfo(dir.filePath("list2.rdf")).isDir());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
+    EXPECT_EQ(ReadIni("ediset"), "0");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->prog1->isVisible());
+    EXPECT_EQ(form->store.KindCount(kind), 1);
+    EXPECT_EQ(form->store.ListsSaved, "n");
+    EXPECT_TRUE(QFileInfo(dir.filePath(c.blocked)).isDir());
+    form.reset();
+    QDir(dir.path()).rmdir(c.blocked);
+    for (const QString& name : QDir(dir.path()).entryList({"*.rdf"}, QDir::Files)) QFile::remove(dir.filePath(name));
+  }
 }
 
 TEST_F(EditorWindow, ActivateItemCreatesThenRemovesTheStartEntry) {
