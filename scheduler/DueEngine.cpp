@@ -103,7 +103,12 @@ void DueEngine::ReloadToday() {
   today_.clear();
   todaySelected_ = 0;
   loaded_ = false;
+  // A step to the next record still pending from the old list would skip the new list's first one.
+  if (ports_.spacing) ports_.spacing->Stop();
   LoadTodayRecords();
+  // The new list starts at the clock: after midnight the old day's last minute must not count as a
+  // jump back, which would drop the messages still draining from the buffer.
+  if (!l0_.isEmpty()) lastHandled_ = clockMinute_;
 }
 
 void DueEngine::StartNewDay() {

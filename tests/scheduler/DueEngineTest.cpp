@@ -232,3 +232,36 @@ TEST(DueEngine, RealStartOfAnAbsentProgramIsNoCrash) {
   platform::ReleaseClock();
   platform::SetProgramFolder(before);
 }
+
+// Records saved again just after a message went out: the pending step to the next record belongs
+// to the old list and must not skip the first record of the new one.
+TEST(DueEngine, AReloadRightAfterAMessageKeepsTheNewListsFirstRecord) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:3010:30", "shm11b"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:00:01.000"));
+  ASSERT_EQ(sim.SentMessages(), QStringList{"a"});
+  sim.Everyday({{"10:0110:01", "shm11moved"}, {"10:3010:30", "shm11b"}});
+  sim.engine->StartNewDay();
+  EXPECT_EQ(sim.engine->DueTime(), "10:01");
+  sim.RunUntil(At("2024-03-06 10:01:05.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "moved"}));
+}
+
+// A long drain of the last minute's records runs on past midnight, after the new day was loaded.
+TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
+  Sim sim(At("2024-03-06 23:59:55.000"));
+  sim.engine->ApplyInterval("5");
+  QList<records::RawRecord> rows;
+  for (int i = 0; i < 20; ++i) rows.append(records::RawRecord{"23:5923:59", "shm11late " + QString::number(i)});
+  rows.append(records::RawRecord{"00:3000:30", "shm11next day"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  ASSERT_EQ(sim.engine->BufferedCount(), 20);
+  sim.RunUntil(At("2024-03-07 00:02:00.000"));
+  EXPECT_EQ(sim.sent.size(), 20);
+  EXPECT_EQ(sim.engine->WeekdayLabel(), "5");
+  EXPECT_EQ(sim.engine->DueTime(), "00:30");
+}
