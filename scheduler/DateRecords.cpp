@@ -1,5 +1,6 @@
 #include "scheduler/DateRecords.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "records/ListFile.h"
@@ -44,6 +45,12 @@ KeyParts ReminderKeyParts(int kind, const QString& key) {
   }
 }
 
+// A damaged key whose times are not digits would make a row that never fires but stays due.
+bool WellFormedTime(const QString& time) {
+  static const QRegularExpression form(R"(^[0-2]\d:[0-5]\d([0-2]\d:[0-5]\d)?$)");
+  return form.match(time).hasMatch();
+}
+
 // The weekly kind of a weekday number: Monday (2) is kind 1 .. Sunday (1) is kind 7.
 int WeeklyKind(int weekday) { return weekday == 1 ? records::Sunday : weekday - 1; }
 
@@ -82,7 +89,7 @@ class DateLoad {
       if (source_ == Source::Action && !record.field.startsWith("shm")) continue;
       const KeyParts parts = source_ == Source::Action ? ActionKeyParts(kind, record.key)
                                                        : ReminderKeyParts(kind, record.key);
-      if (!parts.valid) continue;
+      if (!parts.valid || !WellFormedTime(parts.time)) continue;
       int ldOffset = 0;
       if (!Applies(kind, parts.datePart, &ldOffset)) continue;
       rows_.append({0, parts.time, KindNameOf(kind, ldOffset), record.field});
