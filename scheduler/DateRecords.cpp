@@ -1,6 +1,5 @@
 #include "scheduler/DateRecords.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "records/ListFile.h"
@@ -46,9 +45,16 @@ KeyParts ReminderKeyParts(int kind, const QString& key) {
 }
 
 // A damaged key whose times are not digits would make a row that never fires but stays due.
-bool WellFormedTime(const QString& time) {
-  static const QRegularExpression form(R"(^[0-2]\d:[0-5]\d([0-2]\d:[0-5]\d)?$)");
-  return form.match(time).hasMatch();
+bool WellFormedTime(QStringView time) {
+  if (time.size() != 5 && time.size() != 10) return false;
+  auto digit = [](QChar c, char highest) { return c >= u'0' && c <= QChar(highest); };
+  for (qsizetype at = 0; at < time.size(); at += 5) {
+    const QStringView t = time.mid(at, 5);
+    const char lastHourDigit = t[0] == u'2' ? '3' : '9';
+    if (!digit(t[0], '2') || !digit(t[1], lastHourDigit) || t[2] != u':' || !digit(t[3], '5') || !digit(t[4], '9'))
+      return false;
+  }
+  return true;
 }
 
 // The weekly kind of a weekday number: Monday (2) is kind 1 .. Sunday (1) is kind 7.
