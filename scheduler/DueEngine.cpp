@@ -218,6 +218,7 @@ void DueEngine::Send(const QStringList& line, bool big) {
   WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
   ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  spokenLine_ = line;
   if (settings_.speakBase && ports_.speech) ports_.speech->Start();
 }
 
@@ -295,7 +296,7 @@ void DueEngine::DrainTick() {
 }
 
 void DueEngine::SpeechTick() {
-  const SpokenMessage spoken = SpokenFromLine(currentLine_, settings_.speech);
+  const SpokenMessage spoken = SpokenFromLine(spokenLine_, settings_.speech);
   voice_ = SpeakText(spoken.sentence, spoken.message, ports_.makeVoice);
   if (ports_.speech) ports_.speech->Stop();
 }

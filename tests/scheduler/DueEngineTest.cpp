@@ -265,3 +265,21 @@ TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
   EXPECT_EQ(sim.engine->WeekdayLabel(), "5");
   EXPECT_EQ(sim.engine->DueTime(), "00:30");
 }
+
+// A record entering the buffer in the short wait before speaking must not take the place of the
+// message that was just sent.
+TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
+  Sim sim(At("2024-03-06 10:00:54.700"));
+  sim.engine->ApplyInterval("5");
+  auto settings = sim.engine->Settings();
+  settings.speakBase = true;
+  sim.engine->SetSettings(settings);
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0110:01", "shm11c"}});
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();  // a and b go to the buffer; b is sent just before 10:01
+  sim.RunUntil(At("2024-03-06 10:01:20.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b", "c"}));
+  QStringList messages;
+  for (int i = 1; i < sim.said.size(); i += 2) messages << sim.said[i];
+  EXPECT_EQ(messages, (QStringList{"a", "b", "c"}));
+}
