@@ -1,6 +1,7 @@
 #include "scheduler/DueEngine.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "common/DefaultSettings.h"
 #include "common/Settings.h"
@@ -72,7 +73,7 @@ void DueEngine::ClockTick() {
       FireDueRecord();
     }
   }
-  if (QString::number(WeekdayNumber(platform::Now().date())) != label2_) StartNewDay();
+  if (QString::number(WeekdayNumber(now.date())) != label2_) StartNewDay();
 }
 
 // ---- loading ----
@@ -303,27 +304,47 @@ void DueEngine::SpeechTick() {
 
 // ---- settings ----
 
+namespace {
+
+// The message line carries these texts unchanged, but a window program cannot show a line whose
+// sizes or colours are not numbers: a malformed one takes its first-run default.
+QString NumberSetting(const QString& key, double lowest) {
+  const QString text = common::SettingText(key);
+  bool ok = false;
+  const double value = QString(text).trimmed().replace(',', '.').toDouble(&ok);
+  return ok && std::isfinite(value) && value >= lowest ? text : common::DefaultOf(key);
+}
+
+QString ColourSetting(const QString& key) {
+  const QString text = common::SettingText(key);
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok && value >= 0 && value <= 0xFFFFFF ? text : common::DefaultOf(key);
+}
+
+}  // namespace
+
 EngineSettings ReadEngineSettings() {
   using common::SettingInt;
   using common::SettingText;
   EngineSettings s;
   MessageSettings& m = s.message;
-  m.mwidth = SettingText("mwidth");
-  m.mheith = SettingText("mheith");
-  m.mheith2 = SettingText("mheith2");
-  m.cbov = SettingText("cbov");
-  m.cbov2 = SettingText("cbov2");
-  m.mformc = SettingText("mformc");
-  m.mbgc = SettingText("mbgc");
-  m.mforec = SettingText("mforec");
-  m.mfsize = SettingText("mfsize");
+  m.mwidth = NumberSetting("mwidth", 1);
+  m.mheith = NumberSetting("mheith", 1);
+  m.mheith2 = NumberSetting("mheith2", 1);
+  m.cbov = NumberSetting("cbov", 1);
+  m.cbov2 = NumberSetting("cbov2", 1);
+  m.mformc = ColourSetting("mformc");
+  m.mbgc = ColourSetting("mbgc");
+  m.mforec = ColourSetting("mforec");
+  m.mfsize = NumberSetting("mfsize", 1);
   m.mfont = SettingText("mfont");
   m.mbold = SettingText("mbold");
   m.mital = SettingText("mital");
   m.beeps3 = SettingInt("beeps3");
-  m.vclose = SettingText("vclose");
-  m.mtc = SettingText("mtc");
-  m.mts = SettingText("mts");
+  m.vclose = NumberSetting("vclose", 0);
+  m.mtc = ColourSetting("mtc");
+  m.mts = NumberSetting("mts", 1);
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
   s.speakBase = SettingText("vsbm") == "1";
