@@ -131,9 +131,7 @@ TEST(DueEngine, NewDayAtMidnightLoadsTheNextDay) {
 TEST(DueEngine, WhileStoppedNothingIsSentButThePointerMovesOn) {
   Sim sim(At("2024-03-06 09:59:50.000"));
   sim.engine->SetActState("1");
-  auto settings = sim.engine->Settings();
-  settings.speakBase = true;
-  sim.engine->SetSettings(settings);
+  sim.SpeakBaseMessages();
   sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0510:05", "shm11c"}});
   sim.RunFor(500);
   sim.engine->LoadTodayRecords();
@@ -150,10 +148,7 @@ TEST(DueEngine, WhileStoppedNothingIsSentButThePointerMovesOn) {
 
 TEST(DueEngine, EachMessageSentIsSpokenOnce) {
   Sim sim(At("2024-03-06 10:00:55.000"));
-  auto settings = sim.engine->Settings();
-  settings.speakBase = true;
-  settings.speech.afterMinutes = "minutes";
-  sim.engine->SetSettings(settings);
+  sim.SpeakBaseMessages("minutes");
   sim.Everyday({{"10:0010:05", "shm11  tea  "}, {"10:0010:06", "shm11cake"}});
   sim.RunFor(200);
   sim.engine->LoadTodayRecords();
@@ -271,9 +266,7 @@ TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
 TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
   Sim sim(At("2024-03-06 10:00:54.700"));
   sim.engine->ApplyInterval("5");
-  auto settings = sim.engine->Settings();
-  settings.speakBase = true;
-  sim.engine->SetSettings(settings);
+  sim.SpeakBaseMessages();
   sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0110:01", "shm11c"}});
   sim.RunFor(200);
   sim.engine->LoadTodayRecords();  // a and b go to the buffer; b is sent just before 10:01
