@@ -44,6 +44,19 @@ KeyParts ReminderKeyParts(int kind, const QString& key) {
   }
 }
 
+// A damaged key whose times are not digits would make a row that never fires but stays due.
+bool WellFormedTime(QStringView time) {
+  if (time.size() != 5 && time.size() != 10) return false;
+  auto digit = [](QChar c, char highest) { return c >= u'0' && c <= QChar(highest); };
+  for (qsizetype at = 0; at < time.size(); at += 5) {
+    const QStringView t = time.mid(at, 5);
+    const char lastHourDigit = t[0] == u'2' ? '3' : '9';
+    if (!digit(t[0], '2') || !digit(t[1], lastHourDigit) || t[2] != u':' || !digit(t[3], '5') || !digit(t[4], '9'))
+      return false;
+  }
+  return true;
+}
+
 // The weekly kind of a weekday number: Monday (2) is kind 1 .. Sunday (1) is kind 7.
 int WeeklyKind(int weekday) { return weekday == 1 ? records::Sunday : weekday - 1; }
 
@@ -82,7 +95,7 @@ class DateLoad {
       if (source_ == Source::Action && !record.field.startsWith("shm")) continue;
       const KeyParts parts = source_ == Source::Action ? ActionKeyParts(kind, record.key)
                                                        : ReminderKeyParts(kind, record.key);
-      if (!parts.valid) continue;
+      if (!parts.valid || !WellFormedTime(parts.time)) continue;
       int ldOffset = 0;
       if (!Applies(kind, parts.datePart, &ldOffset)) continue;
       rows_.append({0, parts.time, KindNameOf(kind, ldOffset), record.field});

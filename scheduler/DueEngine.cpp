@@ -1,6 +1,7 @@
 #include "scheduler/DueEngine.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "common/DefaultSettings.h"
 #include "common/Settings.h"
@@ -72,7 +73,7 @@ void DueEngine::ClockTick() {
       FireDueRecord();
     }
   }
-  if (QString::number(WeekdayNumber(platform::Now().date())) != label2_) StartNewDay();
+  if (QString::number(WeekdayNumber(now.date())) != label2_) StartNewDay();
 }
 
 // ---- loading ----
@@ -103,7 +104,12 @@ void DueEngine::ReloadToday() {
   today_.clear();
   todaySelected_ = 0;
   loaded_ = false;
+  // A step to the next record still pending from the old list would skip the new list's first one.
+  if (ports_.spacing) ports_.spacing->Stop();
   LoadTodayRecords();
+  // The new list starts at the clock: after midnight the old day's last minute must not count as a
+  // jump back, which would drop the messages still draining from the buffer.
+  if (!l0_.isEmpty()) lastHandled_ = clockMinute_;
 }
 
 void DueEngine::StartNewDay() {
@@ -213,6 +219,7 @@ void DueEngine::Send(const QStringList& line, bool big) {
   WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
   ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  spokenLine_ = line;
   if (settings_.speakBase && ports_.speech) ports_.speech->Start();
 }
 
@@ -290,34 +297,54 @@ void DueEngine::DrainTick() {
 }
 
 void DueEngine::SpeechTick() {
-  const SpokenMessage spoken = SpokenFromLine(currentLine_, settings_.speech);
+  const SpokenMessage spoken = SpokenFromLine(spokenLine_, settings_.speech);
   voice_ = SpeakText(spoken.sentence, spoken.message, ports_.makeVoice);
   if (ports_.speech) ports_.speech->Stop();
 }
 
 // ---- settings ----
 
+namespace {
+
+// The message line carries these texts unchanged, but a window program cannot show a line whose
+// sizes or colours are not numbers: a malformed one takes its first-run default.
+QString NumberSetting(const QString& key, double lowest) {
+  const QString text = common::SettingText(key);
+  bool ok = false;
+  const double value = QString(text).trimmed().replace(',', '.').toDouble(&ok);
+  return ok && std::isfinite(value) && value >= lowest ? text : common::DefaultOf(key);
+}
+
+QString ColourSetting(const QString& key) {
+  const QString text = common::SettingText(key);
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok && value >= 0 && value <= 0xFFFFFF ? text : common::DefaultOf(key);
+}
+
+}  // namespace
+
 EngineSettings ReadEngineSettings() {
   using common::SettingInt;
   using common::SettingText;
   EngineSettings s;
   MessageSettings& m = s.message;
-  m.mwidth = SettingText("mwidth");
-  m.mheith = SettingText("mheith");
-  m.mheith2 = SettingText("mheith2");
-  m.cbov = SettingText("cbov");
-  m.cbov2 = SettingText("cbov2");
-  m.mformc = SettingText("mformc");
-  m.mbgc = SettingText("mbgc");
-  m.mforec = SettingText("mforec");
-  m.mfsize = SettingText("mfsize");
+  m.mwidth = NumberSetting("mwidth", 1);
+  m.mheith = NumberSetting("mheith", 1);
+  m.mheith2 = NumberSetting("mheith2", 1);
+  m.cbov = NumberSetting("cbov", 1);
+  m.cbov2 = NumberSetting("cbov2", 1);
+  m.mformc = ColourSetting("mformc");
+  m.mbgc = ColourSetting("mbgc");
+  m.mforec = ColourSetting("mforec");
+  m.mfsize = NumberSetting("mfsize", 1);
   m.mfont = SettingText("mfont");
   m.mbold = SettingText("mbold");
   m.mital = SettingText("mital");
   m.beeps3 = SettingInt("beeps3");
-  m.vclose = SettingText("vclose");
-  m.mtc = SettingText("mtc");
-  m.mts = SettingText("mts");
+  m.vclose = NumberSetting("vclose", 0);
+  m.mtc = ColourSetting("mtc");
+  m.mts = NumberSetting("mts", 1);
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
   s.speakBase = SettingText("vsbm") == "1";

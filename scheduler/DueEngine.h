@@ -194,6 +194,9 @@ class DueEngine {
   int sent_ = 0;
   bool dayChanged_ = false;
   QStringList currentLine_;
+  // What the speech trigger says: the line last sent, which a record entering the buffer during
+  // the short wait before speaking must not replace.
+  QStringList spokenLine_;
   std::unique_ptr<platform::Voice> voice_;
 };
 

@@ -24,26 +24,18 @@ void SetVisibleIfDiffers(QWidget* w, bool visible) {
 
 BarShape::BarShape(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
-void BarShape::SetShape(int kind) {
-  if (kind == shape_) return;
-  shape_ = kind;
+// A shape is drawn again only when a value really changed.
+template <typename T>
+void BarShape::Assign(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   update();
 }
-void BarShape::SetFillColor(const QColor& color) {
-  if (color == fill_) return;
-  fill_ = color;
-  update();
-}
-void BarShape::SetBorderWidth(int pixels) {
-  if (pixels == borderWidth_) return;
-  borderWidth_ = pixels;
-  update();
-}
-void BarShape::SetBorderColor(const QColor& color) {
-  if (color == border_) return;
-  border_ = color;
-  update();
-}
+
+void BarShape::SetShape(int kind) { Assign(shape_, kind); }
+void BarShape::SetFillColor(const QColor& color) { Assign(fill_, color); }
+void BarShape::SetBorderWidth(int pixels) { Assign(borderWidth_, pixels); }
+void BarShape::SetBorderColor(const QColor& color) { Assign(border_, color); }
 
 void BarShape::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -29,6 +29,9 @@ class BarShape : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  template <typename T>
+  void Assign(T& field, const T& value);
+
   int shape_ = 4;
   QColor fill_ = Qt::white;
   int borderWidth_ = 3;

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include "msgwin/MessageWindow.h"
+#include "common/INIFunctions.h"
+#include "platform/paths.h"
+#include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
 
@@ -70,6 +73,32 @@ TEST(MessageLineReader, DamagedLinesShowNothing) {
   };
   for (const auto& bytes : cases) EXPECT_FALSE(ReadMessageLine(bytes)) << bytes.left(60).toStdString();
   EXPECT_TRUE(ReadMessageLine(good.chopped(2)));  // a missing final line end is no damage
+}
+
+// A hand-edited settings file must not make every reminder unshowable: sizes and colours that
+// are not numbers take their defaults, numbers pass unchanged (a decimal comma included).
+TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
+  harness::ProgramFolder folder;
+  const QString before = platform::ProgramFolder();
+  platform::SetProgramFolder(folder.path());
+  common::SetSettingsFileFromProgramFolder();
+  folder.writeSettings({{"mwidth", "wide"}, {"mheith", ""}, {"mformc", "red"}, {"mbgc", "-1"},
+                        {"mfsize", "9,75"}, {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}});
+  const scheduler::MessageSettings s = scheduler::ReadEngineSettings().message;
+  platform::SetProgramFolder(before);
+  common::SetSettingsFileFromProgramFolder();
+  EXPECT_EQ(s.mwidth, "6300");
+  EXPECT_EQ(s.mheith, "1665");
+  EXPECT_EQ(s.mformc, "12632256");
+  EXPECT_EQ(s.mbgc, "16777215");
+  EXPECT_EQ(s.mfsize, "9,75");
+  EXPECT_EQ(s.vclose, "0");
+  EXPECT_EQ(s.mts, "12");
+  EXPECT_EQ(s.mtc, "255");
+  const auto content = ReadMessageLine(scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", 1665, "tea")));
+  ASSERT_TRUE(content);
+  EXPECT_EQ(content->fontSize, 9.75);
+  EXPECT_EQ(content->message, "tea");
 }
 
 TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {

@@ -135,7 +135,15 @@ TEST(DateRecordsOrder, DamagedKeysAndMissingFilesGiveNoRows) {
   QTemporaryDir dir;
   Write(dir.path(), 11, records::ListVariant::Action, {{"30", "shm11short"}, {"27123012:30xx", "shm11bad offset"}});
   Write(dir.path(), 8, records::ListVariant::Action, {{"2024", "shm11short"}});
-  EXPECT_TRUE(RecordsOfDate(dir.path(), {2024, 4, 27}, {}, Source::Action, DateUse::Today).rows.isEmpty());
+  Write(dir.path(), 0, records::ListVariant::Action,
+        {{"1a:0010:00", "shm11letters"}, {"10:00 10:00", "shm11blank"}, {"10:0010:00", "shm11good"}});
+  Write(dir.path(), 0, records::ListVariant::Reminder, {{"x8:00", "11letters"}, {"08:00", "11good"}});
+  const auto action = RecordsOfDate(dir.path(), {2024, 4, 27}, {}, Source::Action, DateUse::Today).rows;
+  ASSERT_EQ(action.size(), 1);
+  EXPECT_EQ(action[0].field, "shm11good");
+  const auto reminder = RecordsOfDate(dir.path(), {2024, 4, 27}, {}, Source::Reminder, DateUse::Today).rows;
+  ASSERT_EQ(reminder.size(), 1);
+  EXPECT_EQ(reminder[0].field, "11good");
 }
 
 TEST(VacationPeriod, StartEndAndYearEnd) {

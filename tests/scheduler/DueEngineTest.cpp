@@ -131,9 +131,7 @@ TEST(DueEngine, NewDayAtMidnightLoadsTheNextDay) {
 TEST(DueEngine, WhileStoppedNothingIsSentButThePointerMovesOn) {
   Sim sim(At("2024-03-06 09:59:50.000"));
   sim.engine->SetActState("1");
-  auto settings = sim.engine->Settings();
-  settings.speakBase = true;
-  sim.engine->SetSettings(settings);
+  sim.SpeakBaseMessages();
   sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0510:05", "shm11c"}});
   sim.RunFor(500);
   sim.engine->LoadTodayRecords();
@@ -150,10 +148,7 @@ TEST(DueEngine, WhileStoppedNothingIsSentButThePointerMovesOn) {
 
 TEST(DueEngine, EachMessageSentIsSpokenOnce) {
   Sim sim(At("2024-03-06 10:00:55.000"));
-  auto settings = sim.engine->Settings();
-  settings.speakBase = true;
-  settings.speech.afterMinutes = "minutes";
-  sim.engine->SetSettings(settings);
+  sim.SpeakBaseMessages("minutes");
   sim.Everyday({{"10:0010:05", "shm11  tea  "}, {"10:0010:06", "shm11cake"}});
   sim.RunFor(200);
   sim.engine->LoadTodayRecords();
@@ -231,4 +226,53 @@ TEST(DueEngine, RealStartOfAnAbsentProgramIsNoCrash) {
   EXPECT_TRUE(QFile(folder.filePath("m.rdf")).open(QIODevice::ReadOnly));
   platform::ReleaseClock();
   platform::SetProgramFolder(before);
+}
+
+// Records saved again just after a message went out: the pending step to the next record belongs
+// to the old list and must not skip the first record of the new one.
+TEST(DueEngine, AReloadRightAfterAMessageKeepsTheNewListsFirstRecord) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:3010:30", "shm11b"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:00:01.000"));
+  ASSERT_EQ(sim.SentMessages(), QStringList{"a"});
+  sim.Everyday({{"10:0110:01", "shm11moved"}, {"10:3010:30", "shm11b"}});
+  sim.engine->StartNewDay();
+  EXPECT_EQ(sim.engine->DueTime(), "10:01");
+  sim.RunUntil(At("2024-03-06 10:01:05.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "moved"}));
+}
+
+// A long drain of the last minute's records runs on past midnight, after the new day was loaded.
+TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
+  Sim sim(At("2024-03-06 23:59:55.000"));
+  sim.engine->ApplyInterval("5");
+  QList<records::RawRecord> rows;
+  for (int i = 0; i < 20; ++i) rows.append(records::RawRecord{"23:5923:59", "shm11late " + QString::number(i)});
+  rows.append(records::RawRecord{"00:3000:30", "shm11next day"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  ASSERT_EQ(sim.engine->BufferedCount(), 20);
+  sim.RunUntil(At("2024-03-07 00:02:00.000"));
+  EXPECT_EQ(sim.sent.size(), 20);
+  EXPECT_EQ(sim.engine->WeekdayLabel(), "5");
+  EXPECT_EQ(sim.engine->DueTime(), "00:30");
+}
+
+// A record entering the buffer in the short wait before speaking must not take the place of the
+// message that was just sent.
+TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
+  Sim sim(At("2024-03-06 10:00:54.700"));
+  sim.engine->ApplyInterval("5");
+  sim.SpeakBaseMessages();
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0110:01", "shm11c"}});
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();  // a and b go to the buffer; b is sent just before 10:01
+  sim.RunUntil(At("2024-03-06 10:01:20.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b", "c"}));
+  QStringList messages;
+  for (int i = 1; i < sim.said.size(); i += 2) messages << sim.said[i];
+  EXPECT_EQ(messages, (QStringList{"a", "b", "c"}));
 }

@@ -93,6 +93,14 @@ class Sim {
   }
   ~Sim() { platform::ReleaseClock(); }
 
+  // "Speek base messages" checked, with the minutes word given.
+  void SpeakBaseMessages(const QString& afterMinutes = {}) {
+    auto settings = engine->Settings();
+    settings.speakBase = true;
+    settings.speech.afterMinutes = afterMinutes;
+    engine->SetSettings(settings);
+  }
+
   void Everyday(const QList<records::RawRecord>& rows) {
     records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
   }
