@@ -215,12 +215,16 @@ bool frmTestOnly::Image1Event(QEvent* event) {
         Place(Image1, 185, 185, 300, 300);  // pressed
       }
       return true;
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+      // Over the icon in either of its places: the pressed look moves it under the pointer.
+      const QPoint at = Image1->mapToParent(mouse->position().toPoint());
+      const QRect pressed = Image1->geometry();
       Place(Image1, 165, 165, 300, 300);
-      if (mouse->button() == Qt::LeftButton && !doubleClicked_ && Image1->rect().contains(mouse->position().toPoint()))
+      if (mouse->button() == Qt::LeftButton && !doubleClicked_ && (pressed | Image1->geometry()).contains(at))
         Image1_Click();
       doubleClicked_ = false;
       return true;
+    }
     default:
       return false;
   }

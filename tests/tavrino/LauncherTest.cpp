@@ -8,6 +8,7 @@
 #include "platform/units.h"
 #include "platform/windowregion.h"
 #include "scheduler/TavrinoState.h"
+#include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
@@ -20,7 +21,12 @@ constexpr int kCollapsed = 585 / 15, kExpanded = 4710 / 15;
 class Launcher : public TavrinoFixture {
  protected:
   frmTestOnly& Bar() { return *form->Launcher; }
-  void ClickIcon() { QTest::mouseClick(Bar().Image1, Qt::LeftButton); }
+  // At the icon's top-left pixel: the pressed look moves the icon one pixel on, so the release
+  // reaches it just outside, as the window system reports it.
+  void ClickIcon() {
+    QTest::mousePress(Bar().Image1, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseRelease(Bar().Image1, Qt::LeftButton, {}, QPoint(-1, -1));
+  }
 };
 
 TEST_F(Launcher, AppearsCollapsedAtItsSavedPlaceInThePicturesOutline) {
@@ -197,6 +203,32 @@ TEST_F(Launcher, PressOnTheBackgroundDragsTheBarAndSavesWhereItRests) {
   QTest::mouseRelease(&Bar(), Qt::LeftButton, {}, background);
   EXPECT_EQ(Setting("fmenul"), QString::number(platform::ScreenWidthTwips() - 585));
   EXPECT_EQ(Setting("fmenut"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Launcher, ComingBackFromAnotherTavrinoWindowCollapsesItButNotFromItsOwnMenu) {
+  frmMain& f = Open();
+  QTest::mouseClick(Bar().btnd[2], Qt::LeftButton);  // the Actions window in view
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  ClickIcon();
+  ASSERT_TRUE(Bar().Expanded());
+
+  QTest::mousePress(Bar().Image1, Qt::RightButton);  // the launcher menu, then back to the bar
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Tray->mnuMenu));
+  form->Tray->mnuMenu->hide();
+  Bar().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Bar()));
+  EXPECT_TRUE(Bar().Expanded()) << "a pop-up menu is no other window";
+
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  Bar().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Bar()));
+  EXPECT_FALSE(Bar().Expanded());
 }
 
 }  // namespace
