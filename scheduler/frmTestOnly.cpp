@@ -85,7 +85,7 @@ frmTestOnly::frmTestOnly(frmMain& main)
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(
-        "QPushButton{background:rgb(220,236,220);color:rgb(0,48,0);border:1px solid rgb(0,90,0);border-radius:3px;}"
+        "QPushButton{background:rgb(220,236,220);color:rgb(0,48,0);border:1px solid rgb(0,90,0);border-radius:3px;padding:0px;}"
         "QPushButton:pressed{background:rgb(170,210,170);}"
         "QPushButton:disabled{color:rgb(140,150,140);background:rgb(200,206,200);}");
     button->installEventFilter(this);
