@@ -27,7 +27,8 @@ class ActivateWatch : public QObject {
     QWindow* before = previous_;
     previous_ = now;
     if (!now || !form_ || form_->windowHandle() != now) return;
-    if (freshlyShown_ || before) {
+    // A pop-up menu of the form is no other window: closing it gives no Activate, as on Windows.
+    if (freshlyShown_ || (before && before->type() != Qt::Popup)) {
       freshlyShown_ = false;
       onActivate_();
     }

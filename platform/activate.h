@@ -6,7 +6,8 @@
 namespace platform {
 
 // Calls onActivate on the first activation after each show, and when the focus moves to the form
-// from another window of the same program; focus coming back from another program is no Activate.
+// from another window of the same program; focus coming back from another program, or from a
+// pop-up menu, is no Activate.
 void OnActivate(QWidget* form, std::function<void()> onActivate);
 
 }  // namespace platform

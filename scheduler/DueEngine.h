@@ -75,7 +75,7 @@ struct EngineSettings {
 };
 
 // Images of the timeline rows.
-enum class RowIcon { None = 0, Sent = 2, Due = 6, Other = 7 };
+enum class RowIcon { None = 0, Clicked = 1, Sent = 2, Due = 6, Other = 7 };
 
 struct TimelineRow {
   int n = 0;

@@ -1,6 +1,9 @@
 // Tavrino's program-wide values.
 #include "scheduler/TavrinoState.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 int HideOnClose = 0;
 QString ActState;
 int PauseMinutes = 0;
@@ -13,4 +16,10 @@ void ResetTavrinoState() {
   PauseMinutes = 0;
   PauseCount = 0;
   PickedDayMode = 0;
+}
+
+QString TavrinoFileName() {
+  QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  if (name.endsWith(".exe", Qt::CaseInsensitive)) name.chop(4);
+  return name;
 }

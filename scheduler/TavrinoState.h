@@ -13,5 +13,8 @@ extern int PauseCount;
 // -1 while the day list shows a picked date.
 extern int PickedDayMode;
 
+// The file name Tavrino runs under, without a ".exe": its start-at-log-on entry bears this name.
+QString TavrinoFileName();
+
 // Every value back to its state at the program's start (tests build the forms more than once).
 void ResetTavrinoState();

@@ -2,7 +2,7 @@
 #include "scheduler/TrayI.h"
 
 #include "common/INIFunctions.h"
-#include "scheduler/frmMain.h"
+#include "common/RunMenu.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/frmMain.h"
 #include "scheduler/frmTestOnly.h"
@@ -40,8 +40,7 @@ void TrayI::BuildMenus() {
   mPause = mnuStopStartAct->addMenu("Pause Actions");
 
   mnuActivate = mnuMenu->addAction("Activate when windows starts");
-  mnuActivate->setCheckable(true);
-  mnuActivate->setChecked(true);
+  common::BindRunMenu(mnuMenu, mnuActivate, TavrinoFileName());
   mnuSSAction = mnuMenu->addAction("Stop Actions");
   mmPause = mnuMenu->addMenu("Pause Actions");
   mnuAction = mnuMenu->addMenu("Current Action");

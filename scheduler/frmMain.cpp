@@ -9,9 +9,13 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "common/About.h"
 #include "common/ChangeSignal.h"
+#include "common/Help.h"
+#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
+#include "common/RunMenu.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
@@ -23,8 +27,10 @@
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/TavrinoState.h"
+#include "scheduler/RowPictures.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
+#include "scheduler/mCloseApp.h"
 
 namespace {
 using platform::PixelsToTwips;
@@ -67,17 +73,6 @@ void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
                            .arg(6));
 }
 
-// Small pictures of the timeline rows: clicked, sent from the buffer, due now, other.
-QIcon RowPicture(scheduler::RowIcon icon) {
-  static const QMap<scheduler::RowIcon, QColor> colours{{scheduler::RowIcon::Sent, QColor(0, 128, 255)},
-                                                       {scheduler::RowIcon::Due, QColor(255, 160, 0)},
-                                                       {scheduler::RowIcon::Other, QColor(160, 160, 160)}};
-  if (!colours.contains(icon)) return {};
-  QPixmap p(12, 12);
-  p.fill(colours.value(icon));
-  return QIcon(p);
-}
-
 void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
   list->clear();
   for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
@@ -96,6 +91,8 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildMenus();
   Calendar = new cal(*this, this);
   Calendar->move(TwipsToPixels(-8955), Calendar->y());
+  common::BindHelpKey(this);
+  common::BindHelpKey(Calendar);
   Copy = new CopyMenu(Text[0], Text[1], this);
   spacing_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
   drain_ = std::make_unique<scheduler::QtEngineTimer>(Timer5);
@@ -258,6 +255,7 @@ void frmMain::BuildControls() {
   Place(Text[3], 8160, 6480, 3015, 1815);
 
   for (int i = 0; i < 5; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  for (int i : {1, 2}) connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
   connect(bMenu, &QPushButton::clicked, this, &frmMain::bMenu_Click);
   connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
   // The form sees the keys of every control first, and the mouse-up of the check box.
@@ -278,6 +276,7 @@ void frmMain::BuildTimers() {
   connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
   connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
   connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
+  connect(&Timer3, &QTimer::timeout, this, &frmMain::Timer3_Tick);
   connect(&Timer6, &QTimer::timeout, this, &frmMain::Timer6_Tick);
   connect(&Timer10, &QTimer::timeout, this, &frmMain::Timer10_Tick);
   connect(&Tp, &QTimer::timeout, this, &frmMain::Tp_Tick);
@@ -286,13 +285,14 @@ void frmMain::BuildTimers() {
 void frmMain::BuildMenus() {
   mnuMenu = new QMenu("Menu", this);
   mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  mnuActivate->setCheckable(true);
+  common::BindRunMenu(mnuMenu, mnuActivate, TavrinoFileName());
   mnuSett = mnuMenu->addAction("Settings");
   mnuAbout = mnuMenu->addAction("About");
   mnuHelp = mnuMenu->addAction("Help" + QString(26, ' ') + "(F1)");
   mnuMenu->addSeparator();
   mnuExit = mnuMenu->addAction("Exit" + QString(27, ' ') + "(esc)");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
+  common::BindAboutItem(mnuAbout);
   connect(mnuHelp, &QAction::triggered, this, &frmMain::CalendarHelp);
   connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
 }
@@ -440,9 +440,7 @@ void frmMain::poLoad22() {
   Frame1->show();
   SetRows(List[3], records.rows);
   if (records.rows.isEmpty()) return;
-  for (const auto& r : records.rows)
-    List[2]->addTopLevelItem(new QTreeWidgetItem(
-        {QString::number(r.n), r.time.left(5), r.kindName, scheduler::TimelineMessage(r)}));
+  CopyDayList();
   List[2]->clearSelection();
 }
 
@@ -472,11 +470,13 @@ void frmMain::ShowEngine() {
   const scheduler::EngineDisplay& d = e.Display();
   if (!e.WeekdayLabel().isEmpty()) Label[4]->setText(d.status);  // the design text until the first load
   Label[11]->setText(d.countLine);
-  Label[11]->setVisible(d.countVisible);
+  // While the day list is in view its own pane speaks; the timeline's lines wait behind it.
+  const bool timeline = !List[1]->isHidden();
+  Label[11]->setVisible(d.countVisible && timeline);
   if (Text[0]->toPlainText() != d.messageBox) Text[0]->setPlainText(d.messageBox);
   Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
   Label[13]->setText(d.messageTime);
-  Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty());
+  Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   QString signature;
   for (const auto& r : e.Timeline())
     signature += QString("%1|%2|%3|%4|%5\n").arg(r.n).arg(r.time, r.kindName, r.message).arg(int(r.icon));
@@ -488,7 +488,7 @@ void frmMain::ShowEngine() {
   List[1]->clear();
   for (const auto& r : e.Timeline()) {
     auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
-    item->setIcon(0, RowPicture(r.icon));
+    item->setIcon(0, scheduler::RowPicture(r.icon));
     List[1]->addTopLevelItem(item);
   }
   if (e.TimelineSelected() > 0 && e.TimelineSelected() <= List[1]->topLevelItemCount()) {
@@ -506,7 +506,9 @@ void frmMain::ReopenCalendar() {
 
 void frmMain::EnterPickedDayState(const QString& marquee) {
   Calendar->SetPickedDayLook(false);
-  Calendar->setWindowTitle(marquee);
+  marquee_ = marquee;
+  Calendar->setWindowTitle(QString());
+  Timer3.start();
 }
 
 void frmMain::ShowCalendarDate() { ::ShowCalendarDate(*Calendar, *this); }
@@ -530,14 +532,8 @@ void frmMain::btn_Click(int index) {
       HideOnClose = -1;
       close();
       return;
-    case 2:  // back to the timeline
-      Frame1->hide();
-      List[2]->hide();
-      List[2]->clear();
-      List[1]->show();
-      Calendar->SetPickedDayLook(true);
-      PickedDayMode = 0;
-      SavePositions();
+    case 2:
+      BackToTimeLine();
       return;
     case 3:
       if (ActState != "0") Tray->pStartAct();
@@ -635,7 +631,7 @@ void frmMain::HideBoth() {
 
 void frmMain::SetPickedDayMode(int mode) { PickedDayMode = mode; }
 
-void frmMain::CalendarHelp() {}
+void frmMain::CalendarHelp() { common::ShowHelp(); }
 
 void frmMain::CalendarEscape() {
   HideOnClose = -1;
@@ -659,6 +655,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Unload() {
   if (ended_) return;
   ended_ = true;
+  for (const char* sibling : {"Editor.exe", "Notebook.exe", "Vistrel.exe", "Calmoro.exe"}) CloseProgram(sibling);
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer10, &Tp}) t->stop();
   Calendar->hide();
   Launcher->hide();
@@ -679,6 +676,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       keyReleaseEvent(static_cast<QKeyEvent*>(event));
       return true;
     }
+    for (int i : {1, 2})
+      if (watched == List[i]) List_KeyUp(i);
   }
   // Only the mouse writes the key: the click toggles first, the write follows it.
   if (watched == Check && event->type() == QEvent::MouseButtonRelease)

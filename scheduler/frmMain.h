@@ -78,6 +78,16 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   void StartNewDay();
   void LoadTodayRecords();
   void btn_Click(int index);
+  // The day browser: clicks and keys on the timeline and the day list, the message pane, " Back to
+  // TimeLine" and the calendar caption's typing.
+  void List_Click(int index);
+  void List_KeyUp(int index);
+  void ShowRecordDetails(int index);
+  void ShowTodayDetails();
+  void ShowPickedDayDetails();
+  void CopyDayList();
+  void BackToTimeLine();
+  void Timer3_Tick();
   void bMenu_Click();
   void mnuSett_Click();
   void mnuExit_Click();
@@ -94,6 +104,8 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   // Shows the Actions window and the calendar window (the launcher's "Actions" and Set's answer).
   void ShowBoth();
   void HideBoth();
+  // Starts a program of the folder; a failure is reported and false returned.
+  bool Start(const QString& program);
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
   // session and on SIGTERM, whatever HideOnClose says.
   void QuitTavrino();
@@ -128,14 +140,17 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   void SetColumnWidths(bool fromList);
   void ApplyLook();
   void ApplyLayout();
-  // Starts a program of the folder; a failure is reported and false returned.
-  bool Start(const QString& program);
   void Unload();
+  // The pane for the day list's selected row, from the source list (0 today, 3 the picked day).
+  void ShowDetailsFrom(int source);
 
   std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;
   QString shownTimeline_;
   bool firstActivate_ = false;
+  // The calendar caption's typing: its text and how many characters of it have been typed.
+  QString marquee_;
+  int marqueePosition_ = 0;
   bool ended_ = false;
 };

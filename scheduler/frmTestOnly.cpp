@@ -1,76 +1,241 @@
-// The launcher bar, in its plain form: the icon, the five buttons and the two run-state frames.
+// The launcher bar: shaped to its picture, opened and closed by its icon, dragged by its background,
+// and the five buttons that start one program and close the others.
 #include "scheduler/frmTestOnly.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
+#include "common/INIFunctions.h"
+#include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/cal.h"
+#include "platform/activate.h"
+#include "platform/units.h"
+#include "platform/windowregion.h"
+#include "scheduler/LauncherPictures.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmMain.h"
-#include "platform/process.h"
-#include "platform/units.h"
+#include "scheduler/mCloseApp.h"
 
 namespace {
+using platform::PixelsToTwips;
 using platform::TwipsToPixels;
+
+constexpr int kExpandedWidth = 4710;
+constexpr int kCollapsedWidth = 585;
+constexpr int kSettleMs = 400;
+constexpr int kSettleRoundsMax = 25;  // a button the window system never reports released
 
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
+
+struct LauncherAction {
+  const char* program;  // none for "Actions"
+  QStringList closes;
+};
+
+// By button index: 0 "Reminder", 1 "Editor", 2 "Actions", 3 "M", 4 "S".
+const LauncherAction& ActionOf(int index) {
+  static const LauncherAction actions[] = {
+      {"Notebook", {"Editor.exe", "Vistrel.exe", "Calmoro.exe"}},
+      {"Editor", {"Notebook.exe", "Vistrel.exe", "Calmoro.exe"}},
+      {nullptr, {"Editor.exe", "Notebook.exe", "Vistrel.exe", "Calmoro.exe"}},
+      {"Calmoro", {"Editor.exe", "Notebook.exe", "Vistrel.exe"}},
+      {"Vistrel", {"Editor.exe", "Notebook.exe", "Calmoro.exe"}}};
+  return actions[index];
+}
 }  // namespace
 
 frmTestOnly::frmTestOnly(frmMain& main)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      main_(main),
+      picture_(launcher::BarPicture()) {
   setAttribute(Qt::WA_QuitOnClose, false);
-  setFixedSize(TwipsToPixels(4710), TwipsToPixels(645));
+  setCursor(Qt::SizeAllCursor);
+  QPalette back = palette();
+  back.setBrush(QPalette::Window, QPixmap::fromImage(picture_));
+  setPalette(back);
+  setAutoFillBackground(true);
+  resize(picture_.size());
+  Place(this, -kExpandedWidth, 0, kExpandedWidth, 645);
+
   Shape[1] = new QFrame(this);
   Place(Shape[1], 142, 142, 370, 370);
-  Image1 = new QLabel("T", this);
-  Image1->setAlignment(Qt::AlignCenter);
+  Image1 = new QLabel(this);
+  Image1->setPixmap(launcher::IconPicture());
   Image1->setToolTip("Tavrino");
+  Image1->setCursor(Qt::PointingHandCursor);
   Place(Image1, 165, 165, 300, 300);
   const struct { int index, left, top, width, height; const char* caption; } buttons[] = {
       {0, 720, 175, 915, 285, "Reminder"}, {3, 1730, 215, 250, 250, "M"}, {4, 2000, 215, 250, 250, "S"},
       {1, 2500, 175, 855, 285, "Editor"},  {2, 3650, 175, 855, 285, "Actions"}};
   Shape[0] = new QFrame(this);
   Place(Shape[0], 3620, 150, 910, 345);
+  QFont font("MS Sans Serif");
+  font.setPointSizeF(8.25);
+  font.setBold(true);
   for (auto b : buttons) {
-    btnd[b.index] = new QPushButton(b.caption, this);
-    Place(btnd[b.index], b.left, b.top, b.width, b.height);
-    btnd[b.index]->installEventFilter(this);
-    connect(btnd[b.index], &QPushButton::clicked, this, [this, i = b.index] { btnd_Click(i); });
+    QPushButton* button = btnd[b.index] = new QPushButton(b.caption, this);
+    Place(button, b.left, b.top, b.width, b.height);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(
+        "QPushButton{background:rgb(220,236,220);color:rgb(0,48,0);border:1px solid rgb(0,90,0);border-radius:3px;padding:0px;}"
+        "QPushButton:pressed{background:rgb(170,210,170);}"
+        "QPushButton:disabled{color:rgb(140,150,140);background:rgb(200,206,200);}");
+    button->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, [this, i = b.index] { btnd_Click(i); });
   }
   btnd[3]->setToolTip("Calmoro for records: 'Special day' and 'Each year'");
+  btnd[4]->setToolTip("Slide Show");
   btnd[4]->setEnabled(false);
-  for (QFrame* f : Shape) f->hide();
+  for (QFrame* f : Shape) {
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    f->hide();
+  }
   Image1->installEventFilter(this);
-  move(TwipsToPixels(common::SettingInt("fmenul")), TwipsToPixels(common::SettingInt("fmenut")));
+
   Timer1.setInterval(8000);
+  connect(&Timer1, &QTimer::timeout, this, &frmTestOnly::Timer1_Tick);
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMs);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && ++settleRounds_ < kSettleRoundsMax) {
+      settle_.start();
+      return;
+    }
+    systemMove_ = false;
+    MoveFormEnded(pos());
+  });
+  platform::OnActivate(this, [this] { Form_Activate(); });
+}
+
+bool frmTestOnly::Expanded() const { return width() >= TwipsToPixels(kExpandedWidth); }
+
+void frmTestOnly::SetWidthTwips(int twips) { resize(TwipsToPixels(twips), height()); }
+
+void frmTestOnly::Form_Activate() {
+  platform::ShapeWidgetToPicture(*this, picture_);
+  move(TwipsToPixels(common::SettingInt("fmenul")), TwipsToPixels(common::SettingInt("fmenut")));
+  SetWidthTwips(kCollapsedWidth);
+}
+
+void frmTestOnly::showEvent(QShowEvent* event) {
+  // The first showing is an activation even where the window system hands the bar no focus.
+  Form_Activate();
+  QWidget::showEvent(event);
+}
+
+void frmTestOnly::Image1_Click() {
+  if (Expanded()) {
+    SetWidthTwips(kCollapsedWidth);
+    Timer1.start();
+    return;
+  }
+  const bool records = main_.List[0]->topLevelItemCount() > 0;
+  btnd[4]->setEnabled(records);
+  btnd[4]->setToolTip(records ? "Slide Show" : QString());
+  SetWidthTwips(kExpandedWidth);
+  Timer1.stop();
+}
+
+void frmTestOnly::Timer1_Tick() {
+  SetWidthTwips(kCollapsedWidth);
+  Timer1.stop();
 }
 
 void frmTestOnly::btnd_Click(int index) {
-  static const char* const kPrograms[] = {"Notebook", "Editor", nullptr, "Calmoro", "Vistrel"};
-  if (index != 4) main_.Timer6.start();
-  if (index == 2) {
+  Timer1.start();  // the bar collapses 8000 ms after the last button
+  const LauncherAction& action = ActionOf(index);
+  if (action.program) {
+    // Nothing closes and nothing waits for a program that did not start; the user has been told.
+    if (!main_.Start(action.program)) return;
+    main_.HideBoth();
+  } else {
     HideOnClose = -1;
     main_.show();
     main_.pPosition();
     main_.Calendar->show();
-    return;
   }
-  if (!platform::StartProgram(kPrograms[index])) return;
-  main_.HideBoth();
+  if (index != 4) main_.Timer6.start();
+  for (const QString& other : action.closes) CloseProgram(other);
+}
+
+void frmTestOnly::MoveForm() {
+  QWindow* window = windowHandle();
+  systemMove_ = window && window->startSystemMove();
+  manualMove_ = !systemMove_;
+  settleRounds_ = 0;
+  if (systemMove_) settle_.start();
+}
+
+void frmTestOnly::MoveFormEnded(const QPoint& at) {
+  const QPoint p = common::ClampToScreen(PixelsToTwips(at.x()), PixelsToTwips(at.y()), PixelsToTwips(width()),
+                                         PixelsToTwips(height()));
+  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  WriteIni("fmenul", QString::number(p.x()));
+  WriteIni("fmenut", QString::number(p.y()));
+}
+
+void frmTestOnly::mousePressEvent(QMouseEvent* event) {
+  grip_ = event->globalPosition().toPoint() - pos();
+  MoveForm();
+}
+
+void frmTestOnly::mouseMoveEvent(QMouseEvent* event) {
+  if (manualMove_) move(event->globalPosition().toPoint() - grip_);
+}
+
+void frmTestOnly::mouseReleaseEvent(QMouseEvent* event) {
+  if (!manualMove_) return;
+  manualMove_ = false;
+  MoveFormEnded(event->globalPosition().toPoint() - grip_);
+}
+
+void frmTestOnly::moveEvent(QMoveEvent* event) {
+  if (systemMove_) settle_.start();
+  QWidget::moveEvent(event);
+}
+
+bool frmTestOnly::Image1Event(QEvent* event) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      doubleClicked_ = event->type() == QEvent::MouseButtonDblClick;
+      if (mouse->button() == Qt::RightButton) {
+        main_.Tray->mnuInfo->setText(main_.Label[4]->text());
+        main_.Tray->mnuMenu->popup(mouse->globalPosition().toPoint());
+      } else {
+        Place(Image1, 185, 185, 300, 300);  // pressed
+      }
+      return true;
+    case QEvent::MouseButtonRelease: {
+      // Over the icon in either of its places: the pressed look moves it under the pointer.
+      const QPoint at = Image1->mapToParent(mouse->position().toPoint());
+      const QRect pressed = Image1->geometry();
+      Place(Image1, 165, 165, 300, 300);
+      if (mouse->button() == Qt::LeftButton && !doubleClicked_ && (pressed | Image1->geometry()).contains(at))
+        Image1_Click();
+      doubleClicked_ = false;
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 bool frmTestOnly::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    if (watched == Image1) {
-      main_.Tray->mnuInfo->setText(main_.Label[4]->text());
-      main_.Tray->mnuMenu->popup(at);
-    } else {
-      main_.Tray->mnuStopStartAct->popup(at);
-    }
+  if (watched == Image1) return Image1Event(event) || QWidget::eventFilter(watched, event);
+  const bool rightDown = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+  if (rightDown) {
+    main_.Tray->mnuStopStartAct->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     return true;
   }
   return QWidget::eventFilter(watched, event);

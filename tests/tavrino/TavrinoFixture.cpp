@@ -1,9 +1,12 @@
 // The fixture of Tavrino's widget tests.
 #include "tests/tavrino/TavrinoFixture.h"
 
+#include <QFile>
+
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "platform/clock.h"
+#include "platform/closeprogram.h"
 #include "platform/paths.h"
 #include "scheduler/TavrinoState.h"
 
@@ -71,4 +74,13 @@ QStringList TavrinoFixture::MessageFields() const {
   QString text = QString::fromUtf8(folder->readFile("m.rdf"));
   text.chop(2);
   return text.split("*%*");
+}
+
+void TavrinoFixture::UseRealProgram(const QString& name) {
+  QFile::remove(folder->file(name));
+  ASSERT_TRUE(QFile::copy(QString(SUITE_PROGRAMS) + "/" + name, folder->file(name))) << name.toStdString();
+}
+
+bool TavrinoFixture::Runs(const QString& name) const {
+  return !platform::ProcessesRunning(folder->file(name)).empty();
 }

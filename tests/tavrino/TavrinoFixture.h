@@ -29,6 +29,10 @@ class TavrinoFixture : public ::testing::Test {
   // The Actions window after its load and first activation; `start` also runs the start-up timer.
   frmMain& Open(bool start = true);
   QStringList MessageFields() const;  // "m.rdf" split, empty when missing
+  // Puts the built program back in the place of its recorder stand-in.
+  void UseRealProgram(const QString& name);
+  // Whether a process of the folder's program runs (a process that has ended counts as gone at once).
+  bool Runs(const QString& name) const;
 
   std::unique_ptr<harness::ProgramFolder> folder;
   std::unique_ptr<frmMain> form;

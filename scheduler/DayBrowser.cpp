@@ -1,0 +1,163 @@
+// The Actions window's day browser: the day list behind the timeline, the message pane of the chosen
+// record, " Back to TimeLine" and the typing of the calendar caption.
+#include <QApplication>
+#include <QTreeWidget>
+
+#include "dayview/cal.h"
+#include "scheduler/MessagePane.h"
+#include "scheduler/RowPictures.h"
+#include "scheduler/TavrinoState.h"
+#include "scheduler/frmMain.h"
+
+namespace {
+using scheduler::RowIcon;
+
+// The row the list calls selected: the current one while it is selected, else the first selected.
+int SelectedRow(const QTreeWidget* list) {
+  QTreeWidgetItem* current = list->currentItem();
+  if (current && current->isSelected()) return list->indexOfTopLevelItem(current);
+  const auto selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
+}
+
+void MarkRow(QTreeWidgetItem* item, RowIcon icon) {
+  item->setIcon(0, scheduler::RowPicture(icon));
+  item->setData(0, Qt::UserRole, static_cast<int>(icon));
+}
+
+void ScrollToSelected(QTreeWidget* list) {
+  const int row = SelectedRow(list);
+  if (row >= 0) list->scrollToItem(list->topLevelItem(row));
+}
+}  // namespace
+
+void frmMain::List_Click(int index) {
+  QTreeWidget* list = List[index];
+  if (list->topLevelItemCount() == 0) return;
+  const int row = SelectedRow(list);
+  const int n = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
+  ShowRecordDetails(index);
+  if (n == 0) return;
+  for (int i = 0; i < List[2]->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = List[2]->topLevelItem(i);
+    MarkRow(item, item->text(0).toInt() == n ? RowIcon::Clicked : RowIcon::Other);
+  }
+}
+
+void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
+
+void frmMain::ShowRecordDetails(int index) {
+  if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
+  if (index == 2) {
+    if (PickedDayMode == -1) ShowPickedDayDetails();
+    else ShowTodayDetails();
+    return;
+  }
+  QTreeWidget* timeline = List[1];
+  QTreeWidget* day = List[2];
+  day->show();
+  timeline->hide();
+  PickedDayMode = 0;
+  day->clear();
+  for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* from = timeline->topLevelItem(i);
+    auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
+    day->addTopLevelItem(item);
+    item->setSelected(from->isSelected());
+    if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  }
+  ScrollToSelected(day);
+  // The timeline keeps showing the due record, whatever was clicked in it.
+  timeline->clearSelection();
+  for (int i = 0; i < timeline->topLevelItemCount() && i < List[0]->topLevelItemCount(); ++i)
+    timeline->topLevelItem(i)->setSelected(List[0]->topLevelItem(i)->isSelected());
+  ScrollToSelected(timeline);
+  ShowTodayDetails();
+}
+
+void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
+
+void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
+
+void frmMain::ShowDetailsFrom(int source) {
+  const QTreeWidget* from = List[source];
+  QTreeWidget* day = List[2];
+  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  Frame1->show();
+  setWindowTitle("   ACTIONS");
+  // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
+  const int r = SelectedRow(day);
+  if (r < 0 || r >= from->topLevelItemCount()) return;
+  const QString time = from->topLevelItem(r)->text(1);
+  Text[1]->show();
+  Label[14]->setText(time.mid(5, 5));
+  Label[14]->move(Text[1]->x(), Label[14]->y());
+  Label[14]->show();
+  QString message = scheduler::PaneMessage(from->topLevelItem(r)->text(3));
+  Text[1]->setPlainText(message.replace("\r\n", "\n"));
+  Label[6]->setText(scheduler::PaneSentence(time.left(5)));
+  int j = 0;
+  for (int i = 0; i < day->topLevelItemCount(); ++i) {
+    const bool same = i < from->topLevelItemCount() && from->topLevelItem(i)->text(1).left(5) == time.left(5);
+    day->topLevelItem(i)->setSelected(same);
+    j += same;
+  }
+  if (source == 0) Label[11]->hide();
+  if (j >= 2) Label[12]->setText(scheduler::PaneCountLine(j));
+  Label[12]->setVisible(j >= 2);
+}
+
+void frmMain::CopyDayList() {
+  QTreeWidget* day = List[2];
+  day->clear();
+  for (int i = 0; i < List[3]->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* from = List[3]->topLevelItem(i);
+    const scheduler::DayRow row{i + 1, from->text(1), from->text(2), from->text(3)};
+    auto* item = new QTreeWidgetItem({QString::number(i + 1), row.time.left(5), row.kindName, scheduler::TimelineMessage(row)});
+    day->addTopLevelItem(item);
+    if (from->isSelected()) {
+      day->clearSelection();
+      item->setSelected(true);
+      day->scrollToItem(item);
+    }
+  }
+}
+
+void frmMain::BackToTimeLine() {
+  SavePositions();
+  setWindowTitle("   ACTIONS");
+  // The calendar comes back as if loaded anew: on today, in its place, out of the picked-day look.
+  Calendar->hide();
+  Calendar->Load();
+  pPosition2();
+  Calendar->show();
+  Calendar->SetPickedDayLook(true);
+  Calendar->setWindowTitle("Calendar");
+  Frame1->hide();
+  List[1]->show();
+  List[2]->hide();
+  List[2]->clear();
+  if (!Timer5.isActive()) Label[11]->show();
+  Label[12]->hide();
+  Label[14]->hide();
+  if (!Text[0]->isHidden()) Label[13]->show();
+}
+
+void frmMain::Timer3_Tick() {
+  QApplication::processEvents();
+  if (marquee_.isEmpty()) {
+    Timer3.stop();
+    return;
+  }
+  ++marqueePosition_;
+  if (marqueePosition_ > marquee_.size()) {
+    marqueePosition_ = 1;
+    Calendar->setWindowTitle(QString());
+  }
+  const QString caption = Calendar->windowTitle() + marquee_.at(marqueePosition_ - 1);
+  Calendar->setWindowTitle(caption);
+  if (caption != marquee_) return;
+  Calendar->setWindowTitle("((" + marquee_ + "))");
+  Calendar->MonthView1->update();
+  Timer3.stop();
+}

@@ -1,0 +1,17 @@
+// What the Actions window's message pane says about one record of the day list.
+#pragma once
+#include <QString>
+
+namespace scheduler {
+
+// The message of an action field ("shm", two flags, the text) as the pane shows it: line breaks that
+// end it go, with the blanks just before each of them; blanks that end it without a line break stay.
+QString PaneMessage(const QString& actionField);
+
+// "When the time is: hh:mm the computer will show a message:".
+QString PaneSentence(const QString& actionTime);
+
+// The pane count line for j records of one time; empty when fewer than two share it.
+QString PaneCountLine(int j);
+
+}  // namespace scheduler
