@@ -600,6 +600,9 @@ void frmMain::Timer10_Tick() {
     Timer10.stop();
     ApplySettings();
     common::ResetChangeSignal(value);
+    // The window may have been shown and closed by other ways since Set was started; shown, a
+    // close request must only hide it again.
+    HideOnClose = -1;
     show();
     prog1->show();
     Tp.start();
@@ -620,6 +623,7 @@ void frmMain::Tp_Tick() {
 }
 
 void frmMain::ShowBoth() {
+  HideOnClose = -1;
   show();
   Calendar->show();
 }

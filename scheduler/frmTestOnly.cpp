@@ -2,6 +2,7 @@
 // and the five buttons that start one program and close the others.
 #include "scheduler/frmTestOnly.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -121,8 +122,12 @@ void frmTestOnly::SetWidthTwips(int twips) { resize(TwipsToPixels(twips), height
 
 void frmTestOnly::Form_Activate() {
   platform::ShapeWidgetToPicture(*this, picture_);
-  move(TwipsToPixels(common::SettingInt("fmenul")), TwipsToPixels(common::SettingInt("fmenut")));
   SetWidthTwips(kCollapsedWidth);
+  // Kept on the screen, as after a drag: a place saved on a larger screen would leave no way back
+  // to Tavrino. The saved place itself is left for the next drag to renew.
+  const QPoint p = common::ClampToScreen(common::SettingInt("fmenul"), common::SettingInt("fmenut"),
+                                         kCollapsedWidth, PixelsToTwips(height()));
+  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
 }
 
 void frmTestOnly::showEvent(QShowEvent* event) {
@@ -200,6 +205,13 @@ void frmTestOnly::mouseReleaseEvent(QMouseEvent* event) {
 void frmTestOnly::moveEvent(QMoveEvent* event) {
   if (systemMove_) settle_.start();
   QWidget::moveEvent(event);
+}
+
+void frmTestOnly::closeEvent(QCloseEvent* event) {
+  // The bar is Tavrino's only face while its windows are hidden: a close request from the window
+  // system (Alt+F4) must not leave it running unseen. It goes only with the program.
+  if (main_.Ended()) event->accept();
+  else event->ignore();
 }
 
 bool frmTestOnly::Image1Event(QEvent* event) {

@@ -122,6 +122,27 @@ TEST_F(Closing, LauncherExitAndTheSessionEndLeaveThroughTheUnload) {
   EXPECT_TRUE(g.Ended());
 }
 
+TEST_F(Closing, WindowsShownBySetsAnswerOnlyHideWhenClosed) {
+  for (QString answer : {"4", "5"}) {
+    SCOPED_TRACE(answer.toStdString());
+    frmMain& f = Open();
+    QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+    f.mnuSett->trigger();
+    // While Set is open the user shows the window and closes it again: the flag is spent.
+    QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);
+    QTest::mouseClick(f.btn[1], Qt::LeftButton);
+    ASSERT_EQ(HideOnClose, 0);
+    Set("ediset", answer);
+    f.Timer10_Tick();
+    ASSERT_TRUE(f.isVisible());
+    f.close();
+    EXPECT_FALSE(f.Ended());
+    EXPECT_TRUE(f.isHidden());
+    form.reset();
+    ResetTavrinoState();
+  }
+}
+
 TEST_F(Closing, ACloseRequestWhileHiddenAndUnflaggedEndsTavrino) {
   frmMain& f = Open();
   ASSERT_EQ(HideOnClose, 0);

@@ -194,6 +194,20 @@ TEST_F(Launcher, DragEndIsClampedToTheScreenAndSavedInTwips) {
   }
 }
 
+TEST_F(Launcher, StaysReachableWhateverItsSavedPlaceOrACloseRequest) {
+  WriteSettings({{"fmenul", "99000"}, {"fmenut", "99000"}});  // saved on a larger screen
+  frmMain& f = Open();
+  const QRect screen(0, 0, TwipsToPixels(platform::ScreenWidthTwips()), TwipsToPixels(platform::ScreenHeightTwips()));
+  EXPECT_TRUE(screen.contains(Bar().geometry()));
+  EXPECT_EQ(Setting("fmenul"), "99000") << "only a drag writes the place";
+
+  Bar().close();  // Alt+F4 on the bar
+  EXPECT_TRUE(Bar().isVisible());
+  EXPECT_FALSE(f.Ended());
+  f.Tray->mPopExit->trigger();
+  EXPECT_TRUE(Bar().isHidden());
+}
+
 TEST_F(Launcher, PressOnTheBackgroundDragsTheBarAndSavesWhereItRests) {
   WriteSettings({{"fmenul", "99000"}, {"fmenut", "-900"}});
   Open();
