@@ -1,4 +1,8 @@
+// Typed readers of the settings: a missing or malformed value takes its key's first-run default.
 #include "common/Settings.h"
+
+#include <cmath>
+#include <limits>
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
@@ -27,7 +31,11 @@ int SettingInt(const QString& key) {
 double SettingNumber(const QString& key) {
   return Parsed<double>(key, [](const QString& s, bool* ok) {
     QString t = s;
-    return t.replace(',', '.').toDouble(ok);
+    const double v = t.replace(',', '.').toDouble(ok);
+    // "inf", "nan" or 1e300 read as numbers, yet no size or place can hold them: rounding them to
+    // whole twips is undefined.
+    *ok = *ok && std::isfinite(v) && std::abs(v) <= std::numeric_limits<int>::max();
+    return v;
   });
 }
 

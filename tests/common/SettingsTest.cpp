@@ -34,6 +34,10 @@ TEST(Settings, MissingOrMalformedValuesFallBackToTheDefault) {
   EXPECT_FALSE(common::SettingTrue("mbold"));
   EXPECT_TRUE(common::SettingFlag("fsrebig"));
   EXPECT_DOUBLE_EQ(common::SettingNumber("mfsize"), 13.5);
+  for (const char* unusable : {"inf", "nan", "1e300", "-3e9"}) {
+    WriteIni("m2width", unusable);
+    EXPECT_DOUBLE_EQ(common::SettingNumber("m2width"), common::DefaultOf("m2width").toDouble()) << unusable;
+  }
   EXPECT_EQ(common::SettingText("textami"), "minutes");
 }
 
