@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "common/About.h"
+#include "common/ChangeSignal.h"
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
@@ -408,7 +409,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
   if (store.ListsSaved == "n") {
     SavePositions();
-    WriteIni("ediset", "3");
+    common::WriteViewClosed();  // never over a save or an answer that Tavrino has still to read
   }
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && w->window() == w) w->close();

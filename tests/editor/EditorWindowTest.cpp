@@ -201,6 +201,13 @@ TEST_F(EditorWindow, AnEscReleasedWithoutItsPressLeavesTheWindowOpen) {
   EXPECT_EQ(ReadIni("ediset"), "3");
 }
 
+TEST_F(EditorWindow, ClosingKeepsAChangeSignalTavrinoHasNotReadYet) {
+  WriteIni("ediset", "1");  // a settings dialog saved; Tavrino's poll has not come round yet
+  Open();
+  form->close();
+  EXPECT_EQ(ReadIni("ediset"), "1");
+}
+
 TEST_F(EditorWindow, StartSpecialDayOpensOnSpecialDay) {
   WriteIni("startspe", "1");
   Open();
