@@ -231,6 +231,8 @@ TEST_F(ExchangeDialogs, ImportAsBaseReplacesTheKindAndAsAnnexAddsToIt) {
     ImpRec& dialog = form->ImportDialog();
     EXPECT_EQ(dialog.windowTitle(), c.caption);
     ExpectStillOpen(dialog);
+    const QPoint offCentre = dialog.geometry().center() - form->geometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_TRUE(Enabled(dialog).empty());
     EXPECT_FALSE(dialog.btn[0]->isEnabled());
 
