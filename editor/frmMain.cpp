@@ -27,6 +27,8 @@
 #include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
+#include "editor/ExpRec.h"
+#include "editor/ImpRec.h"
 #include "editor/ListDisplay.h"
 #include "editor/RecordEntry.h"
 #include "editor/SelectedRecord.h"
@@ -168,6 +170,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   qApp->installEventFilter(this);
 }
 
+frmMain::~frmMain() = default;
+
 void frmMain::BuildControls() {
   for (int i = 0; i < 3; ++i) {
     Shape1[i] = new QFrame(this);
@@ -275,11 +279,14 @@ void frmMain::BuildMenu() {
   mnuActivate = mnuMenu->addAction("Activate when Windows start");
   common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
   QMenu* mnuFiles = mnuMenu->addMenu("Files");
-  // Import, export and the settings dialogs come with their own windows.
   mnuImRec = mnuFiles->addAction("Import Data as Base");
   mnuImRec2 = mnuFiles->addAction("Import Data as Annex");
   mnuFiles->addSeparator();
   mnuExpRec = mnuFiles->addAction("Export Data");
+  connect(mnuImRec, &QAction::triggered, this, [this] { mnuImRec_Click(0); });
+  connect(mnuImRec2, &QAction::triggered, this, [this] { mnuImRec_Click(1); });
+  connect(mnuExpRec, &QAction::triggered, this, &frmMain::mnuExpRec_Click);
+  // The settings dialogs come with their own windows.
   QMenu* mnuSett1 = mnuMenu->addMenu("Settings");
   mnuSett = mnuSett1->addAction("GENERAL");
   mnuSett2 = mnuSett1->addAction("Local");
@@ -780,4 +787,48 @@ void frmMain::SaveAndClose() {
   }
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n"
                    "Your records are still here; free the folder and press \" Stand by \" again.");
+}
+
+// --- the export and import dialogs
+
+ExpRec& frmMain::ExportDialog() {
+  if (!expRec_) expRec_ = std::make_unique<ExpRec>(this, store);
+  return *expRec_;
+}
+
+ImpRec& frmMain::ImportDialog() {
+  if (!impRec_) impRec_ = std::make_unique<ImpRec>(this, store);
+  return *impRec_;
+}
+
+void frmMain::CentreOver(QWidget* dialog) {
+  const int left = PixelsToTwips(x()) + (PixelsToTwips(width()) - PixelsToTwips(dialog->width())) / 2;
+  const int top = PixelsToTwips(y()) + (PixelsToTwips(height()) - PixelsToTwips(dialog->height())) / 2;
+  dialog->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+// The dialog copies the snapshots written here; when they could not be written it would export
+// older files, so it does not open.
+void frmMain::mnuExpRec_Click() {
+  const int blocked = store.KindBlockingSave();
+  if (!store.SaveLists(1)) {
+    platform::MsgBox(blocked >= 0 ? "The records cannot be exported: the file of the list \"" +
+                                        records::KindNames()[blocked] + "\" could not be read when the Editor started."
+                                  : QStringLiteral("The records cannot be exported: the export files could not be "
+                                                   "written in the program folder."));
+    return;
+  }
+  ExpRec& dialog = ExportDialog();
+  CentreOver(&dialog);
+  dialog.show();
+  setEnabled(false);
+}
+
+void frmMain::mnuImRec_Click(int asAnnex) {
+  store.ImportAsAnnex = asAnnex;
+  ImpRec& dialog = ImportDialog();
+  CentreOver(&dialog);
+  dialog.show();
+  setEnabled(false);
+  dialog.setWindowTitle(asAnnex ? "Import Records as Annex" : "Import Records as Base");
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "editor/EditorLook.h"
 #include "records/RecordStore.h"
@@ -21,12 +22,15 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class XPButton;
+class ExpRec;
+class ImpRec;
 
 class frmMain : public QWidget {
   Q_OBJECT
 
  public:
   explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
 
   // Reads the display settings and applies them: fonts, colours, layout, captions.
   void pActiv();
@@ -52,6 +56,13 @@ class frmMain : public QWidget {
   void ShowEachYearList();
   void ShowEachMonthList();
   void ShowLastDayList();
+
+  // The menu's "Files" items: the export and import dialogs, over the window while it is disabled.
+  void mnuExpRec_Click();
+  void mnuImRec_Click(int asAnnex);
+  // The dialogs, made at their first opening and kept (hidden) after they close.
+  ExpRec& ExportDialog();
+  ImpRec& ImportDialog();
 
   // The twelve hidden lists, KindKeys, KindCount, CurrentKind and ListsSaved.
   records::RecordStore store;
@@ -107,4 +118,8 @@ class frmMain : public QWidget {
   void DeleteClicked();
   void ChangeClicked();
   void DeleteAllClicked();
+  void CentreOver(QWidget* dialog);
+
+  std::unique_ptr<ExpRec> expRec_;
+  std::unique_ptr<ImpRec> impRec_;
 };

@@ -1,0 +1,52 @@
+// The rules of the export and import dialogs: the folder name, the copy of the snapshots, the
+// exchange files a folder holds.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "records/RecordStore.h"
+
+namespace editor {
+
+// Every character of text found in set becomes one blank, in place; the length stays.
+QString& StripForbiddenChars(QString& text, const QString& set);
+
+// The characters a folder name may not hold: < , > : / \ | ? * and the double quote.
+QString ForbiddenNameChars();
+
+// The typed name as the dialog writes it back: forbidden characters blanked, then trimmed.
+QString CleanFolderName(QString typed);
+
+// Why a cleaned name cannot name a new folder inside the chosen one; empty when it can.
+QString FolderNameRefusal(const QString& cleaned);
+
+// The chosen folder joined with the name, one separator between them.
+QString ExportTarget(const QString& parent, const QString& name);
+
+enum class ExportStatus { Done, FolderExists, CreateFailed, CopyFailed };
+
+struct ExportResult {
+  ExportStatus status = ExportStatus::Done;
+  records::KindSet failed{};  // kinds whose snapshot was missing or could not be copied
+};
+
+// Creates target (it must not exist yet) and copies the snapshot "listNt.rdf" of the program
+// folder of each ticked kind into it as "listNa.rdf". When a copy fails, the files written and the
+// folder created are removed again, so nothing half-done is left and the same name can be retried.
+ExportResult ExportLists(const QString& target, const records::KindSet& ticked);
+
+// The message for an export that did not complete; empty for Done.
+QString ExportFailureText(const QString& target, const ExportResult& result);
+
+// The kinds whose exchange file "listNa.rdf" lies in folder.
+records::KindSet ExchangeKindsIn(const QString& folder);
+
+// Whether path names the program folder, however it is spelled.
+bool IsProgramFolder(const QString& path);
+
+// The kind names of the set, joined with ", ".
+QString KindList(const records::KindSet& kinds);
+
+bool AnyKind(const records::KindSet& kinds);
+
+}  // namespace editor

@@ -1,0 +1,111 @@
+// The import dialog: takes the exchange files of a folder into the Editor's lists as Base or Annex.
+#include "editor/ImpRec.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/MdlGetSys.h"
+#include "editor/Exchange.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+void Notice(const QString& text) {
+  platform::MsgBox(text, std::nullopt, QMessageBox::Ok, QMessageBox::Information);
+}
+
+const QString kNoRecords = QStringLiteral("The selected folder does not contain records! ");
+
+}  // namespace
+
+ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store)
+    : ExchangeDialog(mainWindow, "Import Records", 7005, 4905), store_(store) {
+  btn[0]->setText("Import");
+  for (QCheckBox* box : Check) connect(box, &QCheckBox::toggled, this, &ImpRec::Check_Click);
+  connect(btnBrowse, &QPushButton::clicked, this, &ImpRec::btnBrowse_Click);
+  for (int i = 0; i < 2; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+}
+
+void ImpRec::showEvent(QShowEvent* event) {
+  ExchangeDialog::showEvent(event);
+  ResetBoxes();
+  common::SetTopmost(this);
+}
+
+void ImpRec::ResetBoxes() {
+  for (QCheckBox* box : Check) {
+    box->setChecked(false);
+    box->setEnabled(false);
+  }
+  btn[0]->setEnabled(false);
+}
+
+// "Import" needs a ticked kind and a folder to take it from.
+void ImpRec::Check_Click() { btn[0]->setEnabled(TickedCount() != 0 && !txtFolder->text().isEmpty()); }
+
+void ImpRec::ShowFolderKinds(const records::KindSet& present) {
+  for (int kind = 0; kind < records::kKindCount; ++kind) {
+    Check[kind]->setChecked(present[kind]);
+    Check[kind]->setEnabled(present[kind]);
+  }
+  Check_Click();
+}
+
+void ImpRec::btnBrowse_Click() {
+  const auto path = PickFolder();
+  if (!path) return;
+  txtFolder->setText(*path);
+  if (editor::IsProgramFolder(*path)) {
+    Notice("Please don't select the program folder: " + *path + "!");
+    txtFolder->clear();
+    Check_Click();
+    return;
+  }
+  const records::KindSet present = editor::ExchangeKindsIn(*path);
+  if (!editor::AnyKind(present)) {
+    Notice(kNoRecords);
+    txtFolder->clear();
+  }
+  ShowFolderKinds(present);
+}
+
+void ImpRec::btn_Click(int index) {
+  if (index == 0) Import();
+  if (index == 1) CloseDialog();
+}
+
+void ImpRec::Import() {
+  const QString folder = txtFolder->text();
+  const records::KindSet ticked = Ticked();
+  const records::KindSet present = folder.isEmpty() ? records::KindSet{} : editor::ExchangeKindsIn(folder);
+  records::KindSet wanted{};
+  for (int kind = 0; kind < records::kKindCount; ++kind) wanted[kind] = ticked[kind] && present[kind];
+  // The files may have gone since "Browse": then nothing is taken in and no list is emptied.
+  if (!editor::AnyKind(wanted)) {
+    Notice(kNoRecords);
+    txtFolder->clear();
+    ResetBoxes();
+    return;
+  }
+
+  const records::ImportCopyResult copy = store_.CopyExchangeFiles(folder, wanted);
+  const records::LoadResult merged = store_.TTeesstt(copy.copied);
+
+  records::KindSet notTaken{};
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    notTaken[kind] = (ticked[kind] && !present[kind]) || copy.failed[kind];
+  if (editor::AnyKind(notTaken))
+    platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder +
+                         "!\nThose lists are as they were.",
+                     QStringLiteral("Info"), QMessageBox::Ok, QMessageBox::Critical);
+  if (merged.AnyUnreadable()) Notice("A copied record list could not be read; its records were not taken in.");
+  if (merged.AnyRefused())
+    Notice("A record list would hold more than 1000 records; the records beyond them were not taken in.");
+  CloseDialog();
+}
+
+void ImpRec::CloseDialog() {
+  txtFolder->clear();
+  HandBackMainWindow();
+}

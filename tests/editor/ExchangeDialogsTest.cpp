@@ -1,0 +1,315 @@
+// The export and import dialogs driven from the Editor's menu: what lands in the folders, what the
+// lists hold afterwards, the messages, and the main window handed back.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editor/ExpRec.h"
+#include "editor/FolderBrowse.h"
+#include "editor/ImpRec.h"
+#include "tests/editor/EditorWindowFixture.h"
+
+namespace {
+
+const QByteArray kEveryday = "06:3007:00*%*shm11Wake*%*\r\n";
+const QByteArray kMonday = "07:3008:00*%*shm11Call*%*09:0009:30*%*shm11Meet*%*\r\n";
+const QByteArray kSpecial = "20250320073008:00*%*shm11Trip*%*\r\n";
+const QByteArray kEachMonth = "12073008:00*%*shm11twelfth*%*\r\n";
+const QByteArray kEachMonthOffered = "20073008:00*%*shm11twentieth*%*05073008:00*%*shm11fifth*%*\r\n";
+
+class ExchangeDialogs : public EditorWindow {
+ protected:
+  void SetUp() override {
+    EditorWindow::SetUp();
+    ASSERT_TRUE(outside.isValid());
+    editor::SetFolderChooser([this](QWidget*, const QString& title) {
+      chooserTitle = title;
+      return chosen;
+    });
+  }
+  void TearDown() override {
+    editor::SetFolderChooser({});
+    EditorWindow::TearDown();
+  }
+
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void Browse(editor::ExchangeDialog& dialog, const QString& folder) {
+    chosen = folder;
+    Click(dialog.btnBrowse);
+  }
+  void Offer(const QString& name, const QByteArray& bytes) {
+    QFile f(outside.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+  std::vector<int> Enabled(const editor::ExchangeDialog& dialog) {
+    std::vector<int> kinds;
+    for (int k = 0; k < records::kKindCount; ++k)
+      if (dialog.Check[k]->isEnabled()) kinds.push_back(k);
+    return kinds;
+  }
+  std::vector<int> Ticked(const editor::ExchangeDialog& dialog) {
+    std::vector<int> kinds;
+    for (int k = 0; k < records::kKindCount; ++k)
+      if (dialog.Check[k]->isChecked()) kinds.push_back(k);
+    return kinds;
+  }
+  ExpRec& OpenExport(std::initializer_list<int> tick, const QString& name) {
+    form->mnuExpRec->trigger();
+    ExpRec& dialog = form->ExportDialog();
+    Browse(dialog, outside.path());
+    for (int k : tick) dialog.Check[k]->click();
+    QTest::keyClicks(dialog.Text1, name);
+    return dialog;
+  }
+  QStringList Keys(int kind) {
+    QStringList keys;
+    for (const records::Row& row : form->store.List[kind]) keys << row.key;
+    return keys;
+  }
+  QList<int> Marks(int kind) {
+    QList<int> marks;
+    for (const records::Row& row : form->store.List[kind]) marks << row.mark;
+    return marks;
+  }
+  void ExpectOneBox(const QString& text, const QString& title, QMessageBox::Icon icon) {
+    ASSERT_EQ(boxes.size(), 1u) << text.toStdString();
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].title, title);
+    EXPECT_EQ(boxes[0].icon, icon);
+    boxes.clear();
+  }
+  // The dialog is still open over the disabled main window.
+  void ExpectStillOpen(const QDialog& dialog) {
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(form->isEnabled());
+  }
+  void ExpectHandedBack(const QDialog& dialog) {
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(form->isEnabled());
+  }
+
+  QTemporaryDir outside;  // where the user exports to and imports from
+  QString chosen;
+  QString chooserTitle;
+};
+
+TEST_F(ExchangeDialogs, ExportCopiesTheTickedSnapshotsByteForByteIntoANewFolder) {
+  WriteFile("list0.rdf", kEveryday);
+  WriteFile("list1.rdf", kMonday);
+  WriteFile("list8.rdf", kSpecial);
+  Open();
+  form->mnuExpRec->trigger();
+  ExpRec& dialog = form->ExportDialog();
+  ExpectStillOpen(dialog);
+  EXPECT_EQ(dialog.windowTitle(), "Export Records");
+  EXPECT_EQ(Enabled(dialog), (std::vector<int>{0, 1, 8}));  // only kinds holding records
+  EXPECT_FALSE(dialog.btn[0]->isEnabled());
+
+  Browse(dialog, outside.path());
+  EXPECT_EQ(chooserTitle, "Please select a folder.");
+  EXPECT_EQ(dialog.txtFolder->text(), outside.path());
+  QTest::keyClicks(dialog.Text1, "  My:Lists ");
+  EXPECT_FALSE(dialog.btn[0]->isEnabled());  // nothing ticked yet
+  dialog.Check[1]->click();
+  dialog.Check[8]->click();
+  ASSERT_TRUE(dialog.btn[0]->isEnabled());
+  Click(dialog.btn[0]);
+
+  EXPECT_TRUE(boxes.empty());
+  const QString target = outside.filePath("My Lists");
+  EXPECT_EQ(Files(target), (QStringList{"list1a.rdf", "list8a.rdf"}));  // Everyday was not ticked
+  for (const auto& [kind, bytes] : {std::pair{1, kMonday}, std::pair{8, kSpecial}}) {
+    QFile copy(target + QString("/list%1a.rdf").arg(kind));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray copied = copy.readAll();
+    EXPECT_EQ(copied, ReadFile(QString("list%1t.rdf").arg(kind)));
+    EXPECT_EQ(copied, bytes);
+  }
+  ExpectHandedBack(dialog);
+
+  // The next opening starts from nothing.
+  form->mnuExpRec->trigger();
+  EXPECT_TRUE(Ticked(dialog).empty());
+  EXPECT_TRUE(dialog.Text1->text().isEmpty());
+  EXPECT_TRUE(dialog.txtFolder->text().isEmpty());
+  EXPECT_FALSE(dialog.btn[0]->isEnabled());
+  Click(dialog.btn[1]);
+  ExpectHandedBack(dialog);
+}
+
+TEST_F(ExchangeDialogs, ANameThatIsNoNewFolderInsideTheChosenOneIsRefused) {
+  WriteFile("list1.rdf", kMonday);
+  Open();
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"/", "Please enter a folder name"},
+      {" \\ | ", "Please enter a folder name"},
+      {"..", "\"..\" is not a name for a new folder. Please enter a folder name"},
+      {".", "\".\" is not a name for a new folder. Please enter a folder name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ExpRec& dialog = OpenExport({1}, c.typed);
+    Click(dialog.btn[0]);
+    ExpectOneBox(c.message, "Info", QMessageBox::Warning);
+    EXPECT_TRUE(Files(outside.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(outside.path() + "/../list1a.rdf"));
+    ExpectStillOpen(dialog);
+    Click(dialog.btn[1]);
+    ExpectHandedBack(dialog);
+  }
+
+  // Blanks alone never make the button usable.
+  ExpRec& dialog = OpenExport({1}, "   ");
+  EXPECT_FALSE(dialog.btn[0]->isEnabled());
+  Click(dialog.btn[1]);
+}
+
+TEST_F(ExchangeDialogs, AnExistingFolderIsReportedAndLeftAsItWas) {
+  WriteFile("list1.rdf", kMonday);
+  ASSERT_TRUE(QDir(outside.path()).mkdir("Lists"));
+  Open();
+  ExpRec& dialog = OpenExport({1}, "Lists");
+  Click(dialog.btn[0]);
+  ExpectOneBox(outside.filePath("Lists") + " already exists!", "Folder Exists", QMessageBox::Warning);
+  EXPECT_TRUE(Files(outside.filePath("Lists")).isEmpty());
+  ExpectStillOpen(dialog);
+}
+
+TEST_F(ExchangeDialogs, AnExportThatCannotCopyIsReportedAndLeavesNoFolder) {
+  WriteFile("list1.rdf", kMonday);
+  WriteFile("list8.rdf", kSpecial);
+  Open();
+  ExpRec& dialog = OpenExport({1, 8}, "Lists");
+  ASSERT_TRUE(QFile::remove(dir.filePath("list8t.rdf")));
+  Click(dialog.btn[0]);
+  ExpectOneBox("The records of \"Special day\" could not be copied into " + outside.filePath("Lists") +
+                   "!\nNothing was exported.",
+               "Info", QMessageBox::Critical);
+  EXPECT_TRUE(Files(outside.path()).isEmpty());
+  ExpectStillOpen(dialog);
+  Click(dialog.btn[1]);
+  ExpectHandedBack(dialog);
+}
+
+TEST_F(ExchangeDialogs, SnapshotsThatCannotBeWrittenKeepTheDialogClosed) {
+  WriteFile("list1.rdf", kMonday);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("list3t.rdf"));  // a folder where a snapshot must go
+  Open();
+  form->mnuExpRec->trigger();
+  ExpectOneBox("The records cannot be exported: the export files could not be written in the program folder.",
+               "Editor", QMessageBox::NoIcon);
+  EXPECT_FALSE(form->ExportDialog().isVisible());
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_EQ(form->store.ListsSaved, "n");
+}
+
+TEST_F(ExchangeDialogs, ImportAsBaseReplacesTheKindAndAsAnnexAddsToIt) {
+  struct Case {
+    QAction* frmMain::*item;
+    const char* caption;
+    QStringList keys;
+    QList<int> marks;
+  };
+  const Case cases[] = {
+      {&frmMain::mnuImRec, "Import Records as Base", {"05073008:00", "20073008:00"}, {2, 2}},
+      {&frmMain::mnuImRec2, "Import Records as Annex", {"05073008:00", "12073008:00", "20073008:00"}, {6, 4, 6}},
+  };
+  Offer("list10a.rdf", kEachMonthOffered);
+  Offer("list1a.rdf", kMonday);
+  WriteFile("list10.rdf", kEachMonth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Open();
+    (form.get()->*c.item)->trigger();
+    ImpRec& dialog = form->ImportDialog();
+    EXPECT_EQ(dialog.windowTitle(), c.caption);
+    ExpectStillOpen(dialog);
+    const QPoint offCentre = dialog.geometry().center() - form->geometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
+    EXPECT_TRUE(Enabled(dialog).empty());
+    EXPECT_FALSE(dialog.btn[0]->isEnabled());
+
+    Browse(dialog, outside.path());
+    EXPECT_EQ(Ticked(dialog), (std::vector<int>{1, 10}));
+    EXPECT_EQ(Enabled(dialog), (std::vector<int>{1, 10}));
+    dialog.Check[1]->click();
+    EXPECT_TRUE(dialog.btn[0]->isEnabled());
+    dialog.Check[10]->click();
+    EXPECT_FALSE(dialog.btn[0]->isEnabled());
+    dialog.Check[10]->click();
+    Click(dialog.btn[0]);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Keys(10), c.keys);
+    EXPECT_EQ(Marks(10), c.marks);
+    EXPECT_EQ(form->store.KindCount(1), 0);  // unticked: not taken in
+    EXPECT_TRUE(QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty());
+    EXPECT_EQ(Files(outside.path()), (QStringList{"list10a.rdf", "list1a.rdf"}));  // the source stays
+    ExpectHandedBack(dialog);
+    EXPECT_TRUE(dialog.txtFolder->text().isEmpty());
+  }
+}
+
+TEST_F(ExchangeDialogs, AFolderWithoutExchangeFilesIsNoSource) {
+  Open();
+  form->mnuImRec->trigger();
+  ImpRec& dialog = form->ImportDialog();
+
+  chosen.clear();
+  Click(dialog.btnBrowse);
+  ExpectOneBox("The Cancel button was pressed.", "Editor", QMessageBox::Warning);
+
+  Browse(dialog, outside.filePath("nowhere"));
+  ExpectOneBox(" Please select another folder ", "Info", QMessageBox::Critical);
+
+  Browse(dialog, dir.path());
+  ExpectOneBox("Please don't select the program folder: " + dir.path() + "!", "Editor", QMessageBox::Information);
+  EXPECT_TRUE(dialog.txtFolder->text().isEmpty());
+
+  Browse(dialog, outside.path());
+  ExpectOneBox("The selected folder does not contain records! ", "Editor", QMessageBox::Information);
+  EXPECT_TRUE(dialog.txtFolder->text().isEmpty());
+  EXPECT_FALSE(dialog.btn[0]->isEnabled());
+  ExpectStillOpen(dialog);
+  Click(dialog.btn[1]);
+  ExpectHandedBack(dialog);
+}
+
+// The files may go between "Browse" and "Import": nothing is emptied for what is not there.
+TEST_F(ExchangeDialogs, ExchangeFilesGoneBeforeImportAreReportedAndTheirListsKept) {
+  WriteFile("list1.rdf", kMonday);
+  WriteFile("list10.rdf", kEachMonth);
+  Offer("list1a.rdf", "06:0006:30*%*shm11Early*%*\r\n");
+  Offer("list10a.rdf", kEachMonthOffered);
+  Open();
+  form->mnuImRec->trigger();
+  ImpRec& dialog = form->ImportDialog();
+  Browse(dialog, outside.path());
+  ASSERT_TRUE(QFile::remove(outside.filePath("list1a.rdf")));
+  ASSERT_TRUE(QFile::remove(outside.filePath("list10a.rdf")));
+  Click(dialog.btn[0]);
+  ExpectOneBox("The selected folder does not contain records! ", "Editor", QMessageBox::Information);
+  EXPECT_EQ(Keys(10), QStringList{"12073008:00"});
+  ExpectStillOpen(dialog);
+
+  Offer("list10a.rdf", kEachMonthOffered);
+  Offer("list1a.rdf", "06:0006:30*%*shm11Early*%*\r\n");
+  Browse(dialog, outside.path());
+  ASSERT_TRUE(QFile::remove(outside.filePath("list1a.rdf")));
+  Click(dialog.btn[0]);
+  ExpectOneBox("The records of \"Monday\" could not be taken from " + outside.path() +
+                   "!\nThose lists are as they were.",
+               "Info", QMessageBox::Critical);
+  EXPECT_EQ(Keys(1), (QStringList{"07:3008:00", "09:0009:30"}));
+  EXPECT_EQ(Keys(10), (QStringList{"05073008:00", "20073008:00"}));
+  ExpectHandedBack(dialog);
+}
+
+}  // namespace
