@@ -57,7 +57,7 @@ QFont BoldFont(double points) {
 
 // Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
 // others (an empty picture, so the rows stay aligned).
-QIcon RowPicture(RowIcon icon) {
+QIcon Picture(RowIcon icon) {
   if (icon == RowIcon::None) return {};
   QPixmap picture(12, 12);
   picture.fill(Qt::transparent);
@@ -72,6 +72,12 @@ QIcon RowPicture(RowIcon icon) {
     p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
   }
   return QIcon(picture);
+}
+
+// The row's picture, and which one it is for whoever reads the list.
+void MarkRow(QTreeWidgetItem* item, RowIcon icon) {
+  item->setIcon(0, Picture(icon));
+  item->setData(0, Qt::UserRole, static_cast<int>(icon));
 }
 
 void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
@@ -354,7 +360,7 @@ void frmMain::ShowTimeline() {
   List[1]->clear();
   for (const auto& r : s.Timeline()) {
     auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
-    item->setIcon(0, RowPicture(r.icon));
+    MarkRow(item, r.icon);
     List[1]->addTopLevelItem(item);
   }
   if (s.TimelineSelected() > 0 && s.TimelineSelected() <= List[1]->topLevelItemCount()) {
@@ -429,7 +435,7 @@ void frmMain::List_Click(int index) {
   ShowRecordDetails(index);
   for (int i = 0; i < List[2]->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = List[2]->topLevelItem(i);
-    item->setIcon(0, RowPicture(item->text(0).toInt() == k ? RowIcon::Clicked : RowIcon::Other));
+    MarkRow(item, item->text(0).toInt() == k ? RowIcon::Clicked : RowIcon::Other);
   }
 }
 
