@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
@@ -93,7 +92,6 @@ frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   BuildControls();
   BuildTimers();
   Copy = new CopyMenu(Text[0], Text[1], this);
-  common::BindHelpKey(this);
   slideTimer_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
   speechTimer_ = std::make_unique<scheduler::QtEngineTimer>(Timer1);
   ports.slideTimer = slideTimer_.get();
