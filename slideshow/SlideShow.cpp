@@ -1,3 +1,4 @@
+// The slide show: which records are today's slides, how one follows another, what each writes and says.
 #include "slideshow/SlideShow.h"
 
 #include "common/DefaultSettings.h"
