@@ -1,11 +1,25 @@
-// Vistrel: the slide show.
+// Vistrel: the slide show. Its start-up routine: one instance, nothing without the first-run marker,
+// then the window, which stands left of the screen unless the settings bring it onto it.
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "platform/termsignal.h"
+#include "slideshow/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Vistrel", "Slide Show", common::WhenNotSetUp::End);
-  return common::RunPlaceholderWindow("   SLIDE SHOW");
+
+  frmMain form;
+  form.OnEnded = [] { QCoreApplication::quit(); };
+  // A window kept left of the screen is not shown at all; its load and first activation run here.
+  form.Form_Load();
+  form.Form_Activate();
+  if (form.Show().Settings().vsshappear != "0") form.show();
+
+  // A close from outside (Tavrino's launcher, the end of the session) ends the program as "Okey" does.
+  platform::OnTerminateRequest([&form] { form.close(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });
+  return QApplication::exec();
 }

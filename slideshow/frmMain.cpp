@@ -1,0 +1,508 @@
+// The slide show window: its controls, load, activation (settings, layouts, position), the column
+// switch, closing, and the show's timers wired to the slide show's rules.
+#include "slideshow/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "common/INIFunctions.h"
+#include "common/Screen.h"
+#include "common/Settings.h"
+#include "dayview/CopyMenu.h"
+#include "platform/activate.h"
+#include "platform/units.h"
+#include "scheduler/MessagePane.h"
+
+namespace {
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+using scheduler::RowIcon;
+
+constexpr int kWidth = 11295;
+constexpr int kLoadHeight = 9315;
+constexpr int kCompactHeight = 7600;
+constexpr int kOffScreenLeft = -11955;
+constexpr int kListTop = 3000;
+constexpr int kListHeight = 3255;
+const QString kCaption = "   SLIDE SHOW";
+const QColor kLightGrey(192, 192, 192);
+
+// Left, top, width and height in twips.
+void Put(QWidget* w, int left, int top, int width = 0, int height = 0) {
+  w->move(TwipsToPixels(left), TwipsToPixels(top));
+  if (width > 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void Colour(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::Base, back);
+  p.setColor(QPalette::WindowText, fore);
+  p.setColor(QPalette::Text, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QFont BoldFont(double points) {
+  QFont f = QApplication::font();
+  f.setPointSizeF(points);
+  f.setBold(true);
+  return f;
+}
+
+// Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
+// others (an empty picture, so the rows stay aligned).
+QIcon Picture(RowIcon icon) {
+  if (icon == RowIcon::None) return {};
+  QPixmap picture(12, 12);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  if (icon == RowIcon::Clicked) {
+    p.setBrush(QColor(210, 30, 30));
+    p.drawEllipse(1, 1, 10, 10);
+  } else if (icon == RowIcon::Due) {
+    p.setBrush(QColor(230, 140, 0));
+    p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
+  }
+  return QIcon(picture);
+}
+
+// The row's picture, and which one it is for whoever reads the list.
+void MarkRow(QTreeWidgetItem* item, RowIcon icon) {
+  item->setIcon(0, Picture(icon));
+  item->setData(0, Qt::UserRole, static_cast<int>(icon));
+}
+
+void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
+}  // namespace
+
+frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
+  setWindowTitle(kCaption);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kLoadHeight));
+  Put(this, kOffScreenLeft, 660);
+  Colour(this, QColor(0, 64, 0), Qt::white);
+  BuildControls();
+  BuildTimers();
+  Copy = new CopyMenu(Text[0], Text[1], this);
+  slideTimer_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
+  speechTimer_ = std::make_unique<scheduler::QtEngineTimer>(Timer1);
+  ports.slideTimer = slideTimer_.get();
+  ports.speechTimer = speechTimer_.get();
+  if (!ports.measurer) ports.measurer = &measurer_;
+  ports.endProgram = [this] { Unload(); };
+  show_ = std::make_unique<slideshow::SlideShow>(std::move(ports));
+  platform::OnActivate(this, [this] { Form_Activate(); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls() {
+  Shape1 = new QFrame(this);
+  Put(Shape1, 120, 720, 11055, 6375);
+  for (int i = 0; i < 15; ++i) {
+    Label[i] = new QLabel(this);
+    Label[i]->hide();
+  }
+  for (int i = 0; i < 4; ++i) Text[i] = new QTextEdit(this);
+  for (int i = 0; i < 4; ++i) btn[i] = new QPushButton(this);
+  btn[0]->hide();  // the window has no button 0
+
+  Label[4]->setText(slideshow::kNoRecords);
+  Label[4]->setAlignment(Qt::AlignCenter);
+  Label[4]->setFont(BoldFont(12));
+  Put(Label[4], 720, 745, 9855, 375);
+
+  Label[13]->setAlignment(Qt::AlignCenter);
+  Label[13]->setFont(BoldFont(9.75));
+  Put(Label[13], 600, 1080, 735, 225);
+  Put(Text[0], 480, 1320, 3015, 1575);
+  Text[0]->setFrameShape(QFrame::NoFrame);
+  Text[0]->setReadOnly(true);
+  Text[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text[0]->hide();
+  for (int i : {2, 3}) Text[i]->hide();
+  Label[10]->setText("X");
+
+  BuildPane();
+  BuildLists();
+
+  for (int i : {11, 12}) {
+    Label[i]->setAlignment(Qt::AlignCenter);
+    Label[i]->setFont(BoldFont(12));
+    Label[i]->setStyleSheet("color: rgb(0,0,255);");
+    Put(Label[i], 240, 6240, 4425, 300);
+  }
+  Label[11]->show();
+
+  btn[1]->setText("Okey");
+  btn[1]->setToolTip(" Close   (esc) ");
+  Put(btn[1], 9720, 6240, 855, 255);
+  btn[3]->setText("Slide Show Again");
+  Put(btn[3], 4800, 0, 1455, 255);
+  btn[3]->hide();
+
+  Check = new QCheckBox("Show column: 'from list'", this);
+  Colour(Check, kLightGrey, Qt::black);
+  Put(Check, 840, 6820, 2175, 255);
+
+  for (int i : {1, 2, 3}) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  for (int i : {1, 2}) connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
+  connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
+  // The form sees every key before its controls, and the mouse-up of the check box.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmMain::BuildPane() {
+  Frame1 = new QFrame(this);
+  Put(Frame1, 120, 720, 11055, 2295);
+  Colour(Frame1, kLightGrey, Qt::black);
+  Frame1->setFrameShape(QFrame::NoFrame);
+  Frame1->hide();
+  btn[2]->setParent(Frame1);
+  btn[2]->setText(" Back to TimeLine");
+  QFont back = BoldFont(12);
+  back.setUnderline(true);
+  btn[2]->setFont(back);
+  Put(btn[2], 8520, 0, 2535, 495);
+  btn[2]->show();  // a new parent hides it; the pane's own visibility rules
+  Label[6]->setParent(Frame1);
+  Label[6]->setText(slideshow::kNoRecords);
+  Label[6]->setAlignment(Qt::AlignCenter);
+  Label[6]->setFont(BoldFont(12));
+  Put(Label[6], 0, 0, 8400, 375);
+  Label[6]->show();
+  Label[7]->setParent(Frame1);
+  Label[14]->setParent(Frame1);
+  Label[14]->setAlignment(Qt::AlignCenter);
+  Label[14]->setFont(BoldFont(9.75));
+  Put(Label[14], 240, 360, 735, 225);
+  Text[1]->setParent(Frame1);
+  Text[1]->setFrameShape(QFrame::NoFrame);
+  Text[1]->setReadOnly(true);
+  Text[1]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Put(Text[1], 240, 600, 3015, 1575);
+  Text[1]->hide();
+}
+
+void frmMain::BuildLists() {
+  for (int i = 0; i < 3; ++i) {
+    List[i] = new QTreeWidget(this);
+    List[i]->setRootIsDecorated(false);
+    List[i]->header()->setMinimumSectionSize(1);  // "From the list" hides behind a width of 1
+    List[i]->header()->setStretchLastSection(false);
+    List[i]->setHeaderLabels({"N ", "Time", "From the list", i == 0 ? "the PC will" : "message"});
+    Put(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
+    List[i]->setColumnWidth(0, TwipsToPixels(600));
+    List[i]->setColumnWidth(1, TwipsToPixels(800));
+  }
+  List[0]->hide();
+  List[2]->hide();
+  List[1]->setSelectionMode(QAbstractItemView::SingleSelection);
+  List[2]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void frmMain::BuildTimers() {
+  Timer1.setInterval(scheduler::kSpeechDelayMs);
+  Timer2.setInterval(500);
+  Timer4.setInterval(slideshow::kFirstSlideInterval);
+  connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
+  connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
+  connect(&Timer4, &QTimer::timeout, this, &frmMain::Timer4_Tick);
+}
+
+// ---- load and activation ----
+
+void frmMain::Form_Load() {
+  // The weekend days are read as numbers at every activation; a malformed one takes its default
+  // there, so unlike a failed read it never ends the program.
+  Timer2.start();
+}
+
+void frmMain::Form_Activate() {
+  show_->ResetSlideCount();
+  show_->SetSettings(slideshow::ReadSlideSettings());
+  ApplyLook();
+  ApplyLayout();
+  const bool fromList = ReadIni("vfrom3") == "1";
+  Check->setChecked(fromList);
+  SetColumnWidths(fromList);
+  Position();
+}
+
+void frmMain::ApplyLook() {
+  using namespace common;
+  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
+  for (int i : {0, 1}) {
+    Text[i]->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), Text[i]->height());
+    Text[i]->setFont(box);
+  }
+  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
+  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
+  for (QWidget* w : std::initializer_list<QWidget*>{Text[0], Label[13], List[1]}) Colour(w, back0, fore0);
+  for (QWidget* w : std::initializer_list<QWidget*>{Text[1], Label[14], List[2]}) Colour(w, back1, fore1);
+  const QFont message = SettingFont("mfont", "mfsize", "mbold", "mital");
+  Label[10]->setFont(message);
+  measurer_.SetFont(message);
+  List[1]->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
+  List[2]->setFont(List[1]->font());
+  Colour(this, SettingColor("fcre"), Qt::white);
+}
+
+void frmMain::ApplyLayout() {
+  const bool tall = ReadIni("fsrebig") == "1";
+  const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
+  const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
+  const int buttonTop = tall ? kListTop + listHeight : 6240;
+  if (tall) move(x(), 0);
+  setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(height));
+  SetHeight(List[1], listHeight);
+  SetHeight(List[2], listHeight);
+  SetHeight(Shape1, tall ? height - 1280 : 6375);
+  Shape1->setStyleSheet(QString("QFrame{border:1px solid rgb(255,128,128);background:rgb(192,192,192);"
+                                "border-radius:%1px;}")
+                            .arg(tall ? 0 : 8));
+  for (QWidget* w : std::initializer_list<QWidget*>{btn[1], Label[11], Label[12]}) SetTop(w, buttonTop);
+  SetTop(Check, buttonTop + (tall ? 430 : 580));
+  const int left = (kWidth - PixelsToTwips(Text[0]->width())) / 2;
+  Text[0]->move(TwipsToPixels(left), Text[0]->y());
+  Text[1]->move(TwipsToPixels(left - 120), Text[1]->y());
+}
+
+void frmMain::SetColumnWidths(bool fromList) {
+  for (int i : {1, 2}) {
+    List[i]->setColumnWidth(2, fromList ? TwipsToPixels(2000) : 1);
+    List[i]->setColumnWidth(3, TwipsToPixels(fromList ? 7450 : 9450));
+  }
+}
+
+void frmMain::Position() {
+  if (show_->Settings().vsshappear == "0") return;
+  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
+                                         PixelsToTwips(width()), PixelsToTwips(height()));
+  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+}
+
+void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
+
+void frmMain::Check_MouseUp() { WriteIni("vfrom3", Check->isChecked() ? "1" : "0"); }
+
+// ---- the show ----
+
+void frmMain::Run(const std::function<void(slideshow::SlideShow&)>& step) {
+  step(*show_);
+  ShowState();
+}
+
+void frmMain::poNext() {
+  Run([](auto& s) { s.poNext(); });
+}
+
+void frmMain::pCopy() { Copy->pCopy(); }
+
+void frmMain::Timer1_Tick() {
+  Run([](auto& s) { s.SpeechTick(); });
+}
+
+void frmMain::Timer2_Tick() {
+  Timer2.stop();
+  Run([](auto& s) { s.LoadTodayRecords(); });
+  setWindowTitle(kCaption);
+  Label[4]->show();
+}
+
+void frmMain::Timer4_Tick() {
+  Run([](auto& s) { s.SlideTick(); });
+}
+
+void frmMain::ShowState() {
+  if (ended_) return;
+  const slideshow::SlideShow& s = *show_;
+  setWindowTitle(kCaption);
+  Label[1]->setText(s.CurrentSlideTime());
+  Label[2]->setText(s.WeekdayLabel());
+  Label[3]->setText(s.DateKeyLabel());
+  const scheduler::EngineDisplay& d = s.Display();
+  Label[4]->setText(d.status);
+  Label[11]->setText(d.countLine);
+  QString shown = d.messageBox;
+  shown.replace("\r\n", "\n");
+  if (Text[0]->toPlainText() != shown) Text[0]->setPlainText(shown);
+  Text[0]->setVisible(d.messageBoxVisible);
+  Label[13]->setText(d.messageTime);
+  Label[13]->move(Text[0]->x(), Label[13]->y());
+  Label[13]->setVisible(d.messageTimeVisible);
+  ShowTimeline();
+  List[1]->setEnabled(s.TimelineEnabled());
+  btn[3]->setVisible(s.AgainVisible());
+}
+
+void frmMain::ShowTimeline() {
+  const slideshow::SlideShow& s = *show_;
+  QString signature;
+  for (const auto& r : s.Timeline()) signature += QString("%1|%2\n").arg(r.n).arg(int(r.icon));
+  signature += QString::number(s.TimelineSelected()) + "/" + QString::number(s.TodaySelected());
+  if (signature == shownTimeline_) return;
+  shownTimeline_ = signature;
+  List[0]->clear();
+  for (const auto& r : s.TodayList())
+    List[0]->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
+  if (s.TodaySelected() > 0) List[0]->topLevelItem(s.TodaySelected() - 1)->setSelected(true);
+  List[1]->clear();
+  for (const auto& r : s.Timeline()) {
+    auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
+    MarkRow(item, r.icon);
+    List[1]->addTopLevelItem(item);
+  }
+  if (s.TimelineSelected() > 0 && s.TimelineSelected() <= List[1]->topLevelItemCount()) {
+    QTreeWidgetItem* current = List[1]->topLevelItem(s.TimelineSelected() - 1);
+    List[1]->setCurrentItem(current);
+    current->setSelected(true);
+    List[1]->scrollToItem(current);
+  }
+}
+
+// ---- buttons, keys and closing ----
+
+void frmMain::btn_Click(int index) {
+  if (index == 1) close();
+  else if (index == 2) BackToTimeLine();
+  else if (index == 3) Run([](auto& s) { s.SlideShowAgain(); });
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Unload();
+}
+
+void frmMain::Unload() {
+  if (ended_) return;
+  ended_ = true;
+  for (QTimer* t : {&Timer1, &Timer2, &Timer4}) t->stop();
+  hide();
+  if (OnEnded) OnEnded();
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) close();
+  else QWidget::keyReleaseEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    for (int i : {1, 2})
+      if (watched == List[i]) List_KeyUp(i);
+  }
+  // Only the mouse stores the tick: the click toggles first, the write follows it.
+  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
+    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- the message pane ----
+
+namespace {
+
+// The list's current row while it is selected, else its first selected row; -1 for none.
+int CurrentRow(const QTreeWidget* list) {
+  QTreeWidgetItem* current = list->currentItem();
+  if (current && current->isSelected()) return list->indexOfTopLevelItem(current);
+  const auto selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
+}
+
+}  // namespace
+
+void frmMain::List_Click(int index) {
+  QTreeWidget* list = List[index];
+  if (!List[1]->isEnabled() || list->topLevelItemCount() == 0) return;
+  const int row = CurrentRow(list);
+  const int k = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
+  ShowRecordDetails(index);
+  for (int i = 0; i < List[2]->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = List[2]->topLevelItem(i);
+    MarkRow(item, item->text(0).toInt() == k ? RowIcon::Clicked : RowIcon::Other);
+  }
+}
+
+void frmMain::List_KeyUp(int index) {
+  if (List[1]->isEnabled()) ShowRecordDetails(index);
+}
+
+void frmMain::ShowRecordDetails(int index) {
+  if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
+  if (index == 1) {
+    QTreeWidget* timeline = List[1];
+    QTreeWidget* day = List[2];
+    day->show();
+    timeline->hide();
+    day->clear();
+    for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* from = timeline->topLevelItem(i);
+      auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
+      day->addTopLevelItem(item);
+      item->setSelected(from->isSelected());
+      if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    if (day->currentItem()) day->scrollToItem(day->currentItem());
+    timeline->clearSelection();
+    for (int i = 0; i < timeline->topLevelItemCount() && i < List[0]->topLevelItemCount(); ++i)
+      timeline->topLevelItem(i)->setSelected(List[0]->topLevelItem(i)->isSelected());
+  }
+  ShowTodayDetails();
+  btn[3]->hide();
+}
+
+void frmMain::ShowTodayDetails() {
+  QTreeWidget* day = List[2];
+  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  Frame1->show();
+  setWindowTitle(kCaption);
+  const QList<scheduler::DayRow>& today = show_->TodayList();
+  const QTreeWidgetItem* current = day->currentItem();
+  const int k = current ? current->text(0).toInt() : 0;
+  if (k < 1 || k > today.size()) return;
+  const scheduler::DayRow& record = today[k - 1];
+  Text[1]->show();
+  Label[7]->hide();
+  Label[14]->setText(record.time);
+  Label[14]->move(Text[1]->x(), Label[14]->y());
+  Label[14]->show();
+  Text[1]->setPlainText(slideshow::SlideMessage(record.field).replace("\r\n", "\n"));
+  Label[6]->clear();
+  const QString t = record.time.left(5);
+  int j = 0;
+  for (int i = 0; i < day->topLevelItemCount(); ++i) {
+    const bool same = i < today.size() && today[i].time.startsWith(t);
+    day->topLevelItem(i)->setSelected(same);
+    j += same;
+  }
+  Label[11]->hide();
+  Label[12]->setText(scheduler::PaneCountLine(j));
+  Label[12]->setVisible(j >= 2);
+}
+
+void frmMain::BackToTimeLine() {
+  setWindowTitle(kCaption);
+  btn[3]->show();
+  Frame1->hide();
+  List[1]->show();
+  List[2]->hide();
+  List[2]->clear();
+  Label[11]->show();
+  Label[12]->hide();
+  Label[14]->hide();
+  if (!Text[0]->isHidden()) Label[13]->show();
+}
