@@ -14,7 +14,8 @@ inline const std::array<QString, 12>& SpeechTextKeys() {
   return keys;
 }
 
-// The host's main form (frmMain) as the dialog sees it. The dialog never owns the host; the host
+// The host's main form (frmMain) as the dialog sees it; frmMain implements it, its own members
+// keeping the names SpeechTexts and VacationFlags. The dialog never owns the host; the host
 // outlives the dialog.
 class SettingsHost {
  public:
@@ -37,10 +38,10 @@ class SettingsHost {
 
   // The host's copies of the speech texts, in the order of SpeechTextKeys(); filled by
   // ApplySettings before the dialog first opens; Save replaces them.
-  virtual std::array<QString, 12>& SpeechTexts() = 0;
-  // The program-wide chch split at ","; the dialog changes a place as soon as a vacation box is
+  virtual std::array<QString, 12>& SpeechTextCopies() = 0;
+  // The program-wide VacationFlags: chch split at ","; the dialog changes a place as soon as a vacation box is
   // clicked.
-  virtual QStringList& VacationFlags() = 0;
+  virtual QStringList& SharedVacationFlags() = 0;
 
   // Title of the dialog's OK message boxes: "Editor", "Calmoro", "Reminder".
   virtual QString ProgramTitle() const = 0;
