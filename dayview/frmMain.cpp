@@ -222,6 +222,7 @@ void frmMain::Form_Load() {
   PositionsSaved = "0";
   today_.SetClockReference(platform::Now().toString("hhmm").toInt());
   move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   firstActivation_ = true;
@@ -350,10 +351,8 @@ void frmMain::LoadTodayRecords() {
 }
 
 void frmMain::StartNewDay() {
-  if (!today_.BeginNewDay()) {
-    List[1]->clear();
-    return;
-  }
+  List[1]->clear();
+  if (!today_.BeginNewDay()) return;
   if (!List[1]->isHidden()) {
     ReopenCalendar();
     today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text());
@@ -397,7 +396,13 @@ void frmMain::ShowToday() {
 
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
-  if (timeline->topLevelItemCount() != rows.size()) {
+  auto same = [&](int i) {
+    const QTreeWidgetItem* item = timeline->topLevelItem(i);
+    return item->text(1) == rows[i].time && item->text(3) == rows[i].message && item->text(2) == rows[i].kindName;
+  };
+  bool rebuild = timeline->topLevelItemCount() != rows.size();
+  for (int i = 0; !rebuild && i < rows.size(); ++i) rebuild = !same(i);
+  if (rebuild) {
     timeline->clear();
     for (const auto& r : rows) timeline->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
   }
