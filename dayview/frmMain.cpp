@@ -88,7 +88,8 @@ void frmMain::BuildControls() {
 
   for (auto& label : Label) label = new QLabel(this);
   Label[0]->setText("The time now  is ->");
-  Place(Label[0], 1320, 240, 1575, 255);
+  Place(Label[0], 1320, 240);
+  Label[0]->adjustSize();  // this platform's fonts are wider than the design's
   L0 = new QLabel(this);
   L0->setFont(Font(27.75, true, "Times New Roman"));
   Place(L0, 3000, 0);
@@ -143,7 +144,8 @@ void frmMain::BuildControls() {
   Place(btn[1], 9720, kButtonTop, 855, 255);
   Check = new QCheckBox("Show column: 'from list'", this);
   SetColors(Check, kPaneGrey, Qt::black);
-  Place(Check, 840, 6840, 2175, 255);
+  Place(Check, 840, 6840);
+  Check->adjustSize();
 
   prog1 = new QProgressBar(this);
   prog1->setRange(0, 100);
