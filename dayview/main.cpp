@@ -1,12 +1,22 @@
-// Notebook: the day view.
+// Notebook: the day view. Its start routine: one instance, nothing without the first-run marker,
+// then the main window and the calendar window owned by it.
 #include <QApplication>
 
-#include "common/ChangeSignal.h"
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "dayview/frmMain.h"
+#include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Notebook", "Reminder", common::WhenNotSetUp::End);
-  return common::RunPlaceholderWindow("   REMINDER", [] { common::WriteViewClosed(); });
+
+  notebook::frmMain form;
+  form.OnEnded = [] { QCoreApplication::quit(); };
+  form.Form_Load();
+  form.ShowBoth();
+  form.Form_Activate();
+  // SIGTERM is a close request: the positions and the change signal are written as on any close.
+  platform::OnTerminateRequest([&form] { form.close(); });
+  return QApplication::exec();
 }

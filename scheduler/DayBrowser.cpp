@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+#include "dayview/DayListRows.h"
 #include "dayview/cal.h"
 #include "scheduler/MessagePane.h"
 #include "scheduler/RowPictures.h"
@@ -12,23 +13,10 @@
 namespace {
 using scheduler::RowIcon;
 
-// The row the list calls selected: the current one while it is selected, else the first selected.
-int SelectedRow(const QTreeWidget* list) {
-  QTreeWidgetItem* current = list->currentItem();
-  if (current && current->isSelected()) return list->indexOfTopLevelItem(current);
-  const auto selected = list->selectedItems();
-  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
-}
+using dayview::SelectedRow;
 
-void MarkRow(QTreeWidgetItem* item, RowIcon icon) {
-  item->setIcon(0, scheduler::RowPicture(icon));
-  item->setData(0, Qt::UserRole, static_cast<int>(icon));
-}
+std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), scheduler::RowPicture(icon)}; }
 
-void ScrollToSelected(QTreeWidget* list) {
-  const int row = SelectedRow(list);
-  if (row >= 0) list->scrollToItem(list->topLevelItem(row));
-}
 }  // namespace
 
 void frmMain::List_Click(int index) {
@@ -37,11 +25,7 @@ void frmMain::List_Click(int index) {
   const int row = SelectedRow(list);
   const int n = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
   ShowRecordDetails(index);
-  if (n == 0) return;
-  for (int i = 0; i < List[2]->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = List[2]->topLevelItem(i);
-    MarkRow(item, item->text(0).toInt() == n ? RowIcon::Clicked : RowIcon::Other);
-  }
+  if (n != 0) dayview::MarkClicked(List[2], n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
 
 void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
@@ -53,25 +37,8 @@ void frmMain::ShowRecordDetails(int index) {
     else ShowTodayDetails();
     return;
   }
-  QTreeWidget* timeline = List[1];
-  QTreeWidget* day = List[2];
-  day->show();
-  timeline->hide();
   PickedDayMode = 0;
-  day->clear();
-  for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* from = timeline->topLevelItem(i);
-    auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
-    day->addTopLevelItem(item);
-    item->setSelected(from->isSelected());
-    if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-  }
-  ScrollToSelected(day);
-  // The timeline keeps showing the due record, whatever was clicked in it.
-  timeline->clearSelection();
-  for (int i = 0; i < timeline->topLevelItemCount() && i < List[0]->topLevelItemCount(); ++i)
-    timeline->topLevelItem(i)->setSelected(List[0]->topLevelItem(i)->isSelected());
-  ScrollToSelected(timeline);
+  dayview::OpenTimelineInDayList(List[1], List[2], List[0]);
   ShowTodayDetails();
 }
 
@@ -96,31 +63,16 @@ void frmMain::ShowDetailsFrom(int source) {
   QString message = scheduler::PaneMessage(from->topLevelItem(r)->text(3));
   Text[1]->setPlainText(message.replace("\r\n", "\n"));
   Label[6]->setText(scheduler::PaneSentence(time.left(5)));
-  int j = 0;
-  for (int i = 0; i < day->topLevelItemCount(); ++i) {
-    const bool same = i < from->topLevelItemCount() && from->topLevelItem(i)->text(1).left(5) == time.left(5);
-    day->topLevelItem(i)->setSelected(same);
-    j += same;
-  }
+  const int j = dayview::SelectRowsOfTime(day, from, time.left(5), 5);
   if (source == 0) Label[11]->hide();
   if (j >= 2) Label[12]->setText(scheduler::PaneCountLine(j));
   Label[12]->setVisible(j >= 2);
 }
 
 void frmMain::CopyDayList() {
-  QTreeWidget* day = List[2];
-  day->clear();
-  for (int i = 0; i < List[3]->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* from = List[3]->topLevelItem(i);
-    const scheduler::DayRow row{i + 1, from->text(1), from->text(2), from->text(3)};
-    auto* item = new QTreeWidgetItem({QString::number(i + 1), row.time.left(5), row.kindName, scheduler::TimelineMessage(row)});
-    day->addTopLevelItem(item);
-    if (from->isSelected()) {
-      day->clearSelection();
-      item->setSelected(true);
-      day->scrollToItem(item);
-    }
-  }
+  dayview::CopyIntoDayList(List[3], List[2], [](const scheduler::DayRow& row) {
+    return std::pair{row.time.left(5), scheduler::TimelineMessage(row)};
+  });
 }
 
 void frmMain::BackToTimeLine() {

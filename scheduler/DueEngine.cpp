@@ -10,16 +10,12 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "scheduler/DaySettings.h"
+#include "scheduler/MessagePane.h"
 
 namespace scheduler {
 
-QString TimelineMessage(const DayRow& row) {
-  static const QRegularExpression lineBreaks("\r\n|\r|\n");
-  static const QRegularExpression blankRuns(" {2,}");
-  QString text = row.field.mid(5);
-  text.replace(lineBreaks, " ").replace(blankRuns, " ");
-  return row.time.mid(5, 5) + "| " + text;
-}
+QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedText(row.field.mid(5)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
@@ -348,16 +344,7 @@ EngineSettings ReadEngineSettings() {
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
   s.speakBase = SettingText("vsbm") == "1";
-  DateRules& d = s.dates;
-  d.weekendDays = {SettingInt("w1"), SettingInt("w2"), SettingInt("w3")};
-  d.hidee = SettingInt("hidee");
-  d.hidew = SettingInt("hidew");
-  d.vacationFlags = SettingText("chch").split(',');
-  if (d.vacationFlags.size() < 6) d.vacationFlags = common::DefaultOf("chch").split(',');
-  d.startDay = SettingText("dd(0)");
-  d.endDay = SettingText("dd(1)");
-  d.startMonth = SettingText("mm(0)");
-  d.endMonth = SettingText("mm(1)");
+  s.dates = ReadDateRules();
   return s;
 }
 

@@ -1,15 +1,25 @@
+// The texts of a message as the lists, the message boxes and the pane show them.
 #include "scheduler/MessagePane.h"
+
+#include <QRegularExpression>
 
 namespace scheduler {
 
-QString PaneMessage(const QString& actionField) {
-  QString text = actionField.mid(5);
+QString FoldedText(QString text) {
+  static const QRegularExpression lineBreaks("\r\n|\r|\n");
+  static const QRegularExpression blankRuns(" {2,}");
+  return text.replace(lineBreaks, " ").replace(blankRuns, " ");
+}
+
+QString WithoutTrailingLines(QString text) {
   while (text.endsWith("\r\n")) {
     text.chop(2);
     while (text.endsWith(' ')) text.chop(1);
   }
   return text;
 }
+
+QString PaneMessage(const QString& actionField) { return WithoutTrailingLines(actionField.mid(5)); }
 
 QString PaneSentence(const QString& actionTime) {
   return "When the time is: " + actionTime + " the computer will " + "show a message:";

@@ -4,8 +4,15 @@
 
 namespace scheduler {
 
-// The message of an action field ("shm", two flags, the text) as the pane shows it: line breaks that
-// end it go, with the blanks just before each of them; blanks that end it without a line break stay.
+// A message on one line, as the lists show it: every line break becomes one blank and runs of
+// blanks shrink to one.
+QString FoldedText(QString text);
+
+// A message as a message box shows it: line breaks that end it go, with the blanks just before
+// each of them; blanks that end it without a line break stay.
+QString WithoutTrailingLines(QString text);
+
+// The message of an action field ("shm", two flags, the text) as the pane shows it.
 QString PaneMessage(const QString& actionField);
 
 // "When the time is: hh:mm the computer will show a message:".

@@ -18,6 +18,7 @@
 #include "common/RunMenu.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
+#include "dayview/FormPlacing.h"
 #include "dayview/cal.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
@@ -29,6 +30,7 @@
 #include "scheduler/TavrinoState.h"
 #include "scheduler/RowPictures.h"
 #include "scheduler/TrayI.h"
+#include "scheduler/ViewLayout.h"
 #include "scheduler/frmTestOnly.h"
 #include "scheduler/mCloseApp.h"
 
@@ -36,47 +38,20 @@ namespace {
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
-constexpr int kWindowWidth = 11295;
+constexpr int kWindowWidth = scheduler::kViewWidth;
 constexpr int kDesignHeight = 7245;
-constexpr int kCompactHeight = 7600;
-constexpr int kListTop = 3000;
+constexpr int kListTop = scheduler::kViewListTop;
 constexpr int kListHeight = 3255;
 constexpr int kButtonTop = 6240;
 
-void Place(QWidget* w, int left, int top, int width = -1, int height = -1) {
-  w->move(TwipsToPixels(left), TwipsToPixels(top));
-  if (width >= 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
-}
+using dayview::Font;
+using dayview::Place;
+using dayview::SetColors;
+using dayview::SetFrameColors;
+using dayview::SetRows;
+using dayview::SetHeight;
+using dayview::SetTop;
 
-void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
-void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
-
-void SetColors(QWidget* w, const QColor& back, const QColor& fore) {
-  QPalette p = w->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
-QFont Font(double points, bool bold, const QString& family = {}) {
-  QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-
-void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
-  frame->setFrameShape(QFrame::Box);
-  frame->setStyleSheet(QString("QFrame{border:1px solid %1;border-radius:%3px;background:%2;}")
-                           .arg(border.name(), fill.name())
-                           .arg(6));
-}
-
-void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
-  list->clear();
-  for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
-}
 }  // namespace
 
 frmMain::frmMain() : QWidget(nullptr) {
@@ -378,22 +353,19 @@ void frmMain::ApplyLook() {
 }
 
 void frmMain::ApplyLayout() {
-  const bool tall = common::SettingText("fsrebig") == "1";
-  const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
-  const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
-  const int buttonTop = tall ? kListTop + listHeight : kButtonTop;
-  if (tall) move(x(), 0);
-  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(height));
-  SetHeight(List[1], listHeight);
-  SetHeight(List[2], listHeight);
-  SetHeight(Shape1, tall ? height - 1280 : 6375);
+  const scheduler::ViewLayout l = scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
+  if (l.atTop) move(x(), 0);
+  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(l.height));
+  SetHeight(List[1], l.listHeight);
+  SetHeight(List[2], l.listHeight);
+  SetHeight(Shape1, l.shapeHeight);
   Shape1->setStyleSheet(Shape1->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
-                                                     tall ? "border-radius:0px" : "border-radius:6px"));
+                                                     l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
   for (QWidget* w : {static_cast<QWidget*>(btn[0]), static_cast<QWidget*>(btn[1]), static_cast<QWidget*>(Label[11]),
                      static_cast<QWidget*>(Label[12])})
-    SetTop(w, buttonTop);
-  SetTop(Check, buttonTop + (tall ? 430 : 580));
-  const int left0 = (kWindowWidth - PixelsToTwips(Text[0]->width())) / 2;
+    SetTop(w, l.buttonTop);
+  SetTop(Check, l.checkTop);
+  const int left0 = scheduler::CentredLeft(kWindowWidth, PixelsToTwips(Text[0]->width()));
   Text[0]->move(TwipsToPixels(left0), Text[0]->y());
   Text[1]->move(TwipsToPixels(left0 - 120), Text[1]->y());
 }

@@ -1,0 +1,95 @@
+// Notebook's day list and message pane: a timeline row or a picked-day row opened in the pane,
+// the copy of the picked day into the day list, and " Back to TimeLine".
+#include "dayview/DayListRows.h"
+#include "dayview/RowPictures.h"
+#include "dayview/cal.h"
+#include "dayview/frmMain.h"
+#include "scheduler/MessagePane.h"
+
+namespace notebook {
+namespace {
+using dayview::RowIcon;
+
+std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), dayview::RowPicture(icon)}; }
+}  // namespace
+
+void frmMain::List_Click(int index) {
+  QTreeWidget* list = List[index];
+  if (list->topLevelItemCount() == 0) return;
+  const QTreeWidgetItem* current = list->currentItem();
+  const int n = current ? current->text(0).toInt() : 0;
+  ShowRecordDetails(index);
+  if (n != 0) dayview::MarkClicked(List[2], n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
+}
+
+void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
+
+void frmMain::ShowRecordDetails(int index) {
+  if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
+  if (index == 2) {
+    if (PickedDayMode == -1) ShowPickedDayDetails();
+    else ShowTodayDetails();
+    return;
+  }
+  PickedDayMode = 0;
+  dayview::OpenTimelineInDayList(List[1], List[2], List[0]);
+  ShowTodayDetails();
+}
+
+void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
+
+void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
+
+void frmMain::ShowDetailsFrom(int source) {
+  const QTreeWidget* from = List[source];
+  QTreeWidget* day = List[2];
+  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  Frame1->show();
+  // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
+  const int r = dayview::SelectedRow(day);
+  if (r < 0 || r >= from->topLevelItemCount()) return;
+  const QString time = from->topLevelItem(r)->text(1);
+  Text[1]->show();
+  if (source == 3) Label[7]->hide();
+  Label[14]->setText(time);
+  Label[14]->move(Text[1]->x(), Label[14]->y());
+  Label[14]->show();
+  Text[1]->setPlainText(dayview::BoxMessage(from->topLevelItem(r)->text(3)).replace("\r\n", "\n"));
+  Label[6]->clear();
+  const int count = dayview::SelectRowsOfTime(day, from, time, 5);
+  if (source == 0) Label[11]->hide();
+  Label[12]->setText(scheduler::PaneCountLine(count));
+}
+
+void frmMain::CopyDayList() {
+  dayview::CopyIntoDayList(List[3], List[2], [](const scheduler::DayRow& row) {
+    return std::pair{row.time, dayview::FoldedRow(row)};
+  });
+}
+
+void frmMain::BackToTimeLine() {
+  SavePositions();
+  if (!Text[0]->isHidden()) Label[13]->show();
+  Label[14]->hide();
+  ReopenCalendar();
+  Frame1->hide();
+  List[1]->show();
+  List[2]->hide();
+  List[2]->clear();
+  Label[12]->clear();
+  Label[11]->show();
+  QTreeWidget* timeline = List[1];
+  if (Label[4]->text() == dayview::kAllOver) {
+    timeline->clearSelection();
+    return;
+  }
+  int count = 0;
+  for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
+    const bool due = timeline->topLevelItem(i)->text(1) == Label[1]->text();
+    timeline->topLevelItem(i)->setSelected(due);
+    count += due;
+  }
+  Label[11]->setText(scheduler::PaneCountLine(count));
+}
+
+}  // namespace notebook

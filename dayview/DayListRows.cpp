@@ -1,0 +1,73 @@
+// The day list's shared handling.
+#include "dayview/DayListRows.h"
+
+#include <QTreeWidget>
+
+namespace dayview {
+
+int SelectedRow(const QTreeWidget* list) {
+  QTreeWidgetItem* current = list->currentItem();
+  if (current && current->isSelected()) return list->indexOfTopLevelItem(current);
+  const auto selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
+}
+
+void MarkRow(QTreeWidgetItem* item, int icon, const QIcon& picture) {
+  item->setIcon(0, picture);
+  item->setData(0, Qt::UserRole, icon);
+}
+
+void MarkClicked(QTreeWidget* day, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other) {
+  for (int i = 0; i < day->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = day->topLevelItem(i);
+    const auto& mark = item->text(0).toInt() == n ? clicked : other;
+    MarkRow(item, mark.first, mark.second);
+  }
+}
+
+void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeWidget* today) {
+  day->show();
+  timeline->hide();
+  day->clear();
+  for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* from = timeline->topLevelItem(i);
+    auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
+    day->addTopLevelItem(item);
+    item->setSelected(from->isSelected());
+    if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  }
+  if (day->currentItem()) day->scrollToItem(day->currentItem());
+  // The timeline keeps showing the due record, whatever was clicked in it.
+  timeline->clearSelection();
+  for (int i = 0; i < timeline->topLevelItemCount() && i < today->topLevelItemCount(); ++i)
+    timeline->topLevelItem(i)->setSelected(today->topLevelItem(i)->isSelected());
+  if (timeline->currentItem()) timeline->scrollToItem(timeline->currentItem());
+}
+
+void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
+                     const std::function<std::pair<QString, QString>(const scheduler::DayRow&)>& columns) {
+  day->clear();
+  for (int i = 0; i < picked->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* from = picked->topLevelItem(i);
+    const auto [time, message] = columns({i + 1, from->text(1), from->text(2), from->text(3)});
+    auto* item = new QTreeWidgetItem({QString::number(i + 1), time, from->text(2), message});
+    day->addTopLevelItem(item);
+    if (from->isSelected()) {
+      day->clearSelection();
+      item->setSelected(true);
+      day->scrollToItem(item);
+    }
+  }
+}
+
+int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length) {
+  int count = 0;
+  for (int i = 0; i < day->topLevelItemCount(); ++i) {
+    const bool same = i < source->topLevelItemCount() && source->topLevelItem(i)->text(1).left(length) == time;
+    day->topLevelItem(i)->setSelected(same);
+    count += same;
+  }
+  return count;
+}
+
+}  // namespace dayview

@@ -1,0 +1,38 @@
+// The day list behind the timeline, as both windows with a timeline work it: copying rows into it,
+// marking the clicked row and selecting the records of one time.
+#pragma once
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <utility>
+
+#include "scheduler/DateRecords.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace dayview {
+
+// The row the list calls selected: the current one while it is selected, else the first selected.
+int SelectedRow(const QTreeWidget* list);
+
+// The row's picture; its number stays in the row for those who ask which picture it shows.
+void MarkRow(QTreeWidgetItem* item, int icon, const QIcon& picture);
+
+// After a click on the row numbered n: that row takes `clicked`, every other row `other`.
+void MarkClicked(QTreeWidget* day, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other);
+
+// A click in the timeline: the day list receives a copy of every timeline row with its selection and
+// the current row; the timeline goes back to the selection of the today list (the due record).
+void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeWidget* today);
+
+// The picked day's hidden list copied into the day list; `columns` gives a row's time and message
+// columns as the day list shows them.
+void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
+                     const std::function<std::pair<QString, QString>(const scheduler::DayRow&)>& columns);
+
+// Selects every day-list row whose record (same row of `source`) has
+// `time` in its time column (compared over `length` characters); deselects the others; the count.
+int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length);
+
+}  // namespace dayview

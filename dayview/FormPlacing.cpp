@@ -1,0 +1,51 @@
+// Twips placing and colours of controls.
+#include "dayview/FormPlacing.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QTreeWidget>
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/units.h"
+
+namespace dayview {
+using platform::TwipsToPixels;
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->move(TwipsToPixels(left), TwipsToPixels(top));
+  if (width >= 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+
+void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
+
+void SetColors(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QFont Font(double points, bool bold, const QString& family) {
+  QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
+  frame->setFrameShape(QFrame::Box);
+  frame->setStyleSheet(QString("QFrame{border:1px solid %1;border-radius:%3px;background:%2;}")
+                           .arg(border.name(), fill.name())
+                           .arg(6));
+}
+
+void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
+  list->clear();
+  for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
+}
+
+}  // namespace dayview

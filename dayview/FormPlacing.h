@@ -1,0 +1,28 @@
+// Placing and colouring controls in twips, for the two windows with a timeline.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include "scheduler/DateRecords.h"
+
+class QFrame;
+class QTreeWidget;
+class QWidget;
+
+namespace dayview {
+
+void Place(QWidget* w, int left, int top, int width = -1, int height = -1);
+void SetTop(QWidget* w, int top);
+void SetHeight(QWidget* w, int height);
+// Window, base and button roles take `back`; the text roles `fore`.
+void SetColors(QWidget* w, const QColor& back, const QColor& fore);
+// The application font (or `family`) at `points`.
+QFont Font(double points, bool bold, const QString& family = {});
+// A framed shape with a rounded border of 6 pixels.
+void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill);
+// A hidden list of the day's records: "N ", "Time", "From the list", the field as stored.
+void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows);
+
+}  // namespace dayview

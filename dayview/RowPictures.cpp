@@ -1,0 +1,23 @@
+// Drawing the day view's row pictures.
+#include "dayview/RowPictures.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace dayview {
+
+QIcon RowPicture(RowIcon icon) {
+  if (icon == RowIcon::None) return {};
+  QPixmap p(32, 32);
+  p.fill(Qt::transparent);
+  QPainter paint(&p);
+  paint.setRenderHint(QPainter::Antialiasing);
+  paint.setPen(Qt::NoPen);
+  paint.setBrush(QColor(200, 200, 200));
+  if (icon == RowIcon::Clicked) paint.drawEllipse(QRectF(8, 8, 16, 16));
+  if (icon == RowIcon::Due) paint.drawPolygon(QPolygonF({QPointF(6, 10), QPointF(16, 10), QPointF(16, 4), QPointF(28, 16),
+                                                         QPointF(16, 28), QPointF(16, 22), QPointF(6, 22)}));
+  return QIcon(p);
+}
+
+}  // namespace dayview

@@ -1,0 +1,528 @@
+// Notebook's main window: controls, load, activation, the settings apply routine, the timers of the
+// clock and the day, the buttons, the column box, the positions and the closing.
+#include "dayview/frmMain.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "common/About.h"
+#include "common/ChangeSignal.h"
+#include "common/Help.h"
+#include "common/HelpKey.h"
+#include "common/INIFunctions.h"
+#include "common/RunMenu.h"
+#include "common/Screen.h"
+#include "common/Settings.h"
+#include "dayview/CopyMenu.h"
+#include "dayview/FormPlacing.h"
+#include "dayview/RowPictures.h"
+#include "dayview/cal.h"
+#include "platform/activate.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/units.h"
+#include "scheduler/DaySettings.h"
+#include "scheduler/ViewLayout.h"
+
+namespace notebook {
+namespace {
+using dayview::Font;
+using dayview::Place;
+using dayview::SetColors;
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+constexpr int kDesignHeight = 9885;
+constexpr int kListHeight = 3255;
+constexpr int kButtonTop = 6240;
+constexpr int kBoxHeight = 1815;
+const QColor kPaneGrey(192, 192, 192);
+const QColor kTimeBack(255, 128, 128);  // &H008080FF&
+
+QLabel* HiddenLabel(QLabel* label, const QString& text = {}) {
+  label->setText(text);
+  label->hide();
+  return label;
+}
+
+QTextEdit* MessageBox(QTextEdit* box, QWidget* parent) {
+  box->setParent(parent);
+  box->setFrameShape(QFrame::NoFrame);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->hide();
+  return box;
+}
+}  // namespace
+
+frmMain::frmMain() : QWidget(nullptr) {
+  setWindowTitle("   REMINDER");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(kDesignHeight));
+  SetColors(this, QColor(0, 64, 0), Qt::white);
+  BuildControls();
+  BuildLists();
+  BuildTimers();
+  BuildMenus();
+  Calendar = new cal(*this, this);
+  Copy = new CopyMenu(Text[0], Text[1], this);
+  common::BindHelpKey(this);
+  common::BindHelpKey(Calendar);
+  platform::OnActivate(this, [this] { Form_Activate(); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls() {
+  Shape1 = new QFrame(this);
+  Place(Shape1, 120, 720, 11055, 6375);
+  dayview::SetFrameColors(Shape1, kTimeBack, kPaneGrey);
+
+  bMenu = new QPushButton("Menu", this);
+  bMenu->setStyleSheet("background: rgb(128,255,128);");
+  Place(bMenu, 0, 0, 615, 255);
+
+  for (auto& label : Label) label = new QLabel(this);
+  Label[0]->setText("The time now  is ->");
+  Place(Label[0], 1320, 240);
+  Label[0]->adjustSize();  // this platform's fonts are wider than the design's
+  L0 = new QLabel(this);
+  L0->setFont(Font(27.75, true, "Times New Roman"));
+  Place(L0, 3000, 0);
+  HiddenLabel(Label[1], "0");
+  for (int i : {2, 3, 8, 9}) HiddenLabel(Label[i]);
+  HiddenLabel(Label[5], "dir");
+  HiddenLabel(Label[10], "X");
+
+  Label[4]->setText(dayview::kNoRecords);
+  Label[4]->setAlignment(Qt::AlignCenter);
+  Label[4]->setFont(Font(12, true));
+  Place(Label[4], 720, 745, 9855, 375);
+
+  for (int i : {13, 14}) {
+    Label[i]->setAlignment(Qt::AlignCenter);
+    Label[i]->setFont(Font(9.75, true));
+    SetColors(Label[i], kTimeBack, Qt::white);
+    Label[i]->hide();
+  }
+  Place(Label[13], 600, 840, 735, 225);
+  for (auto& box : Text) box = new QTextEdit(this);
+  Place(MessageBox(Text[0], this), 600, 1080, 3015, kBoxHeight);
+  Text[2]->hide();
+
+  Frame1 = new QFrame(this);
+  Place(Frame1, 120, 720, 11055, 2295);
+  SetColors(Frame1, kPaneGrey, Qt::black);
+  Frame1->hide();
+  Label[6]->setParent(Frame1);
+  Label[6]->setText(dayview::kNoRecords);
+  Label[6]->setAlignment(Qt::AlignCenter);
+  Label[6]->setFont(Font(12, true));
+  Place(Label[6], 0, 0, 9855, 375);
+  HiddenLabel(Label[7], "dir")->setParent(Frame1);
+  Label[7]->setFont(Font(9.75, false));
+  Label[14]->setParent(Frame1);
+  Place(Label[14], 480, 120, 735, 225);
+  Place(MessageBox(Text[1], Frame1), 480, 360, 3015, kBoxHeight);
+  for (auto& b : btn) b = new QPushButton(this);
+  btn[2]->setParent(Frame1);
+  btn[2]->setText(" Back to TimeLine");
+  QFont back = Font(12, true, "MS Sans Serif");
+  back.setUnderline(true);
+  btn[2]->setFont(back);
+  btn[2]->setStyleSheet("background: rgb(255,255,128);");
+  Place(btn[2], 8520, 0, 2535, 495);
+
+  btn[0]->setText("(Add  Edit)");
+  Place(btn[0], 8520, kButtonTop, 855, 255);
+  btn[1]->setText("Okey");
+  btn[1]->setToolTip(" Close   (esc) ");
+  Place(btn[1], 9720, kButtonTop, 855, 255);
+  Check = new QCheckBox("Show column: 'from list'", this);
+  SetColors(Check, kPaneGrey, Qt::black);
+  Place(Check, 840, 6840);
+  Check->adjustSize();
+
+  prog1 = new QProgressBar(this);
+  prog1->setRange(0, 100);
+  prog1->setValue(0);
+  prog1->setTextVisible(false);
+  Place(prog1, 0, 480, 11385, 195);
+  prog1->hide();
+
+  for (int i = 0; i < 3; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  connect(bMenu, &QPushButton::clicked, this, [this] { mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height()))); });
+  connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
+}
+
+void frmMain::BuildLists() {
+  const QStringList hidden{"N ", "Time", "From the list", "the PC will"};
+  const QStringList shown{"N ", "Time", "From the list", "message"};
+  for (int i = 0; i < 4; ++i) {
+    QTreeWidget* list = List[i] = new QTreeWidget(this);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setHeaderLabels(i == 0 || i == 3 ? hidden : shown);
+    list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, TwipsToPixels(600));
+    list->setColumnWidth(1, TwipsToPixels(900));
+    Place(list, 240, i == 0 || i == 3 ? -7000 : scheduler::kViewListTop, 10815, kListHeight);
+  }
+  for (int i : {0, 2, 3}) List[i]->hide();
+  for (int i : {1, 2}) {
+    List[i]->setIconSize(QSize(16, 16));
+    connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
+  }
+  // Labels over the lists, and the pane above everything in its place.
+  for (int i : {11, 12}) {
+    Label[i]->setAlignment(Qt::AlignCenter);
+    Label[i]->setFont(Font(12, true));
+    Label[i]->setStyleSheet("color: white; background: transparent;");
+    Place(Label[i], 300, 6360, 4425, 300);
+    Label[i]->raise();
+  }
+  Frame1->raise();
+  // The form sees the keys of every control first, and the mouse-up of the column box.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  installEventFilter(this);
+}
+
+void frmMain::BuildTimers() {
+  Timer1.setInterval(200);
+  Timer2.setInterval(500);
+  Timer3.setInterval(300);
+  Tp.setInterval(15);
+  connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
+  connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
+  connect(&Timer3, &QTimer::timeout, this, &frmMain::Timer3_Tick);
+  connect(&Tp, &QTimer::timeout, this, &frmMain::Tp_Tick);
+}
+
+void frmMain::BuildMenus() {
+  mnuMenu = new QMenu("Menu", this);
+  mnuActivate = mnuMenu->addAction("Activate when Windows start");
+  common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
+  mnuSett = mnuMenu->addAction("Settings");
+  mnuAbout = mnuMenu->addAction("About");
+  mnuHelp = mnuMenu->addAction("Help" + QString(25, ' ') + "(F1)");
+  mnuMenu->addSeparator();
+  mnuExit = mnuMenu->addAction("Exit" + QString(25, ' ') + "(esc)");
+  connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
+  common::BindAboutItem(mnuAbout);
+  connect(mnuHelp, &QAction::triggered, this, &frmMain::CalendarHelp);
+  connect(mnuExit, &QAction::triggered, this, &frmMain::close);
+}
+
+// ---- load, activation and the settings ----
+
+void frmMain::Form_Load() {
+  PositionsSaved = "0";
+  today_.SetClockReference(platform::Now().toString("hhmm").toInt());
+  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  Calendar->RestorePosition();
+  Applied = Rules = scheduler::ReadDateRules();
+  VacationFlags = Rules.vacationFlags;
+  firstActivation_ = true;
+  Timer1.start();
+  Timer2.start();
+}
+
+void frmMain::Form_Activate() {
+  if (firstActivation_) pActiv();
+  firstActivation_ = false;
+}
+
+void frmMain::pActiv() {
+  ApplyLook();
+  ApplyLayout();
+  const bool fromList = common::SettingText("vfrom1") == "1";
+  Check->setChecked(fromList);
+  SetColumnWidths(fromList);
+  for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
+  const QPoint p = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()),
+                                         PixelsToTwips(height()));
+  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  Rules = scheduler::ReadDateRules();
+  VacationFlags = Rules.vacationFlags;
+  // The applied set is renewed whole, so a second apply of the same values reloads nothing.
+  if (SameDayChoice(Applied, Rules)) return;
+  Applied = Rules;
+  StartNewDay();
+}
+
+void frmMain::ApplyLook() {
+  using namespace common;
+  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
+  for (QTextEdit* t : {Text[0], Text[1]}) {
+    t->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), TwipsToPixels(kBoxHeight));
+    t->setFont(box);
+  }
+  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
+  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
+  for (QWidget* w : std::initializer_list<QWidget*>{Text[0], Label[13], List[1]}) SetColors(w, back0, fore0);
+  for (QWidget* w : std::initializer_list<QWidget*>{Text[1], Label[14], List[2]}) SetColors(w, back1, fore1);
+  List[1]->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
+  List[2]->setFont(List[1]->font());
+  SetColors(this, SettingColor("fcre"), Qt::white);
+}
+
+void frmMain::ApplyLayout() {
+  using dayview::SetHeight;
+  using dayview::SetTop;
+  const scheduler::ViewLayout l = scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
+  if (l.atTop) move(x(), 0);
+  setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
+  SetHeight(List[1], l.listHeight);
+  SetHeight(List[2], l.listHeight);
+  SetHeight(Shape1, l.shapeHeight);
+  Shape1->setStyleSheet(Shape1->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
+                                                     l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
+  for (QWidget* w : std::initializer_list<QWidget*>{btn[0], btn[1], Label[11], Label[12]}) SetTop(w, l.buttonTop);
+  SetTop(Check, l.checkTop);
+  const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(Text[0]->width()));
+  Text[0]->move(TwipsToPixels(left0), Text[0]->y());
+  Text[1]->move(TwipsToPixels(left0 - 120), Text[1]->y());
+}
+
+void frmMain::SetColumnWidths(bool fromList) {
+  for (int i : {0, 1, 2}) {
+    List[i]->setColumnWidth(2, fromList ? TwipsToPixels(2000) : 1);
+    List[i]->setColumnWidth(3, TwipsToPixels(fromList ? 7450 : 9450));
+  }
+}
+
+void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
+
+void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
+
+void frmMain::mnuSett_Click() {
+  // The settings dialog is not built into Notebook yet; the item waits for it.
+}
+
+void frmMain::StartProgressSweep() {
+  setEnabled(false);
+  prog1->setValue(0);
+  prog1->show();
+  Tp.start();
+}
+
+void frmMain::Tp_Tick() {
+  prog1->setValue(prog1->value() + 1);
+  if (prog1->value() < 100) return;
+  prog1->setValue(0);
+  Tp.stop();
+  prog1->hide();
+  setEnabled(true);
+}
+
+void frmMain::pCopy() { Copy->pCopy(); }
+
+// ---- the clock, the day and today's timeline ----
+
+void frmMain::Timer1_Tick() {
+  const QDateTime now = platform::Now();
+  const QString caption = now.toString("hh:mm");
+  if (caption != L0->text()) {
+    L0->setText(caption);
+    L0->adjustSize();
+    const auto tick = today_.MinuteTick(caption, now.time());
+    if (tick == dayview::TodayTimeline::Tick::NewDay) {
+      StartNewDay();
+    } else if (tick == dayview::TodayTimeline::Tick::Advanced) {
+      Label[11]->show();
+      ShowToday();
+    }
+  }
+  if (QString::number(scheduler::WeekdayNumber(platform::Now().date())) != today_.WeekdayLabel()) StartNewDay();
+}
+
+void frmMain::Timer2_Tick() {
+  Timer2.stop();
+  LoadTodayRecords();
+}
+
+void frmMain::LoadTodayRecords() {
+  if (today_.LoadTodayRecords(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text())) ShowToday();
+  Label[2]->setText(today_.WeekdayLabel());
+  Label[3]->setText(today_.DateKeyLabel());
+}
+
+void frmMain::StartNewDay() {
+  List[1]->clear();
+  if (!today_.BeginNewDay()) return;
+  if (!List[1]->isHidden()) {
+    ReopenCalendar();
+    today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text());
+    ShowToday();
+    return;
+  }
+  Calendar->SetPickedDayLook(false);
+  typedCaption_ = "Today: " + platform::Now().toString("dd:MM:yyyy");
+  typedCount_ = 0;
+  Calendar->setWindowTitle(QString());
+  Timer3.start();
+  today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text());
+  ShowToday();
+  ::ShowCalendarDate(*Calendar, *this);
+}
+
+void frmMain::ReopenCalendar() {
+  // As if loaded anew: on today, in its place, with its own caption.
+  Calendar->hide();
+  Calendar->Load();
+  Calendar->RestorePosition();
+  Calendar->SetPickedDayLook(true);
+  Calendar->setWindowTitle("Calendar");
+  if (isVisible()) Calendar->show();
+}
+
+void frmMain::ShowToday() {
+  const dayview::TodayTimeline& t = today_;
+  Label[1]->setText(t.DueTime());
+  Label[2]->setText(t.WeekdayLabel());
+  Label[3]->setText(t.DateKeyLabel());
+  Label[4]->setText(t.Status());
+  Label[11]->setText(t.CountLine());
+  if (Text[0]->toPlainText() != t.BoxText()) Text[0]->setPlainText(QString(t.BoxText()).replace("\r\n", "\n"));
+  Text[0]->setVisible(t.BoxVisible());
+  Label[13]->setText(t.BoxTime());
+  Label[13]->move(Text[0]->x(), Label[13]->y());
+  Label[13]->setVisible(t.BoxVisible());
+  dayview::SetRows(List[0], t.TodayList());
+  if (t.TodaySelected() > 0) List[0]->topLevelItem(t.TodaySelected() - 1)->setSelected(true);
+
+  QTreeWidget* timeline = List[1];
+  const QList<dayview::TimelineRow>& rows = t.Timeline();
+  auto same = [&](int i) {
+    const QTreeWidgetItem* item = timeline->topLevelItem(i);
+    return item->text(1) == rows[i].time && item->text(3) == rows[i].message && item->text(2) == rows[i].kindName;
+  };
+  bool rebuild = timeline->topLevelItemCount() != rows.size();
+  for (int i = 0; !rebuild && i < rows.size(); ++i) rebuild = !same(i);
+  if (rebuild) {
+    timeline->clear();
+    for (const auto& r : rows) timeline->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+  }
+  for (int i = 0; i < rows.size(); ++i) {
+    QTreeWidgetItem* item = timeline->topLevelItem(i);
+    item->setIcon(0, dayview::RowPicture(rows[i].icon));
+    item->setData(0, Qt::UserRole, static_cast<int>(rows[i].icon));
+    item->setSelected(rows[i].selected);
+  }
+  const int current = t.TimelineCurrent();
+  if (current >= 1 && current <= timeline->topLevelItemCount()) {
+    timeline->setCurrentItem(timeline->topLevelItem(current - 1), 0, QItemSelectionModel::NoUpdate);
+    timeline->scrollToItem(timeline->topLevelItem(current - 1));
+  }
+}
+
+void frmMain::Timer3_Tick() {
+  QCoreApplication::processEvents();
+  ++typedCount_;
+  if (typedCount_ > typedCaption_.size()) {
+    typedCount_ = 1;
+    Calendar->setWindowTitle(QString());
+  }
+  if (typedCaption_.isEmpty()) {
+    Timer3.stop();
+    return;
+  }
+  const QString caption = Calendar->windowTitle() + typedCaption_.at(typedCount_ - 1);
+  Calendar->setWindowTitle(caption);
+  if (caption != typedCaption_) return;
+  Calendar->setWindowTitle("((" + typedCaption_ + "))");
+  Calendar->MonthView1->update();
+  Timer3.stop();
+}
+
+// ---- the picked day ----
+
+void frmMain::poLoad22() {
+  Frame1->show();
+  const QDate picked = QDate::fromString(Label[9]->text(), "yyyyMMdd");
+  const scheduler::DayRecords records = scheduler::RecordsOfDate(platform::ProgramFolder(), picked, Rules,
+                                                                 scheduler::Source::Reminder, scheduler::DateUse::Picked);
+  dayview::SetRows(List[3], records.rows);
+  if (records.rows.isEmpty()) return;
+  CopyDayList();
+  List[2]->clearSelection();
+}
+
+// ---- buttons, positions, keys and closing ----
+
+void frmMain::SavePositions() {
+  WriteIni("lpo", QString::number(PixelsToTwips(x())));
+  WriteIni("tpo", QString::number(PixelsToTwips(y())));
+  WriteIni("lpo2", QString::number(PixelsToTwips(Calendar->x())));
+  WriteIni("tpo2", QString::number(PixelsToTwips(Calendar->y())));
+}
+
+void frmMain::btn_Click(int index) {
+  SavePositions();
+  if (index == 0) {
+    // Notebook stays open when the Editor cannot be started, so the user is not left with nothing.
+    if (!platform::StartProgram("Editor")) {
+      platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok,
+                       QMessageBox::Warning);
+      return;
+    }
+    PositionsSaved = "1";
+    close();
+  } else if (index == 1) {
+    PositionsSaved = "1";
+    close();
+  } else if (index == 2) {
+    BackToTimeLine();
+  }
+}
+
+void frmMain::ShowBoth() {
+  show();
+  Calendar->show();
+}
+
+void frmMain::HideBoth() {
+  Calendar->hide();
+  hide();
+}
+
+void frmMain::CalendarHelp() { common::ShowHelp(); }
+
+void frmMain::CalendarEscape() { close(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (ended_) return;
+  ended_ = true;
+  if (PositionsSaved.toInt() == 0) SavePositions();
+  common::WriteViewClosed();
+  for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Tp}) t->stop();
+  Calendar->hide();
+  if (OnEnded) OnEnded();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) escapePressed_ = true;
+  } else if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+      if (escapePressed_) CalendarEscape();
+      return true;
+    }
+    for (int i : {1, 2})
+      if (watched == List[i]) List_KeyUp(i);
+  }
+  // Only the mouse writes the key: the click toggles first, the write follows it.
+  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
+    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace notebook

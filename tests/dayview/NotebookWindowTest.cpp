@@ -1,0 +1,260 @@
+// Notebook's main window: today's timeline, the due record with the clock, a new day, the message
+// pane, the column box, damaged settings and the closing.
+#include <QApplication>
+#include <QClipboard>
+
+#include "dayview/CopyMenu.h"
+#include "tests/dayview/NotebookFixture.h"
+
+namespace {
+
+class NotebookWindow : public NotebookFixture {};
+
+TEST_F(NotebookWindow, ShowsTodaysTimelineAndFollowsTheClockMinute) {
+  WriteList(0, "10:15*%*00First*%*10:15*%*00Second*%*11:00*%*00Third\r\nline\r\n*%*");
+  WriteList(6, "09:00*%*00Saturday, already past*%*");
+  notebook::frmMain& f = Open(false);
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 0) << "nothing before the start-up timer";
+  EXPECT_EQ(f.Label[4]->text(), "No records in list.");
+  f.Timer2_Tick();
+  EXPECT_FALSE(f.Timer2.isActive());
+  EXPECT_EQ(Column(f.List[1], 3), QStringList({"09:00| Saturday, already past", "10:15| First", "10:15| Second",
+                                                "11:00| Third line "}));
+  EXPECT_EQ(Column(f.List[1], 2), QStringList({"Saturday", "Everyday", "Everyday", "Everyday"}));
+  EXPECT_EQ(Selected(f.List[1]), QList<int>({1, 2}));
+  EXPECT_EQ(f.Label[1]->text(), "10:15");
+  EXPECT_EQ(f.Label[4]->text(), "");
+  EXPECT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
+  EXPECT_FALSE(f.Text[0]->isHidden());
+  EXPECT_EQ(f.Text[0]->toPlainText(), "First");
+  EXPECT_EQ(f.Label[13]->text(), "10:15");
+
+  Tick(Moment("10:15:30"));
+  EXPECT_EQ(f.L0->text(), "10:15");
+  EXPECT_EQ(f.Label[1]->text(), "10:15") << "due through its whole minute";
+  Tick(Moment("10:16:00"));
+  EXPECT_EQ(f.Label[1]->text(), "11:00");
+  EXPECT_EQ(Selected(f.List[1]), QList<int>{3});
+  EXPECT_EQ(Icons(f.List[1]), QList<int>({7, 7, 7, 6}));
+  EXPECT_EQ(f.Text[0]->toPlainText(), "Third\nline");
+  EXPECT_EQ(f.Label[11]->text(), "");
+  Tick(Moment("11:01:00"));
+  EXPECT_EQ(f.Label[4]->text(), "All Times from the list are Over.");
+  EXPECT_TRUE(f.Text[0]->isHidden());
+  EXPECT_TRUE(f.Label[13]->isHidden());
+  EXPECT_TRUE(Selected(f.List[1]).isEmpty());
+}
+
+TEST_F(NotebookWindow, ANewDayLoadsItsOwnRecordsAndReopensTheCalendar) {
+  WriteSettings({{"lpo2", "1500"}, {"tpo2", "1800"}});
+  WriteList(6, "09:00*%*00Saturday only*%*");
+  WriteList(7, "08:00*%*00Sunday only*%*");
+  notebook::frmMain& f = Open();
+  ASSERT_EQ(Column(f.List[1], 3), QStringList{"09:00| Saturday only"});
+  f.Calendar->move(0, 0);
+  Tick(Moment("23:59:58"));
+  Tick(Moment("00:00:00", QDate(2024, 3, 17)));
+  EXPECT_EQ(f.Label[2]->text(), "1");
+  EXPECT_EQ(f.Label[3]->text(), "20240317");
+  EXPECT_EQ(Column(f.List[1], 3), QStringList{"08:00| Sunday only"});
+  EXPECT_EQ(f.Label[1]->text(), "08:00");
+  EXPECT_EQ(f.Calendar->MonthView1->selectedDate(), QDate(2024, 3, 17));
+  EXPECT_EQ(f.Calendar->pos(), QPoint(100, 120)) << "placed again from lpo2 and tpo2";
+
+  // The date moved to another weekday outside midnight is noticed by the weekday test.
+  Tick(Moment("12:00:00", QDate(2024, 3, 16)));
+  EXPECT_EQ(Column(f.List[1], 3), QStringList{"09:00| Saturday only"});
+}
+
+TEST_F(NotebookWindow, ANewDayWhileTheDayListIsShownLoadsTheCalendarsDateAndTypesTheCaption) {
+  WriteList(0, "09:00*%*00Every day*%*");
+  notebook::frmMain& f = Open();
+  ClickRow(f.List[1], 0);
+  ASSERT_TRUE(f.List[1]->isHidden());
+  Tick(Moment("00:00:00", QDate(2024, 3, 17)));
+  EXPECT_EQ(f.PickedDayMode, -1);
+  EXPECT_FALSE(f.List[2]->isHidden());
+  EXPECT_EQ(Column(f.List[2], 3), QStringList{"09:00| Every day"});
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 1) << "the timeline is rebuilt while hidden";
+  EXPECT_EQ(f.Calendar->windowTitle(), "");
+  for (int i = 0; i < 30 && f.Timer3.isActive(); ++i) f.Timer3_Tick();
+  EXPECT_EQ(f.Calendar->windowTitle(), "((Today: 17:03:2024))");
+  QTest::mouseClick(f.btn[2], Qt::LeftButton);
+  EXPECT_EQ(f.Calendar->windowTitle(), "Calendar");
+}
+
+TEST_F(NotebookWindow, ATimelineClickOpensThePaneWithEveryRecordOfThatTime) {
+  WriteList(0, "10:15*%*00First*%*11:00*%*00Second\r\nline\r\n\r\n*%*11:00*%*00Third*%*");
+  notebook::frmMain& f = Open();
+  ClickRow(f.List[1], 1);
+  EXPECT_TRUE(f.List[1]->isHidden());
+  EXPECT_FALSE(f.List[2]->isHidden());
+  EXPECT_FALSE(f.Frame1->isHidden());
+  EXPECT_EQ(f.PickedDayMode, 0);
+  EXPECT_EQ(Selected(f.List[2]), QList<int>({1, 2}));
+  EXPECT_EQ(Icons(f.List[2]), QList<int>({7, 1, 7}));
+  EXPECT_EQ(f.Text[1]->toPlainText(), "Second\nline");
+  EXPECT_EQ(f.Label[14]->text(), "11:00");
+  EXPECT_EQ(f.Label[6]->text(), "");
+  EXPECT_EQ(f.Label[12]->text(), "2 MESSAGES about this time!!!");
+  EXPECT_TRUE(f.Label[11]->isHidden());
+  EXPECT_EQ(Selected(f.List[1]), QList<int>{0}) << "the timeline keeps the due record";
+
+  // A key in the day list follows the selection; a time of its own has no count line.
+  f.List[2]->setFocus();
+  QTest::keyClick(f.List[2], Qt::Key_Home);
+  EXPECT_EQ(f.Text[1]->toPlainText(), "First");
+  EXPECT_EQ(f.Label[12]->text(), "");
+
+  // The due record advancing meanwhile shows the timeline's count line again.
+  Tick(Moment("10:16:00"));
+  EXPECT_FALSE(f.Label[11]->isHidden());
+
+  QTest::mouseClick(f.btn[2], Qt::LeftButton);
+  EXPECT_FALSE(f.List[1]->isHidden());
+  EXPECT_TRUE(f.List[2]->isHidden());
+  EXPECT_EQ(f.List[2]->topLevelItemCount(), 0);
+  EXPECT_TRUE(f.Frame1->isHidden());
+  EXPECT_EQ(Selected(f.List[1]), QList<int>({1, 2}));
+  EXPECT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
+  EXPECT_EQ(folder->setting("lpo2"), QString::number(f.Calendar->x() * 15)) << "the button saved the positions";
+}
+
+TEST_F(NotebookWindow, ARightClickOnThePaneBoxCopiesItsText) {
+  WriteList(0, "10:15*%*00Copy me\r\nplease*%*");
+  notebook::frmMain& f = Open();
+  ClickRow(f.List[1], 0);
+  QTest::mouseClick(f.Text[1]->viewport(), Qt::RightButton);
+  EXPECT_EQ(f.Copy->CopySource, 1);
+  f.Copy->mfile->hide();
+  f.Copy->mcopyall->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "Copy me\nplease");
+}
+
+TEST_F(NotebookWindow, TheColumnBoxSetsTheWidthsAndOnlyTheMouseWritesTheKey) {
+  WriteSettings({{"vfrom1", "0"}});
+  notebook::frmMain& f = Open();
+  EXPECT_FALSE(f.Check->isChecked());
+  EXPECT_EQ(f.List[1]->columnWidth(2), 1) << "hidden by a width of 1, not removed";
+  EXPECT_EQ(f.List[1]->columnWidth(3), 9450 / 15);
+  QTest::mouseClick(f.Check, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(f.List[2]->columnWidth(2), 2000 / 15);
+  EXPECT_EQ(f.List[2]->columnWidth(3), 7450 / 15);
+  EXPECT_EQ(folder->setting("vfrom1"), "1");
+}
+
+TEST_F(NotebookWindow, LayoutFollowsFsrebigAndStaysOnTheScreen) {
+  // The offscreen screen is 12000 twips high.
+  WriteSettings({{"fsrebig", "1"}, {"tpo", "3000"}});
+  notebook::frmMain& tall = Open();
+  EXPECT_EQ(tall.y(), 0);
+  EXPECT_EQ(tall.height(), (12000 - 600) / 15);
+  EXPECT_EQ(tall.List[1]->height(), (12000 - 600 - 4305) / 15);
+  form.reset();
+  WriteSettings({{"fsrebig", "0"}, {"tpo", "9000"}, {"lpo", "-500"}});
+  notebook::frmMain& compact = Open();
+  EXPECT_EQ(compact.height(), 7600 / 15);
+  EXPECT_EQ(compact.x(), 0);
+  EXPECT_EQ(compact.y() * 15, 12000 - compact.height() * 15 - 600) << "moved up to keep 600 twips free";
+}
+
+TEST_F(NotebookWindow, MalformedSettingsTakeTheirDefaults) {
+  WriteSettings({{"w1", "Sunday"}, {"lpo", "left"}, {"m2width", "?"}, {"chch", "1,1"}, {"lbgc", "-5"},
+                 {"fsrebig", "<missing>"}, {"dd(0)", "<missing>"}});
+  WriteList(0, "10:15*%*00Still shown*%*");
+  notebook::frmMain& f = Open();
+  EXPECT_EQ(Column(f.List[1], 3), QStringList{"10:15| Still shown"});
+  EXPECT_EQ(f.Text[0]->width(), 5100 / 15);
+}
+
+TEST_F(NotebookWindow, ASavedWeekendChangeReloadsTodayAndASecondApplyDoesNot) {
+  WriteList(0, "10:15*%*00Every day*%*");
+  notebook::frmMain& f = Open();
+  ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
+  WriteIni("w1", "7");  // Saturday is a weekend day now
+  f.pActiv();
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 0);
+  WriteIni("w1", "0");
+  WriteIni("lbgc", "255");
+  f.pActiv();
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 1);
+  WriteList(0, "10:20*%*00Changed on disk*%*");
+  f.pActiv();
+  EXPECT_EQ(Column(f.List[1], 3), QStringList{"10:15| Every day"}) << "nothing day-choosing changed";
+}
+
+// ---- closing ----
+
+TEST_F(NotebookWindow, ClosingWritesTheViewClosedSignalOnlyOverNothingPending) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"0", "3"}, {"<missing>", "3"}, {"3", "3"}, {"1", "1"}, {"2", "2"}, {"4", "4"}, {"5", "5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    WriteSettings({{"ediset", c.before}});
+    Open().close();
+    EXPECT_EQ(folder->setting("ediset"), c.after);
+    form.reset();
+  }
+}
+
+TEST_F(NotebookWindow, OkeyAndTheCloseBoxSaveThePositionsOnce) {
+  WriteSettings({{"fsrebig", "0"}});
+  notebook::frmMain& f = Open();
+  f.move(30, 150);
+  f.Calendar->move(60, 75);
+  QTest::mouseClick(f.btn[1], Qt::LeftButton);
+  EXPECT_EQ(folder->setting("lpo"), "450");
+  EXPECT_EQ(folder->setting("tpo"), "2250");
+  EXPECT_EQ(folder->setting("lpo2"), "900");
+  EXPECT_EQ(folder->setting("tpo2"), "1125");
+  EXPECT_EQ(f.PositionsSaved, "1");
+  form.reset();
+
+  notebook::frmMain& g = Open();
+  EXPECT_EQ(g.pos(), QPoint(30, 150)) << "the next run opens where the last one closed";
+  EXPECT_EQ(g.Calendar->pos(), QPoint(60, 75));
+  g.move(20, 45);
+  g.close();
+  EXPECT_EQ(folder->setting("lpo"), "300");
+  EXPECT_EQ(folder->setting("ediset"), "3");
+}
+
+TEST_F(NotebookWindow, AddEditStartsTheEditorAndCloses) {
+  int ended = 0;
+  notebook::frmMain& f = Open();
+  f.OnEnded = [&] { ++ended; };
+  QTest::mouseClick(f.btn[0], Qt::LeftButton);
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder->started().contains("Editor"); }, 3000));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(folder->setting("ediset"), "3");
+}
+
+TEST_F(NotebookWindow, AnEditorThatCannotStartLeavesNotebookOpen) {
+  QFile::remove(folder->file("Editor"));
+  int ended = 0;
+  notebook::frmMain& f = Open();
+  f.OnEnded = [&] { ++ended; };
+  QTest::mouseClick(f.btn[0], Qt::LeftButton);
+  EXPECT_EQ(boxes, QStringList{"The program \"Editor\" could not be started."});
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarButNotAfterAForeignPress) {
+  for (bool fromCalendar : {false, true}) {
+    SCOPED_TRACE(fromCalendar);
+    int ended = 0;
+    notebook::frmMain& f = Open();
+    f.OnEnded = [&] { ++ended; };
+    QWidget* target = fromCalendar ? static_cast<QWidget*>(f.Calendar->MonthView1) : f.List[1];
+    QTest::keyRelease(target, Qt::Key_Escape);
+    EXPECT_EQ(ended, fromCalendar ? 1 : 0) << "the window closes only after its own press";
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(ended, 1);
+    form.reset();
+  }
+}
+
+}  // namespace
