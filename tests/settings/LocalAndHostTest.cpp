@@ -1,0 +1,85 @@
+// The local settings dialog, and both dialogs opened from the Editor's menu.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "editor/XPButton.h"
+#include "editor/frmMain.h"
+#include "settings/Selection2b.h"
+#include "tests/settings/Selection2Fixture.h"
+
+using Selection2bTest = DialogTest;
+
+TEST_F(Selection2bTest, ShowsTheStoredMinutesEachTimeAndSaveWritesThem) {
+  WriteIni("vcbut1", "12");
+  WriteIni("vcbut2", "x");  // not a choice: the default shows
+  WriteIni("ediset", "0");
+  settings::Selection2b local(&host);
+  local.show();
+  EXPECT_EQ(local.cbo[0]->currentText(), "12");
+  EXPECT_EQ(local.cbo[1]->currentText(), common::DefaultOf("vcbut2"));
+  local.cbo[0]->setCurrentText("40");
+  Click(local.btn[1]);  // Cancel
+  EXPECT_EQ(host.calls, std::vector<QString>{"show"});
+  EXPECT_EQ(ReadIni("vcbut1"), "12");
+  local.show();
+  EXPECT_EQ(local.cbo[0]->currentText(), "12");
+  local.cbo[0]->setCurrentText("0");
+  Click(local.btn[0]);  // Save
+  EXPECT_FALSE(local.isVisible());
+  EXPECT_EQ(ReadIni("vcbut1"), "0");
+  EXPECT_EQ(ReadIni("vcbut2"), common::DefaultOf("vcbut2"));
+  EXPECT_EQ(ReadIni("ediset"), "0");
+  EXPECT_EQ(host.calls, (std::vector<QString>{"show", "show", "apply"}));
+}
+
+using EditorHostsSettings = DialogTest;
+
+TEST_F(EditorHostsSettings, GeneralHidesTheEditorAndSaveBringsItBackSwept) {
+  WriteIni("DIS", "1");
+  WriteIni("ediset", "0");
+  WriteFile("2.ini");
+  frmMain editor;
+  editor.show();
+  editor.pActiv();
+  editor.mnuSett->trigger();
+  ASSERT_NE(editor.Selection2, nullptr);
+  EXPECT_TRUE(editor.Selection2->isVisible());
+  EXPECT_FALSE(editor.isVisible());
+  editor.Selection2->TS[0]->setText("Hello");
+  Click(editor.Selection2->btn[0]);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_FALSE(editor.isEnabled());
+  EXPECT_TRUE(editor.prog1->isVisible());
+  EXPECT_EQ(ReadIni("ediset"), "1");
+  EXPECT_EQ(editor.SpeechTexts[0], "Hello");
+  EXPECT_FALSE(QFile::exists(dir.filePath("2.ini")));
+  for (int i = 0; i < 100; ++i) editor.Tp_Timer();
+  EXPECT_TRUE(editor.isEnabled());
+  EXPECT_FALSE(editor.prog1->isVisible());
+
+  editor.mnuSett->trigger();  // the same dialog again, as it was left
+  EXPECT_EQ(editor.Selection2->TS[0]->text(), "Hello");
+  Click(editor.Selection2->btn[1]);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(editor.isEnabled());
+}
+
+TEST_F(EditorHostsSettings, LocalSaveRecaptionsTheQuickOffsetButtons) {
+  WriteIni("DIS", "1");
+  frmMain editor;
+  editor.show();
+  editor.pActiv();
+  const QString before = editor.btnn[2]->Caption();
+  editor.mnuSett2->trigger();
+  ASSERT_NE(editor.Selection2b, nullptr);
+  EXPECT_FALSE(editor.isVisible());
+  editor.Selection2b->cbo[0]->setCurrentText("45");
+  Click(editor.Selection2b->btn[0]);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(ReadIni("vcbut1"), "45");
+  EXPECT_NE(editor.btnn[2]->Caption(), before);
+  EXPECT_TRUE(editor.btnn[2]->Caption().contains("45"));
+}

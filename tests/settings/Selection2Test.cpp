@@ -1,0 +1,275 @@
+// The settings dialog driven as a person would: Save, Cancel, the preview, the choosers, the
+// vacation and weekend controls and the speech tests.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "common/DefaultSettings.h"
+#include "common/INIFunctions.h"
+#include "platform/units.h"
+#include "scheduler/Message.h"
+#include "settings/SizeChecks.h"
+#include "tests/settings/Selection2Fixture.h"
+
+using settings::Selection2;
+
+using Selection2Save = DialogTest;
+
+TEST_F(Selection2Save, WritesEveryKeyThenTheSignalAndTheHostComesBackBehindItsSweep) {
+  struct Case {
+    bool applyLast;
+    std::vector<QString> calls;
+  } cases[] = {
+      {false, {"apply", "show", "disable", "sweep"}},  // Editor, Notebook
+      {true, {"show", "disable", "sweep", "apply"}},   // Calmoro
+  };
+  for (const Case& c : cases) {
+    host.calls.clear();
+    host.applyLast = c.applyLast;
+    WriteIni("ediset", "0");
+    for (const char* key : {"cboh", "textbh", "vsbm"}) WriteIni(key, "stale");
+    WriteFile("2.ini");
+    Open();
+    form->TS[0]->setText("  At  ");
+    Click(form->btn[0]);
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath("2.ini")));
+    EXPECT_EQ(ReadIni("ediset"), "1");
+    EXPECT_EQ(ReadIni("cboh"), common::DefaultOf("cboh"));
+    EXPECT_EQ(ReadIni("vsbm"), "1");
+    EXPECT_EQ(ReadIni("textbh"), "At");
+    EXPECT_EQ(host.speech[0], "At");
+    EXPECT_EQ(ReadIni("mwidth"), QString::number(form->LabelWidth(3)));
+  }
+}
+
+TEST_F(Selection2Save, SaveOwnCorrectionsShowInTheControls) {
+  Open();
+  form->TabStrip1->setCurrentIndex(6);
+  form->Check1[0]->click();  // vacation on, but no kind group ticked
+  EXPECT_TRUE(form->CboD[0]->isEnabled());
+  EXPECT_EQ(host.flags.value(0), "1");
+  Pick(form->cbo[1], "08");
+  Pick(form->cbo[6], "05");
+  form->Label[20]->setFont(QFont("Sans", 20));
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("chch"), "0,0,0,0,0,0");
+  EXPECT_FALSE(form->Check1[0]->isChecked());
+  EXPECT_FALSE(form->CboD[0]->isEnabled());
+  EXPECT_EQ(host.flags.value(0), "0");
+  EXPECT_EQ(ReadIni("cbov") + ReadIni("cbov2"), "0808");
+  EXPECT_EQ(form->cbo[6]->currentText(), "08");
+  EXPECT_EQ(ReadIni("lfsize"), "16");
+}
+
+TEST_F(Selection2Save, WeekendsAsWeekdayNumbersAndAnUnknownNumberKept) {
+  WriteIni("w3", "9");
+  Open();
+  EXPECT_EQ(form->cbo[4]->currentIndex(), -1);
+  Pick(form->cbo[2], "Sunday");
+  Pick(form->cbo[3], "Saturday");
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("w1") + ReadIni("w2") + ReadIni("w3"), "179");
+}
+
+TEST_F(Selection2Save, AnEmptySettingsFileLoadsDefaultsAndSavesThem) {
+  QFile::remove(SettingsFile);
+  Open();
+  Click(form->btn[0]);
+  for (const char* key : {"mformc", "cboh", "chch", "w1", "vclose", "lfont", "mm(1)"})
+    EXPECT_EQ(ReadIni(key), common::DefaultOf(key)) << key;
+}
+
+using Selection2Cancel = DialogTest;
+
+TEST_F(Selection2Cancel, RestoresTheStoredValuesRewritesTheMessageFileAndWritesNoKey) {
+  WriteIni("ediset", "2");
+  Open();
+  const QByteArray stored = ReadFile("Brovik_Studio.INI");
+  Pick(form->cbo[5], "30");
+  form->SetSwatchColor(2, Qt::red);
+  form->TS[4]->setText("changed");
+  Click(form->btn[5]);  // Test
+  Click(form->btn[1]);  // Cancel
+  EXPECT_EQ(host.calls, std::vector<QString>{"show"});
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
+  EXPECT_EQ(form->cbo[5]->currentText(), common::DefaultOf("vclose"));
+  EXPECT_EQ(form->TS[4]->text(), "Message");
+  const QStringList line = MessageLine();
+  ASSERT_EQ(line.size(), 14);
+  EXPECT_EQ(line[0], "09:41");
+  EXPECT_EQ(line[3], common::DefaultOf("vclose"));
+  EXPECT_EQ(line[6], common::DefaultOf("mformc"));
+  EXPECT_EQ(line[13], "    Text of Message Here...");
+}
+
+TEST_F(Selection2Cancel, ReopenedAfterCancelsKeepsOneListOfMonths) {
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    Click(form->btn[1]);
+    form->show();
+  }
+  EXPECT_EQ(form->CboM[0]->count(), 12);
+  EXPECT_EQ(form->CboM[1]->count(), 12);
+}
+
+using Selection2Preview = DialogTest;
+
+TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
+  Open();
+  Pick(form->cbo[0], "20");
+  Pick(form->cbo[1], "03");
+  Pick(form->cbo[6], "08");
+  Click(form->btn[5]);
+  const QStringList line = MessageLine();
+  ASSERT_EQ(line.size(), 14);
+  scheduler::FontMeasurer measure(form->Label[3]->font());
+  EXPECT_EQ(line[4].toInt(), qRound(measure.WidthTwips(QString(20, 'X'))));
+  EXPECT_EQ(line[5].toInt(), qRound(measure.HeightTwips("X\r\nX\r\nX")));
+  EXPECT_EQ(line[10], form->Label[3]->font().family());
+}
+
+TEST_F(Selection2Preview, RefusedLineLengthReturnsToTheStoredValue) {
+  WriteIni("cboh", "30");
+  Open();
+  form->ScreenWidth = 100000;
+  Pick(form->cbo[0], "40");  // accepted on a wide screen
+  EXPECT_TRUE(boxes.empty());
+  form->ScreenWidth = 100;
+  Pick(form->cbo[0], "70");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, settings::kLineWiderThanDesktop);
+  EXPECT_EQ(boxes[0].title, "Editor");
+  EXPECT_EQ(form->cbo[0]->currentText(), "30");
+}
+
+TEST_F(Selection2Preview, RefusedMessageFontFallsBackToTheStoredOne) {
+  WriteIni("mfont", "Serif");
+  Open();
+  form->ScreenWidth = 2000;
+  QFont huge("Sans", 72);
+  choosers->fonts = {huge, huge};
+  reply = QMessageBox::Yes;  // first refusal: choose again, starting from the refused font
+  boxes.clear();
+  platform::SetMsgBoxAnswerer([this](const platform::MsgBoxCall& call) {
+    boxes.push_back(call);
+    return boxes.size() == 1 ? QMessageBox::Yes : QMessageBox::No;
+  });
+  Click(form->btn[6]);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, settings::kMessageFontTooWide);
+  EXPECT_EQ(boxes[0].title, "");
+  ASSERT_EQ(choosers->opened.size(), 2u);
+  EXPECT_EQ(choosers->opened[1].pointSize(), 72);
+  EXPECT_EQ(form->Label[3]->font().family(), "Serif");
+  EXPECT_TRUE(form->PrimeMessageFont);
+}
+
+TEST_F(Selection2Preview, AcceptedFontsAndColoursAreSaved) {
+  Open();
+  choosers->fonts = {QFont("Serif", 11, QFont::Bold), QFont("Mono", 9)};
+  choosers->colors = {QColor(0x10, 0x20, 0x30)};
+  Click(form->btn[6]);
+  Click(form->btn[7]);
+  Click(form->btn[2]);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form->Label[9]->font().family(), "Serif");
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("mfont") + ReadIni("mfsize") + ReadIni("mbold"), "Serif11True");
+  EXPECT_EQ(ReadIni("m2font") + ReadIni("m2fsize"), "Mono9");
+  EXPECT_EQ(ReadIni("mformc"), QString::number(0x302010));
+}
+
+using Selection2Vacation = DialogTest;
+
+TEST_F(Selection2Vacation, MonthPicksRefillTheDayLists) {
+  WriteIni("mm(0)", "0");
+  WriteIni("dd(0)", "31");
+  WriteIni("chch", "1,0,0,1,0,0");
+  Open();
+  EXPECT_EQ(host.flags.join(','), "1,0,0,1,0,0");
+  EXPECT_EQ(form->Check1[0]->text(), "<< uncheck to Disable vacation settings!");
+  Pick(form->CboM[0], "April");
+  EXPECT_EQ(form->CboD[0]->currentText(), "30");
+  Pick(form->CboM[0], "January");
+  EXPECT_EQ(form->CboD[0]->currentText(), "30");
+  form->CboM[1]->setEditText("march");  // typed in lower case: ignored
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("mm(0)") + "/" + ReadIni("dd(0)"), "0/30");
+  EXPECT_EQ(ReadIni("mm(1)"), common::DefaultOf("mm(1)"));
+  EXPECT_EQ(ReadIni("chch"), "1,0,0,1,0,0");
+}
+
+TEST_F(Selection2Vacation, SwitchOffKeepsTheGroups) {
+  WriteIni("chch", "1,1,0,0,0,1");
+  Open();
+  form->Check1[0]->click();
+  EXPECT_FALSE(form->Check1[1]->isEnabled());
+  EXPECT_EQ(host.flags.join(','), "0,1,0,0,0,1");
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("chch"), "0,1,0,0,0,1");
+}
+
+namespace {
+
+class RecordingVoice : public platform::Voice {
+ public:
+  explicit RecordingVoice(QStringList* said) : said_(said) {}
+  void Speak(const QString& text) override { *said_ << text; }
+  void WaitUntilDone() override {}
+
+ private:
+  QStringList* said_;
+};
+
+}  // namespace
+
+using Selection2Speech = DialogTest;
+
+TEST_F(Selection2Speech, EachTestSpeaksItsOwnGroupAsTyped) {
+  Open();
+  QStringList said;
+  form->SetVoiceFactory([&] { return std::make_unique<RecordingVoice>(&said); });
+  form->TS[7]->setText("Slide at");
+  form->TSSample[1]->setPlainText("   ");
+  Click(form->btn[9]);
+  Click(form->btn[11]);
+  ASSERT_EQ(said.size(), 4);
+  EXPECT_EQ(said[0].simplified(), "Now 10 hours and 35 minutes Message");
+  EXPECT_EQ(said[1], "The message text");
+  EXPECT_EQ(said[2].simplified(), "Slide at 10 h a 35 m M");
+  EXPECT_EQ(said[3], "");
+  EXPECT_NE(form->TestVoice, nullptr);
+}
+
+TEST_F(Selection2Speech, SpeakChecksComparedWithZero) {
+  WriteIni("vsbm", "2");
+  WriteIni("vsssm", "0");
+  Open();
+  EXPECT_TRUE(form->Check[0]->isChecked());
+  EXPECT_FALSE(form->Check[7]->isChecked());
+  Click(form->btn[0]);
+  EXPECT_EQ(ReadIni("vsbm") + ReadIni("vsssm"), "10");
+}
+
+using Selection2Tabs = DialogTest;
+
+TEST_F(Selection2Tabs, OneFrameAtATimeAndTheLastTabKeptWhenReopened) {
+  Open();
+  EXPECT_TRUE(form->FrameList1[1]->isVisible());
+  form->TabStrip1->setCurrentIndex(3);  // "Forms"
+  EXPECT_FALSE(form->FrameList1[1]->isVisible());
+  EXPECT_TRUE(form->FrameList1[4]->isVisible());
+  Click(form->btn[1]);
+  form->show();
+  EXPECT_EQ(form->ShownTab, 4);
+  EXPECT_TRUE(form->FrameList1[4]->isVisible());
+  EXPECT_FALSE(form->btn[16]->isHidden());  // window colours belong to the built-in dialog
+}
