@@ -28,6 +28,7 @@
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/ViewLayout.h"
+#include "settings/Selection2.h"
 
 namespace notebook {
 namespace {
@@ -301,7 +302,9 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
 
 void frmMain::mnuSett_Click() {
-  // The settings dialog is not built into Notebook yet; the item waits for it.
+  if (!Selection2) Selection2 = new settings::Selection2(this, this);
+  Selection2->show();
+  HideMain();
 }
 
 void frmMain::StartProgressSweep() {

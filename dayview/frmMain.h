@@ -21,6 +21,9 @@
 
 class cal;
 class CopyMenu;
+namespace settings {
+class Selection2;
+}  // namespace settings
 
 namespace notebook {
 
@@ -46,6 +49,7 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   QMenu* mnuMenu;
   QAction* mnuActivate;
   QAction* mnuSett;
+  settings::Selection2* Selection2 = nullptr;  // made at first use, then kept
   QAction* mnuAbout;
   QAction* mnuHelp;
   QAction* mnuExit;

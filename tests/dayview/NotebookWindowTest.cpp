@@ -4,6 +4,8 @@
 #include <QClipboard>
 
 #include "dayview/CopyMenu.h"
+#include "dayview/cal.h"
+#include "settings/Selection2.h"
 #include "tests/dayview/NotebookFixture.h"
 
 namespace {
@@ -255,6 +257,25 @@ TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarButNotAfterAForeignPr
     EXPECT_EQ(ended, 1);
     form.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotebookWindow, SettingsHideBothWindowsAndSaveBringsThemBackSwept) {
+  WriteSettings({{"ediset", "0"}});
+  notebook::frmMain& f = Open();
+  f.mnuSett->trigger();
+  ASSERT_NE(f.Selection2, nullptr);
+  EXPECT_TRUE(f.Selection2->isVisible());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_FALSE(f.Calendar->isVisible());
+  QTest::mouseClick(f.Selection2->btn[0], Qt::LeftButton);  // Save
+  EXPECT_EQ(ReadIni("ediset"), "1");
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.Calendar->isVisible());
+  EXPECT_FALSE(f.isEnabled()) << "behind the progress sweep";
 }
 
 }  // namespace
