@@ -83,10 +83,8 @@ class frmMain : public QWidget {
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;
-  bool EscPressedHere = false;  // the last key pressed was Esc, inside this window
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -94,7 +92,6 @@ class frmMain : public QWidget {
   void BuildMenu();
   void FillLists();
   void RestorePosition();
-  void bMenu_Click();
   void ShowKindList(int kind);
   void SetShownIcon(int i);
   void SaveAndClose();
