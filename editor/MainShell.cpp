@@ -67,12 +67,14 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks) {
 
 void BindEscClose(QWidget* form) { new EscCloseFilter(form); }
 
-QTimer* StartClock(QWidget* form, QLabel* clock) {
+QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick) {
   auto* timer = new QTimer(form);
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, clock, [clock] {
+  QObject::connect(timer, &QTimer::timeout, clock, [clock, minuteTick] {
     const QString now = platform::Now().toString("hh:mm");
-    if (clock->text() != now) clock->setText(now);
+    if (clock->text() == now) return;
+    clock->setText(now);
+    if (minuteTick) minuteTick();
   });
   timer->start();
   return timer;

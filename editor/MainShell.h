@@ -2,6 +2,7 @@
 // Help and Exit items, Esc, the 10 ms clock and the progress sweep after a settings save.
 #pragma once
 #include <QString>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -27,8 +28,8 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks);
 void BindEscClose(QWidget* form);
 
 // Timer1: every 10 ms the clock label shows the time "hh:mm"; the label's text changes only when
-// the minute does, so its change is a minute tick.
-QTimer* StartClock(QWidget* form, QLabel* clock);
+// the minute does, so its change is a minute tick, reported to minuteTick when given.
+QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick = {});
 
 // One tick of Tp: the bar grows by one; at 100 it goes back to 0 and hides, the sweep stops and
 // the form takes input again.
