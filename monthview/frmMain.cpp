@@ -111,6 +111,7 @@ ViewList* MakeList(QWidget* parent, const QStringList& captions, const QList<int
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
+  list->header()->setMinimumSectionSize(1);
   for (int c = 0; c < widths.size(); ++c) list->setColumnWidth(c, TwipsToPixels(widths[c]));
   return list;
 }
