@@ -1,6 +1,8 @@
 // The Editor's display settings read into one value, and the compact and tall layouts.
 #include "editor/EditorLook.h"
 
+#include "settings/SettingsHost.h"
+
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
@@ -20,12 +22,7 @@ QString OffsetMinutes(const QString& key) {
 
 }  // namespace
 
-const std::array<QString, 12>& SpeechTextKeys() {
-  static const std::array<QString, 12> keys = {"textbh",  "textah",  "textbmi",  "textami",
-                                               "onemins", "textbm",  "textbh2",  "textah2",
-                                               "textbmi2", "textami2", "onemins2", "textbm2"};
-  return keys;
-}
+const std::array<QString, 12>& SpeechTextKeys() { return settings::SpeechTextKeys(); }
 
 EditorLook ReadEditorLook() {
   EditorLook look;

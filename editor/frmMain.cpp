@@ -25,6 +25,8 @@
 #include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
+#include "settings/Selection2.h"
+#include "settings/Selection2b.h"
 #include "editor/ListDisplay.h"
 #include "editor/MainShell.h"
 #include "editor/RecordEntry.h"
@@ -274,6 +276,8 @@ void frmMain::BuildMenu() {
   QMenu* mnuSett1 = mnuMenu->addMenu("Settings");
   mnuSett = mnuSett1->addAction("GENERAL");
   mnuSett2 = mnuSett1->addAction("Local");
+  connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
+  connect(mnuSett2, &QAction::triggered, this, &frmMain::mnuSett2_Click);
   mnuAbout = mnuMenu->addAction("About");
   common::BindAboutItem(mnuAbout);
   mnuHelp = editor::AddHelpItem(mnuMenu, 28);
@@ -366,6 +370,23 @@ void frmMain::Timer2_Timer() {
     cboDate->setCurrentText("Special day");
     store.CurrentKind = 8;
   }
+}
+
+void frmMain::mnuSett_Click() {
+  if (!Selection2) Selection2 = new settings::Selection2(this, this);
+  Selection2->show();
+  HideMain();
+}
+
+void frmMain::mnuSett2_Click() {
+  if (!Selection2b) Selection2b = new settings::Selection2b(this, this);
+  Selection2b->show();
+  HideMain();
+}
+
+void frmMain::StartProgressSweep() {
+  prog1->show();
+  Tp->start();
 }
 
 void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }

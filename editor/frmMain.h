@@ -6,6 +6,7 @@
 
 #include "editor/EditorLook.h"
 #include "records/RecordStore.h"
+#include "settings/SettingsHost.h"
 
 class QAction;
 class QComboBox;
@@ -21,8 +22,12 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class XPButton;
+namespace settings {
+class Selection2;
+class Selection2b;
+}  // namespace settings
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, public settings::SettingsHost {
   Q_OBJECT
 
  public:
@@ -83,6 +88,22 @@ class frmMain : public QWidget {
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;
+
+  // The settings dialogs, made when first opened and kept for the rest of the run.
+  settings::Selection2* Selection2 = nullptr;
+  settings::Selection2b* Selection2b = nullptr;
+  void mnuSett_Click();
+  void mnuSett2_Click();
+
+  // What the settings dialogs need of their host.
+  void ApplySettings() override { pActiv(); }
+  void ShowMain() override { show(); }
+  void HideMain() override { hide(); }
+  void SetMainEnabled(bool enabled) override { setEnabled(enabled); }
+  void StartProgressSweep() override;
+  std::array<QString, 12>& SpeechTextCopies() override { return SpeechTexts; }
+  QStringList& SharedVacationFlags() override { return VacationFlags; }
+  QString ProgramTitle() const override { return QStringLiteral("Editor"); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -32,6 +32,7 @@
 #include "platform/process.h"
 #include "platform/units.h"
 #include "scheduler/MessagePane.h"
+#include "settings/Selection2.h"
 
 namespace monthview {
 namespace {
@@ -264,6 +265,7 @@ void frmMain::BuildControls() {
   prog1 = new QProgressBar(this);
   prog1->setRange(0, 100);
   prog1->setTextVisible(false);
+  prog1->setValue(0);
   Place(prog1, 3000, 2520, 5100, 240);
   prog1->hide();
 
@@ -274,8 +276,8 @@ void frmMain::BuildMenu() {
   mnuMenu = new QMenu("Menu", this);
   mnuActivate = mnuMenu->addAction("Activate when Windows start");
   common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
-  // The settings dialog is built into the program once it exists; until then the item is inert.
   mnuSett = mnuMenu->addAction("Settings");
+  connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   mnuAbout = mnuMenu->addAction("About");
   common::BindAboutItem(mnuAbout);
   mnuHelp = editor::AddHelpItem(mnuMenu, 28);
@@ -310,6 +312,17 @@ void frmMain::Timer3_Timer() {
 }
 
 void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
+
+void frmMain::mnuSett_Click() {
+  if (!Selection2) Selection2 = new settings::Selection2(this, this);
+  Selection2->show();
+  HideMain();
+}
+
+void frmMain::StartProgressSweep() {
+  prog1->show();
+  Tp->start();
+}
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {

@@ -7,6 +7,7 @@
 
 #include "monthview/MonthRecords.h"
 #include "scheduler/DateRecords.h"
+#include "settings/SettingsHost.h"
 
 class QAction;
 class QCheckBox;
@@ -20,11 +21,15 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace settings {
+class Selection2;
+}
+
 namespace monthview {
 
 class cal;
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, public settings::SettingsHost {
   Q_OBJECT
 
  public:
@@ -80,6 +85,20 @@ class frmMain : public QWidget {
   QProgressBar* prog1;
   QTimer *Timer1, *Timer2, *Timer3, *Tp;
   cal* Kinds;  // the Kind-of-records window
+  settings::Selection2* Selection2 = nullptr;  // the settings dialog, made at its first opening
+  void mnuSett_Click();
+
+  // What the settings dialog asks of its host: Calmoro applies last, after the sweep has started.
+  void ApplySettings() override { pAct(); }
+  bool AppliesAfterSweep() const override { return true; }
+  void ShowMain() override { show(); }
+  void HideMain() override { hide(); }
+  void SetMainEnabled(bool enabled) override { setEnabled(enabled); }
+  void StartProgressSweep() override;
+  std::array<QString, 12>& SpeechTextCopies() override { return SpeechTexts; }
+  QStringList& SharedVacationFlags() override { return VacationFlags; }
+  QString ProgramTitle() const override { return QStringLiteral("Calmoro"); }
+  bool ShowsCurrentListsCaption() const override { return false; }
 
   // Program-wide values of Calmoro.
   bool Activated = false;

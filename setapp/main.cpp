@@ -1,11 +1,11 @@
-// Set: the settings dialog as a program of its own.
+// Set: the settings dialog as a program of its own; it ends when the dialog closes.
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "setapp/SetProgram.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartRoutine("Set", "Actions", common::WhenNotSetUp::ShowAnyway);
-  return common::RunPlaceholderWindow("Settings");
+  return setapp::RunSet(app);
 }

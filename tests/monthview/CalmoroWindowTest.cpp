@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/units.h"
+#include "settings/Selection2.h"
 
 namespace {
 using monthview::frmMain;
@@ -276,6 +278,26 @@ TEST_F(CalmoroWindow, FromListColumnByMouseWritesItsSetting) {
   QTest::keyClick(form->Check, Qt::Key_Space);  // the keyboard changes the widths only
   EXPECT_EQ(Month()->columnWidth(3), platform::TwipsToPixels(2000));
   EXPECT_EQ(ReadIni("vfrom2"), "0");
+}
+
+TEST_F(CalmoroWindow, SettingsSaveShowsTheWindowBehindTheSweepAndAppliesLast) {
+  WriteIni("textbh", "Now it is");
+  WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
+  Open();
+  form->mnuSett->trigger();
+  ASSERT_TRUE(form->Selection2);
+  EXPECT_TRUE(form->isHidden());
+  form->Selection2->Save();
+  EXPECT_EQ(ReadIni("ediset"), "1");
+  EXPECT_EQ(ReadIni("textbh"), "Now it is");  // the speech texts go back unchanged
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isEnabled());
+  EXPECT_TRUE(form->prog1->isVisible());
+  EXPECT_TRUE(form->Tp->isActive());
+  EXPECT_EQ(form->SpeechTexts[0], "Now it is");
+  for (int i = 0; i < 100; ++i) form->Tp_Timer();
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_TRUE(form->prog1->isHidden());
 }
 
 TEST_F(CalmoroWindow, CaptionIsTypedOnceAfterTheFirstActivation) {

@@ -1,0 +1,37 @@
+// The Editor's local settings dialog: the minutes of the four quick-offset buttons.
+#pragma once
+#include <QWidget>
+#include <array>
+
+#include "settings/SettingsHost.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace settings {
+
+class Selection2b : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Selection2b(SettingsHost* host, QWidget* parent = nullptr);
+
+  void btn_Click(int index);  // 0 "Save", 1 "Cancel"
+
+  std::array<QComboBox*, 4> cbo{};
+  std::array<QPushButton*, 2> btn{};
+  std::array<QLabel*, 6> Label{};
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  SettingsHost* host_;
+};
+
+// The minutes a vcbut key shows: its stored text when it is one of "0" .. "60", else its default.
+QString OffsetMinutesShown(const QString& key);
+
+}  // namespace settings
