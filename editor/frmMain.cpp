@@ -21,7 +21,6 @@
 
 #include "common/About.h"
 #include "common/ChangeSignal.h"
-#include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/RunMenu.h"
@@ -32,6 +31,7 @@
 #include "settings/Selection2.h"
 #include "settings/Selection2b.h"
 #include "editor/ListDisplay.h"
+#include "editor/MainShell.h"
 #include "editor/RecordEntry.h"
 #include "editor/SelectedRecord.h"
 #include "editor/XPButton.h"
@@ -156,10 +156,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   DTPicker->setDate(platform::Now().date());
   Text2->setText(TodayDay());
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(10);
-  connect(Timer1, &QTimer::timeout, this, [this] { L0->setText(platform::Now().toString("hh:mm")); });
-  Timer1->start();
+  Timer1 = editor::StartClock(this, L0);
   Timer2 = new QTimer(this);
   Timer2->setInterval(500);
   connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
@@ -169,7 +166,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(Tp, &QTimer::timeout, this, &frmMain::Tp_Timer);
 
   common::BindHelpKey(this);
-  qApp->installEventFilter(this);
+  editor::BindEscClose(this);
 }
 
 frmMain::~frmMain() = default;
@@ -184,11 +181,6 @@ void frmMain::BuildControls() {
   Place(Shape1[1], 10200, 720, 975, 855);
   Place(Shape1[2], 10080, 735, 1095, 960);
   for (int i = 1; i < 3; ++i) Shape1[i]->setStyleSheet("background: #c0c0c0;");
-
-  bMenu = new QPushButton("Menu", this);
-  bMenu->setStyleSheet("background: #80ff80;");
-  Place(bMenu, 0, 0, 615, 255);
-  connect(bMenu, &QPushButton::clicked, this, &frmMain::bMenu_Click);
 
   auto combo = [this] {
     auto* box = new QComboBox(this);
@@ -296,11 +288,10 @@ void frmMain::BuildMenu() {
   connect(mnuSett2, &QAction::triggered, this, &frmMain::mnuSett2_Click);
   mnuAbout = mnuMenu->addAction("About");
   common::BindAboutItem(mnuAbout);
-  mnuHelp = mnuMenu->addAction("Help" + QString(28, ' ') + "(F1)");
-  connect(mnuHelp, &QAction::triggered, this, [] { common::ShowHelp(); });
+  mnuHelp = editor::AddHelpItem(mnuMenu, 28);
   mnuMenu->addSeparator();
-  mnuExit = mnuMenu->addAction("Exit" + QString(29, ' ') + "(esc)");
-  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+  mnuExit = editor::AddExitItem(mnuMenu, this, 29);
+  bMenu = editor::MakeMenuButton(this, mnuMenu);
 }
 
 void frmMain::FillLists() {
@@ -406,33 +397,7 @@ void frmMain::StartProgressSweep() {
   Tp->start();
 }
 
-void frmMain::Tp_Timer() {
-  prog1->setValue(prog1->value() + 1);
-  if (prog1->value() < 100) return;
-  prog1->setValue(0);
-  Tp->stop();
-  setEnabled(true);
-  prog1->hide();
-}
-
-// Esc closes the window on its release, but only when it was also pressed here: the press that
-// dismisses a message box, a menu or a drop-down list must not close the Editor with its release.
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->isAutoRepeat()) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  const bool here = widget && widget->window() == this;
-  if (type == QEvent::KeyPress) {
-    EscPressedHere = here && key->key() == Qt::Key_Escape;
-    return false;
-  }
-  if (!here || key->key() != Qt::Key_Escape || !EscPressedHere) return false;
-  EscPressedHere = false;
-  close();
-  return true;
-}
+void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
   if (store.ListsSaved == "n") {
@@ -443,9 +408,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (w != this && w->isVisible() && w->window() == w) w->close();
   event->accept();
 }
-
-// The menu puts the check mark of "Activate when Windows start" as it opens (common::BindRunMenu).
-void frmMain::bMenu_Click() { mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height()))); }
 
 // --- the kind selection and its entry controls
 

@@ -99,7 +99,6 @@ class frmMain : public QWidget, public settings::SettingsHost {
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;
-  bool EscPressedHere = false;  // the last key pressed was Esc, inside this window
 
   // The settings dialogs, made when first opened and kept for the rest of the run.
   settings::Selection2* Selection2 = nullptr;
@@ -118,7 +117,6 @@ class frmMain : public QWidget, public settings::SettingsHost {
   QString ProgramTitle() const override { return QStringLiteral("Editor"); }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -126,7 +124,6 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void BuildMenu();
   void FillLists();
   void RestorePosition();
-  void bMenu_Click();
   void ShowKindList(int kind);
   void SetShownIcon(int i);
   void SaveAndClose();

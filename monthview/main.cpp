@@ -1,12 +1,17 @@
 // Calmoro: the month view.
 #include <QApplication>
 
-#include "common/ChangeSignal.h"
 #include "common/INIFunctions.h"
-#include "common/PlaceholderWindow.h"
+#include "monthview/frmMain.h"
+#include "platform/activate.h"
+#include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartRoutine("Calmoro", "Calmoro", common::WhenNotSetUp::End);
-  return common::RunPlaceholderWindow("", [] { common::WriteViewClosed(); });
+  monthview::frmMain window;
+  platform::OnActivate(&window, [&window] { window.Form_Activate(); });
+  platform::OnTerminateRequest([&window] { window.close(); });
+  window.show();
+  return QApplication::exec();
 }

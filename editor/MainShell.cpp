@@ -1,0 +1,92 @@
+#include "editor/MainShell.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/Help.h"
+#include "platform/clock.h"
+#include "platform/units.h"
+
+namespace editor {
+namespace {
+
+class EscCloseFilter : public QObject {
+ public:
+  explicit EscCloseFilter(QWidget* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool here = widget && widget->window() == form_;
+    if (type == QEvent::KeyPress) {
+      pressedHere_ = here && key->key() == Qt::Key_Escape;
+      return false;
+    }
+    if (!here || key->key() != Qt::Key_Escape || !pressedHere_) return false;
+    pressedHere_ = false;
+    form_->close();
+    return true;
+  }
+
+ private:
+  QWidget* form_;
+  bool pressedHere_ = false;
+};
+
+}  // namespace
+
+QPushButton* MakeMenuButton(QWidget* form, QMenu* menu) {
+  auto* button = new QPushButton("Menu", form);
+  button->setStyleSheet("background: #80ff80;");
+  button->setGeometry(0, 0, platform::TwipsToPixels(615), platform::TwipsToPixels(255));
+  QObject::connect(button, &QPushButton::clicked, form,
+                   [form, button, menu] { menu->popup(form->mapToGlobal(QPoint(0, button->height()))); });
+  return button;
+}
+
+QAction* AddHelpItem(QMenu* menu, int blanks) {
+  QAction* item = menu->addAction("Help" + QString(blanks, ' ') + "(F1)");
+  QObject::connect(item, &QAction::triggered, menu, [] { common::ShowHelp(); });
+  return item;
+}
+
+QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks) {
+  QAction* item = menu->addAction("Exit" + QString(blanks, ' ') + "(esc)");
+  QObject::connect(item, &QAction::triggered, form, &QWidget::close);
+  return item;
+}
+
+void BindEscClose(QWidget* form) { new EscCloseFilter(form); }
+
+QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick) {
+  auto* timer = new QTimer(form);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, clock, [clock, minuteTick] {
+    const QString now = platform::Now().toString("hh:mm");
+    if (clock->text() == now) return;
+    clock->setText(now);
+    if (minuteTick) minuteTick();
+  });
+  timer->start();
+  return timer;
+}
+
+void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp) {
+  prog1->setValue(prog1->value() + 1);
+  if (prog1->value() < 100) return;
+  prog1->setValue(0);
+  Tp->stop();
+  form->setEnabled(true);
+  prog1->hide();
+}
+
+}  // namespace editor

@@ -1,0 +1,324 @@
+// Calmoro's main window in a temporary program folder, driven as a person would.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "common/INIFunctions.h"
+#include "monthview/cal.h"
+#include "monthview/frmMain.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+#include "settings/Selection2.h"
+
+namespace {
+using monthview::frmMain;
+
+class CalmoroWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform::SetProgramFolder(dir.path());
+    common::SetSettingsFileFromProgramFolder();
+    platform::SetProgramTitle("Calmoro");
+    SetTime(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+    platform::SetMsgBoxAnswerer([this](const platform::MsgBoxCall& call) {
+      boxes.push_back(call.text);
+      return QMessageBox::Ok;
+    });
+    WriteIni("DIS", "1");
+  }
+  void TearDown() override {
+    form.reset();
+    platform::SetMsgBoxAnswerer({});
+    platform::ReleaseClock();
+  }
+
+  // The window as Calmoro opens it: loaded, shown, first activation, start-up load.
+  void Open() {
+    form = std::make_unique<frmMain>();
+    form->show();
+    form->Form_Activate();
+    form->Timer2_Timer();
+  }
+  void Write(int kind, const QByteArray& bytes) {
+    QFile f(dir.filePath("list" + QByteArray::number(kind) + "r.rdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // Moves the clock and lets the 10 ms clock timer see the new minute.
+  void SetTime(const QDateTime& moment) {
+    platform::SetClock(moment);
+    if (form) QTest::qWait(40);
+  }
+
+  QTreeWidget* Month() { return form->List[12]; }
+  QTreeWidget* Day() { return form->dList[2]; }
+  static int Icon(QTreeWidget* list, int row) { return list->topLevelItem(row)->data(0, Qt::UserRole).toInt(); }
+  static QList<int> Selected(QTreeWidget* list) {
+    QList<int> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->isSelected()) rows << i + 1;
+    return rows;
+  }
+  static QStringList Column(QTreeWidget* list, int column) {
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
+    return out;
+  }
+  void ClickRow(QTreeWidget* list, int n) {
+    const QRect place = list->visualItemRect(list->topLevelItem(n - 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  }
+  void Switch() { QTest::mousePress(form->Command3, Qt::LeftButton); }
+  void ClickKind(int box) {
+    QCheckBox* b = form->Kinds->Check1[box];
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+  }
+  QString Settings() {
+    QFile f(dir.filePath("Brovik_Studio.INI"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<frmMain> form;
+  QStringList boxes;
+};
+
+// December 2026, today the 10th (a Thursday) at 09:30.
+const QByteArray kSpecial = "202612030800*%*11third*%*202612200700*%*11twentieth early*%*"
+                            "202612200900*%*11twentieth  late\r\nsecond line \r\n\r\n*%*\r\n";
+
+TEST_F(CalmoroWindow, StartShowsTheCurrentMonthPointingAtItsComingDay) {
+  Write(8, kSpecial);
+  Write(10, "151200*%*11fifteenth*%*\r\n");
+  Open();
+  EXPECT_EQ(form->butt[0]->text(), "December");
+  EXPECT_EQ(form->butt[1]->text(), "January");
+  EXPECT_EQ(Column(Month(), 2), QStringList({"3", "15", "20", "20"}));
+  EXPECT_EQ(Column(Month(), 3), QStringList({"Special day", "Each month", "Special day", "Special day"}));
+  EXPECT_EQ(Month()->topLevelItem(3)->text(5), "09:00| twentieth late second line ");
+  // The 15th is the coming day: its one row is marked and shown.
+  EXPECT_EQ(Icon(Month(), 1), 6);
+  EXPECT_EQ(Icon(Month(), 2), 0);
+  EXPECT_EQ(Selected(Month()), QList<int>({2}));
+  EXPECT_EQ(form->Label[1]->text(), "12:00");
+  EXPECT_EQ(form->Label[2]->text(), "tusday  15  December  2026");
+  EXPECT_EQ(form->Text1->toPlainText(), "fifteenth");
+  EXPECT_EQ(form->Label[7]->text(), "");
+  EXPECT_FALSE(form->Command3->isHidden());
+}
+
+TEST_F(CalmoroWindow, ClickingARowSelectsItsDayAndOtherMonthsUseTheOtherColours) {
+  Write(8, kSpecial);
+  Write(9, "01050800*%*11yearly*%*\r\n");
+  WriteIni("lbgc", "255");
+  WriteIni("lbgc2", "65280");
+  Open();
+  ClickRow(Month(), 2);  // the early record of the 20th
+  EXPECT_EQ(Selected(Month()), QList<int>({2, 3}));
+  EXPECT_EQ(Icon(Month(), 1), 1);
+  EXPECT_EQ(Icon(Month(), 2), 7);
+  EXPECT_EQ(form->Label[7]->text(), "2 messages about the selected day!");
+  EXPECT_EQ(form->Label[1]->text(), "07:00");
+  EXPECT_EQ(form->Label[2]->text(), "sunday  20  December  2026");
+  EXPECT_EQ(form->Text1->toPlainText(), "twentieth early");
+  EXPECT_EQ(form->Text1->palette().color(QPalette::Base), QColor(0, 255, 0));
+
+  QTest::mouseClick(form->butt[1], Qt::LeftButton);
+  EXPECT_EQ(Column(Month(), 5), QStringList({"08:00| yearly"}));
+  EXPECT_TRUE(Selected(Month()).isEmpty());
+  EXPECT_TRUE(form->Text1->isHidden());
+  EXPECT_TRUE(form->Command3->isHidden());
+  QTest::mouseClick(form->butt[0], Qt::LeftButton);
+  EXPECT_EQ(form->Text1->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(form->Label[1]->text(), "07:00");  // the 20th is the coming day again
+}
+
+TEST_F(CalmoroWindow, TheKindFilterOfTheMonthModeReloadsAllMonths) {
+  Write(8, kSpecial);
+  Write(10, "151200*%*11fifteenth*%*\r\n");
+  Open();
+  QTest::mouseClick(form->butt[2], Qt::LeftButton);
+  ASSERT_EQ(Month()->topLevelItemCount(), 1);
+  ClickKind(2);  // "Each Month" off
+  EXPECT_EQ(form->MonthKinds[2], 0);
+  EXPECT_EQ(form->ChosenMonth, 2);
+  EXPECT_EQ(Month()->topLevelItemCount(), 0);
+  ClickKind(6);  // box 6 reloads nothing (and is hidden in month mode anyway)
+  EXPECT_EQ(form->MonthKinds, (monthview::MonthKindFlags{1, 1, 0, 1}));
+}
+
+// Today, Thursday 10 December, at 09:30.
+void WriteToday(const std::function<void(int, const QByteArray&)>& write) {
+  write(0, "09:00*%*11every day*%*\r\n");
+  write(4, "10:00*%*11thursday*%*11:00*%*11later*%*\r\n");
+  write(8, "202612101000*%*11special\r\n*%*\r\n");
+}
+
+TEST_F(CalmoroWindow, DayModeOfTodayFollowsTheClockAndTheKindFilter) {
+  WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
+  Open();
+  ASSERT_EQ(form->Label[1]->text(), "10:00");  // the coming record of month 0 is today's
+  Switch();
+  EXPECT_EQ(form->Command3->text(), "< Month >");
+  EXPECT_EQ(form->Label[9]->text(), "20261210");
+  EXPECT_EQ(form->Label[8]->text(), "5");
+  EXPECT_EQ(form->OtherDayMode, 0);
+  EXPECT_EQ(Column(Day(), 2), QStringList({"Everyday", "Thursday", "Special day", "Thursday"}));
+  EXPECT_EQ(Selected(Day()), QList<int>({2, 3}));
+  EXPECT_EQ(Icon(Day(), 1), 6);
+  EXPECT_EQ(Icon(Day(), 0), 0);
+  EXPECT_EQ(form->Text[1]->toPlainText(), "thursday");
+  EXPECT_EQ(form->Label[14]->text(), "10:00");
+  EXPECT_EQ(form->Label77->text(), "2 MESSAGES about this time!!!");
+
+  SetTime(QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
+  EXPECT_EQ(Selected(Day()), QList<int>({4}));
+  EXPECT_EQ(form->Text[1]->toPlainText(), "later");
+  SetTime(QDateTime(QDate(2026, 12, 10), QTime(11, 1)));
+  EXPECT_TRUE(Selected(Day()).isEmpty());
+  EXPECT_EQ(form->Label[10]->text(), "All Times from the list are Over.");
+  EXPECT_TRUE(form->Text[1]->isHidden());
+
+  ClickKind(5);  // "Weekly" off
+  EXPECT_EQ(Column(Day(), 2), QStringList({"Everyday", "Special day"}));
+  Switch();  // back to the month mode; box 6 ticked shows every kind at the next entry
+  EXPECT_EQ(form->DayKinds, (monthview::DayKindFlags{1, 1, 1, 1, 1, 1}));
+  EXPECT_TRUE(form->Kinds->Check1[5]->isHidden());
+}
+
+TEST_F(CalmoroWindow, AnotherDayIsAStaticListThatTheClockLeavesAlone) {
+  WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
+  Write(8, "202612110800*%*11friday special*%*\r\n");
+  Write(0, "09:00*%*11every day*%*\r\n");
+  Open();
+  ASSERT_EQ(form->Label[2]->text(), "friday  11  December  2026");
+  Switch();
+  EXPECT_EQ(form->OtherDayMode, -1);
+  EXPECT_EQ(Column(Day(), 3), QStringList({"08:00| friday special", "09:00| every day"}));
+  EXPECT_TRUE(Selected(Day()).isEmpty());
+  SetTime(QDateTime(QDate(2026, 12, 10), QTime(9, 31)));
+  EXPECT_TRUE(Selected(Day()).isEmpty());
+  ClickRow(Day(), 2);
+  EXPECT_EQ(form->Text[1]->toPlainText(), "every day");
+  EXPECT_EQ(Icon(Day(), 1), 1);
+  EXPECT_EQ(Icon(Day(), 0), 7);
+}
+
+TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
+  Open();
+  form->move(300, 200);
+  form->Kinds->move(90, 60);
+  QTest::mouseClick(form->btn[1], Qt::LeftButton);  // "Okey"
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->Kinds->isVisible());
+  EXPECT_EQ(ReadIni("ediset"), "3");
+  EXPECT_EQ(ReadIni("lpo"), QString::number(platform::PixelsToTwips(form->x())));
+  EXPECT_EQ(ReadIni("tpo"), QString::number(platform::PixelsToTwips(form->y())));
+  EXPECT_EQ(ReadIni("lpo3"), "1350");
+  EXPECT_EQ(ReadIni("tpo3"), "900");
+  const QString file = Settings();
+  EXPECT_LT(file.indexOf("ediset"), file.indexOf("lpo="));
+  EXPECT_LT(file.indexOf("tpo="), file.indexOf("lpo3"));
+}
+
+TEST_F(CalmoroWindow, ClosingKeepsAValueTavrinoHasNotReadYet) {
+  WriteIni("ediset", "2");
+  Open();
+  form->close();
+  EXPECT_EQ(ReadIni("ediset"), "2");
+  EXPECT_NE(ReadIni("lpo3"), "?");
+}
+
+TEST_F(CalmoroWindow, MalformedSettingsTakeTheirDefaults) {
+  for (const char* key : {"lpo", "tpo", "lpo3", "tpo3", "m2width", "lbgc", "w1", "lfsize"}) WriteIni(key, "abc");
+  WriteIni("chch", "1");
+  Write(10, "151200*%*11fifteenth*%*\r\n");
+  Open();
+  EXPECT_TRUE(form->Activated);
+  EXPECT_EQ(form->VacationFlags.size(), 6);
+  EXPECT_EQ(form->Text1->width(), platform::TwipsToPixels(5100));
+  EXPECT_EQ(Month()->topLevelItemCount(), 1);
+}
+
+TEST_F(CalmoroWindow, ASavedWeekendChangeReloadsTheDayShown) {
+  WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
+  Open();
+  Switch();
+  ASSERT_EQ(Column(Day(), 2).first(), "Everyday");
+  WriteIni("w1", "5");  // Thursday becomes a weekend day
+  WriteIni("lbgc", "255");
+  form->pAct();
+  EXPECT_EQ(Column(Day(), 2), QStringList({"Thursday", "Special day", "Thursday"}));
+  EXPECT_TRUE(form->Text[1]->isHidden());
+  EXPECT_TRUE(form->Label[14]->isHidden());
+  EXPECT_EQ(form->Applied.weekendDays[0], 5);
+}
+
+TEST_F(CalmoroWindow, FromListColumnByMouseWritesItsSetting) {
+  WriteIni("vfrom2", "1");
+  Open();
+  ASSERT_TRUE(form->Check->isChecked());
+  QTest::mouseClick(form->Check, Qt::LeftButton, Qt::NoModifier, QPoint(6, form->Check->height() / 2));
+  EXPECT_EQ(ReadIni("vfrom2"), "0");
+  EXPECT_EQ(Month()->columnWidth(3), platform::TwipsToPixels(15));
+  EXPECT_EQ(Day()->columnWidth(3), platform::TwipsToPixels(9920));
+  QTest::keyClick(form->Check, Qt::Key_Space);  // the keyboard changes the widths only
+  EXPECT_EQ(Month()->columnWidth(3), platform::TwipsToPixels(2000));
+  EXPECT_EQ(ReadIni("vfrom2"), "0");
+}
+
+TEST_F(CalmoroWindow, SettingsSaveShowsTheWindowBehindTheSweepAndAppliesLast) {
+  WriteIni("textbh", "Now it is");
+  WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
+  Open();
+  form->mnuSett->trigger();
+  ASSERT_TRUE(form->Selection2);
+  EXPECT_TRUE(form->isHidden());
+  form->Selection2->Save();
+  EXPECT_EQ(ReadIni("ediset"), "1");
+  EXPECT_EQ(ReadIni("textbh"), "Now it is");  // the speech texts go back unchanged
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isEnabled());
+  EXPECT_TRUE(form->prog1->isVisible());
+  EXPECT_TRUE(form->Tp->isActive());
+  EXPECT_EQ(form->SpeechTexts[0], "Now it is");
+  for (int i = 0; i < 100; ++i) form->Tp_Timer();
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_TRUE(form->prog1->isHidden());
+}
+
+TEST_F(CalmoroWindow, CaptionIsTypedOnceAfterTheFirstActivation) {
+  Open();
+  EXPECT_TRUE(form->Timer3->isActive());
+  const QString caption = " Calmoro will display checked records! ";
+  for (int i = 0; i < caption.size(); ++i) form->Timer3_Timer();
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_FALSE(form->Timer3->isActive());
+  form->Form_Activate();
+  EXPECT_FALSE(form->Timer3->isActive());
+}
+
+TEST_F(CalmoroWindow, MidnightWithTheCurrentMonthChosenRebuildsTheMonths) {
+  Open();
+  SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+  Write(10, "011200*%*11first of the month*%*\r\n");
+  SetTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+  EXPECT_EQ(boxes, QStringList({"The date is changed. Date will be refreshed if you click the button below."}));
+  EXPECT_EQ(form->butt[0]->text(), "January");
+  EXPECT_EQ(Column(Month(), 4), QStringList({"01/01/2027"}));
+}
+
+}  // namespace
