@@ -17,5 +17,8 @@ int main(int argc, char** argv) {
   });
   platform::OnTerminateRequest([&window] { window.close(); });
   window.show();
+  // Asks for the focus, so the first activation (which applies the settings) also comes where no
+  // window manager hands it out.
+  window.activateWindow();
   return QApplication::exec();
 }
