@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 #include "settings/Selection2.h"
 
@@ -153,7 +154,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Kinds->show();
   pPosition2();
 
-  Applied = Rules = ReadDayChoice();
+  Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
 
   Timer1 = editor::StartClock(this, L0, [this] { MinuteTick(); });
@@ -402,7 +403,7 @@ void frmMain::pAct() {
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
   move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
 
-  Rules = ReadDayChoice();
+  Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   SpeechTexts = s.speechTexts;
 
