@@ -327,7 +327,12 @@ void frmMain::StartProgressSweep() {
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {
-    platform::StartProgram("Editor");
+    // Calmoro stays open when the Editor cannot be started, so the user is not left with nothing.
+    if (!platform::StartProgram("Editor")) {
+      platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok,
+                       QMessageBox::Warning);
+      return;
+    }
     close();
   } else if (index == 1) {
     close();
@@ -427,6 +432,7 @@ void frmMain::ReloadAll() {
   poLoad22();
   Label[14]->hide();
   Text[1]->hide();
+  Text1->hide();  // the month reload showed the month's message box over the day list
   Label[7]->clear();
   Command3->show();
   Label[2]->clear();
@@ -799,13 +805,16 @@ void frmMain::AdvanceDue() {
 void frmMain::MinuteTick() {
   Label[3]->setText(ClockKey());
   if (ChosenMonth != 0) return;
-  if (platform::Now().toString("hh:mm:ss") == "00:00:00") {
+  // The tick of the minute 00:00, even when the clock timer came a few seconds late.
+  if (L0->text() == "00:00") {
     DateChanged();
     return;
   }
-  // Only the day list of today follows the clock, and it moves on once the due record's own time
-  // has passed.
-  if (PickedDay.rows.isEmpty() || OtherDayMode != 0) return;
+  // Only the day list of today follows the clock (after midnight yesterday's list stays as it was),
+  // and it moves on once the due record's own time has passed.
+  if (PickedDay.rows.isEmpty() || OtherDayMode != 0 ||
+      Label[9]->text() != scheduler::DateKey(platform::Now().date()))
+    return;
   const int clock = QString(L0->text()).remove(':').toInt();
   const int due = LastDueRow > 0 ? QString(PickedDay.rows[LastDueRow - 1].time).remove(':').toInt() : 0;
   if (clock < ClockReference || (clock > due && DuePending != 0)) AdvanceDue();
