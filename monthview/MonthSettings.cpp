@@ -1,8 +1,6 @@
 #include "monthview/MonthSettings.h"
 
-#include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
-#include "common/Settings.h"
 
 namespace monthview {
 
@@ -11,19 +9,6 @@ MonthLook ReadMonthLook() {
   look.shared = editor::ReadEditorLook();
   look.fromList = ReadIni("vfrom2") == "1";
   return look;
-}
-
-scheduler::DateRules ReadDayChoice() {
-  using common::SettingText;
-  scheduler::DateRules rules;
-  rules.weekendDays = {common::SettingInt("w1"), common::SettingInt("w2"), common::SettingInt("w3")};
-  rules.vacationFlags = SettingText("chch").split(',');
-  if (rules.vacationFlags.size() < 6) rules.vacationFlags = common::DefaultOf("chch").split(',');
-  rules.startDay = SettingText("dd(0)");
-  rules.endDay = SettingText("dd(1)");
-  rules.startMonth = SettingText("mm(0)");
-  rules.endMonth = SettingText("mm(1)");
-  return rules;
 }
 
 DayChoiceChange TakeDayChoice(scheduler::DateRules& applied, const scheduler::DateRules& current) {

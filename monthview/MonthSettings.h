@@ -13,10 +13,6 @@ struct MonthLook {
 };
 MonthLook ReadMonthLook();
 
-// Weekend days, vacation dates and vacation flags. A malformed weekend day or a chch of fewer than
-// six flags takes its first-run default.
-scheduler::DateRules ReadDayChoice();
-
 // What a comparison against the applied copy found, in the order the routine tests: the weekend
 // days first, then the vacation dates, then the flags. Only the part found changed is taken into
 // the applied copy, so a later run still sees the others.

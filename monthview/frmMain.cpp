@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 #include "settings/Selection2.h"
 
@@ -153,7 +154,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Kinds->show();
   pPosition2();
 
-  Applied = Rules = ReadDayChoice();
+  Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
 
   Timer1 = editor::StartClock(this, L0, [this] { MinuteTick(); });
@@ -326,7 +327,12 @@ void frmMain::StartProgressSweep() {
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {
-    platform::StartProgram("Editor");
+    // Calmoro stays open when the Editor cannot be started, so the user is not left with nothing.
+    if (!platform::StartProgram("Editor")) {
+      platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok,
+                       QMessageBox::Warning);
+      return;
+    }
     close();
   } else if (index == 1) {
     close();
@@ -402,7 +408,7 @@ void frmMain::pAct() {
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
   move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
 
-  Rules = ReadDayChoice();
+  Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   SpeechTexts = s.speechTexts;
 
@@ -426,6 +432,7 @@ void frmMain::ReloadAll() {
   poLoad22();
   Label[14]->hide();
   Text[1]->hide();
+  Text1->hide();  // the month reload showed the month's message box over the day list
   Label[7]->clear();
   Command3->show();
   Label[2]->clear();
@@ -798,13 +805,16 @@ void frmMain::AdvanceDue() {
 void frmMain::MinuteTick() {
   Label[3]->setText(ClockKey());
   if (ChosenMonth != 0) return;
-  if (platform::Now().toString("hh:mm:ss") == "00:00:00") {
+  // The tick of the minute 00:00, even when the clock timer came a few seconds late.
+  if (L0->text() == "00:00") {
     DateChanged();
     return;
   }
-  // Only the day list of today follows the clock, and it moves on once the due record's own time
-  // has passed.
-  if (PickedDay.rows.isEmpty() || OtherDayMode != 0) return;
+  // Only the day list of today follows the clock (after midnight yesterday's list stays as it was),
+  // and it moves on once the due record's own time has passed.
+  if (PickedDay.rows.isEmpty() || OtherDayMode != 0 ||
+      Label[9]->text() != scheduler::DateKey(platform::Now().date()))
+    return;
   const int clock = QString(L0->text()).remove(':').toInt();
   const int due = LastDueRow > 0 ? QString(PickedDay.rows[LastDueRow - 1].time).remove(':').toInt() : 0;
   if (clock < ClockReference || (clock > due && DuePending != 0)) AdvanceDue();

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/units.h"
 #include "settings/Selection2.h"
+#include "tests/support/Harness.h"
 
 namespace {
 using monthview::frmMain;
@@ -264,6 +265,7 @@ TEST_F(CalmoroWindow, ASavedWeekendChangeReloadsTheDayShown) {
   EXPECT_EQ(Column(Day(), 2), QStringList({"Thursday", "Special day", "Thursday"}));
   EXPECT_TRUE(form->Text[1]->isHidden());
   EXPECT_TRUE(form->Label[14]->isHidden());
+  EXPECT_TRUE(form->Text1->isHidden());  // the reloaded month's message box stays out of the day mode
   EXPECT_EQ(form->Applied.weekendDays[0], 5);
 }
 
@@ -312,13 +314,62 @@ TEST_F(CalmoroWindow, CaptionIsTypedOnceAfterTheFirstActivation) {
 }
 
 TEST_F(CalmoroWindow, MidnightWithTheCurrentMonthChosenRebuildsTheMonths) {
-  Open();
-  SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
   Write(10, "011200*%*11first of the month*%*\r\n");
+  for (int lateSeconds : {0, 2}) {  // the clock timer may see the new minute a little late
+    SCOPED_TRACE(lateSeconds);
+    boxes.clear();
+    Open();
+    SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+    SetTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0, lateSeconds)));
+    EXPECT_EQ(boxes, QStringList({"The date is changed. Date will be refreshed if you click the button below."}));
+    EXPECT_EQ(form->butt[0]->text(), "January");
+    EXPECT_EQ(Column(Month(), 4), QStringList({"01/01/2027"}));
+    SetTime(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+  }
+}
+
+TEST_F(CalmoroWindow, AfterMidnightYesterdaysDayListNoLongerFollowsTheClock) {
+  SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 57)));
+  Write(0, "09:00*%*11morning*%*\r\n");
+  Write(8, "202612312358*%*11late*%*\r\n");
+  Open();
+  Switch();
+  ASSERT_EQ(form->OtherDayMode, 0);
+  ASSERT_EQ(Selected(Day()), QList<int>({2}));
+  SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+  ASSERT_EQ(form->Label[10]->text(), "All Times from the list are Over.");
   SetTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
-  EXPECT_EQ(boxes, QStringList({"The date is changed. Date will be refreshed if you click the button below."}));
-  EXPECT_EQ(form->butt[0]->text(), "January");
-  EXPECT_EQ(Column(Month(), 4), QStringList({"01/01/2027"}));
+  SetTime(QDateTime(QDate(2027, 1, 1), QTime(0, 1)));
+  EXPECT_TRUE(Selected(Day()).isEmpty());  // the 09:00 of the 31st is not due on the 1st
+  EXPECT_TRUE(form->Text[1]->isHidden());
+}
+
+TEST_F(CalmoroWindow, AddEditStartsTheEditorAndClosesOrStaysOpenWhenItCannot) {
+  for (bool editorThere : {true, false}) {
+    SCOPED_TRACE(editorThere);
+    QFile::remove(dir.filePath("Editor"));
+    WriteIni("ediset", "0");
+    boxes.clear();
+    if (editorThere) {
+      QFile editor(dir.filePath("Editor"));
+      ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+      editor.write("#!/bin/sh\necho Editor >> started.log\n");
+      editor.close();
+      editor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Open();
+    QTest::mouseClick(form->btn[0], Qt::LeftButton);
+    if (editorThere) {
+      EXPECT_TRUE(harness::WaitUntil([this] { return QFile::exists(dir.filePath("started.log")); }, 3000));
+      EXPECT_FALSE(form->isVisible());
+      EXPECT_EQ(ReadIni("ediset"), "3");
+      EXPECT_TRUE(boxes.isEmpty());
+    } else {
+      EXPECT_EQ(boxes, QStringList{"The program \"Editor\" could not be started."});
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(ReadIni("ediset"), "0");
+    }
+  }
 }
 
 }  // namespace
