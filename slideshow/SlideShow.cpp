@@ -1,7 +1,6 @@
 // The slide show: which records are today's slides, how one follows another, what each writes and says.
 #include "slideshow/SlideShow.h"
 
-#include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
 #include "platform/beep.h"
@@ -40,8 +39,7 @@ SlideSettings ReadSlideSettings() {
   s.message = shared.message;
   s.dates = shared.dates;
   s.dates.hidee = s.dates.hidew = 0;  // the calendar's filters are no business of the show
-  const double minutes = common::SettingNumber("vclose2");
-  s.message.vclose = minutes >= 0 ? QString::number(minutes) : common::DefaultOf("vclose2");
+  s.message.vclose = scheduler::NumberSetting("vclose2", 0);
   s.speech = {SettingText("textbh2"),  SettingText("textah2"),  SettingText("textbmi2"),
               SettingText("textami2"), SettingText("onemins2"), SettingText("textbm2")};
   s.interval2 = ReadIni("interval2");
