@@ -1,6 +1,9 @@
 // The day list's shared handling.
 #include "dayview/DayListRows.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace dayview {
@@ -68,6 +71,17 @@ int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString&
     count += same;
   }
   return count;
+}
+
+void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget* timeline, const QTreeWidget* day,
+                             QCheckBox* check, const std::function<void(int)>& listKeyUp,
+                             const std::function<void()>& checkMouseUp) {
+  if (event->type() == QEvent::KeyRelease) {
+    if (watched == timeline) listKeyUp(1);
+    else if (watched == day) listKeyUp(2);
+  } else if (event->type() == QEvent::MouseButtonRelease && watched == check) {
+    QTimer::singleShot(0, check, checkMouseUp);
+  }
 }
 
 }  // namespace dayview

@@ -8,6 +8,9 @@
 
 #include "scheduler/DateRecords.h"
 
+class QCheckBox;
+class QEvent;
+class QObject;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -34,5 +37,13 @@ void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
 // Selects every day-list row whose record (same row of `source`) has
 // `time` in its time column (compared over `length` characters); deselects the others; the count.
 int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length);
+
+// The windows with a timeline see every event of their controls before the controls do: a key
+// released in the timeline (1) or the day list (2) is that list's KeyUp, and a mouse button released
+// on the column switch stores its tick once the click has toggled it (a change by keyboard alone is
+// not stored). The keys the form takes for itself are the caller's.
+void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget* timeline, const QTreeWidget* day,
+                             QCheckBox* check, const std::function<void(int)>& listKeyUp,
+                             const std::function<void()>& checkMouseUp);
 
 }  // namespace dayview

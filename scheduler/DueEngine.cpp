@@ -300,8 +300,6 @@ void DueEngine::SpeechTick() {
 
 // ---- settings ----
 
-namespace {
-
 // The message line carries these texts unchanged, but a window program cannot show a line whose
 // sizes or colours are not numbers: a malformed one takes its first-run default.
 QString NumberSetting(const QString& key, double lowest) {
@@ -310,6 +308,8 @@ QString NumberSetting(const QString& key, double lowest) {
   const double value = QString(text).trimmed().replace(',', '.').toDouble(&ok);
   return ok && std::isfinite(value) && value >= lowest ? text : common::DefaultOf(key);
 }
+
+namespace {
 
 QString ColourSetting(const QString& key) {
   const QString text = common::SettingText(key);

@@ -18,6 +18,7 @@
 #include "common/RunMenu.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
+#include "dayview/DayListRows.h"
 #include "dayview/FormPlacing.h"
 #include "dayview/cal.h"
 #include "platform/activate.h"
@@ -652,11 +653,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       keyReleaseEvent(static_cast<QKeyEvent*>(event));
       return true;
     }
-    for (int i : {1, 2})
-      if (watched == List[i]) List_KeyUp(i);
   }
-  // Only the mouse writes the key: the click toggles first, the write follows it.
-  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
-    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  dayview::ForwardListKeysAndCheck(
+      watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 // The slide show: which records are today's slides, how one follows another, what each writes and says.
 #include "slideshow/SlideShow.h"
 
-#include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
+#include "dayview/TodayTimeline.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -16,22 +16,12 @@ namespace {
 
 using scheduler::RowIcon;
 
-// An action field is "shm" followed by a message field, and an action row's "Time" is the action
-// time followed by the message time: the scheduler's readers of those serve the message fields too.
-const QString kActionHead = "shm";
-
 bool IsSecondsText(const QString& text) {
   static const QStringList valid{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
   return valid.contains(text);
 }
 
 }  // namespace
-
-QString SlideMessage(const QString& messageField) { return scheduler::PaneMessage(kActionHead + messageField); }
-
-QString SlideTimelineMessage(const scheduler::DayRow& row) {
-  return scheduler::TimelineMessage({row.n, row.time + row.time, row.kindName, kActionHead + row.field});
-}
 
 SlideSettings ReadSlideSettings() {
   using common::SettingText;
@@ -40,8 +30,7 @@ SlideSettings ReadSlideSettings() {
   s.message = shared.message;
   s.dates = shared.dates;
   s.dates.hidee = s.dates.hidew = 0;  // the calendar's filters are no business of the show
-  const double minutes = common::SettingNumber("vclose2");
-  s.message.vclose = minutes >= 0 ? QString::number(minutes) : common::DefaultOf("vclose2");
+  s.message.vclose = scheduler::NumberSetting("vclose2", 0);
   s.speech = {SettingText("textbh2"),  SettingText("textah2"),  SettingText("textbmi2"),
               SettingText("textami2"), SettingText("onemins2"), SettingText("textbm2")};
   s.interval2 = ReadIni("interval2");
@@ -101,7 +90,7 @@ void SlideShow::RefreshSlides(int mode) {
     j += current;
     if (mode == 0) {
       const scheduler::DayRow& row = today_[i];
-      timeline_.append({row.n, row.time, row.kindName, SlideTimelineMessage(row),
+      timeline_.append({row.n, row.time, row.kindName, dayview::FoldedRow(row),
                         current ? RowIcon::Due : RowIcon::None});
     } else if (i < timeline_.size()) {
       timeline_[i].icon = current ? RowIcon::Due : RowIcon::Other;
@@ -110,7 +99,7 @@ void SlideShow::RefreshSlides(int mode) {
   if (selected_) timelineSelected_ = selected_;
   if (slideChosen_) {
     const scheduler::DayRow& row = today_[selected_ - 1];
-    display_.messageBox = SlideMessage(row.field);
+    display_.messageBox = dayview::BoxMessage(row.field);
     display_.messageTime = row.time;
     display_.messageBoxVisible = display_.messageTimeVisible = true;
     display_.status.clear();

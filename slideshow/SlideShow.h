@@ -47,13 +47,6 @@ inline const QString kNoRecords = "No records in list.";
 inline const QString kShowOver = "All Records from the list are Over.";
 constexpr int kFirstSlideInterval = 2000;
 
-// The message of a message field as the slide and the pane show it: from its third character, the
-// line breaks that end it removed together with the blanks before each.
-QString SlideMessage(const QString& messageField);
-
-// The timeline's message column: the time, "| ", the message folded onto one line.
-QString SlideTimelineMessage(const scheduler::DayRow& row);
-
 class SlideShow {
  public:
   explicit SlideShow(SlidePorts ports);

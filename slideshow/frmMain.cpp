@@ -2,7 +2,6 @@
 // switch, closing, and the show's timers wired to the slide show's rules.
 #include "slideshow/frmMain.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +12,9 @@
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
+#include "dayview/DayListRows.h"
+#include "dayview/FormPlacing.h"
+#include "dayview/TodayTimeline.h"
 #include "platform/activate.h"
 #include "platform/units.h"
 #include "scheduler/MessagePane.h"
@@ -20,6 +22,10 @@
 namespace {
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
+using dayview::Font;
+using dayview::Place;
+using dayview::SetHeight;
+using dayview::SetTop;
 using scheduler::RowIcon;
 
 constexpr int kWidth = 11295;
@@ -31,12 +37,7 @@ constexpr int kListHeight = 3255;
 const QString kCaption = "   SLIDE SHOW";
 const QColor kLightGrey(192, 192, 192);
 
-// Left, top, width and height in twips.
-void Put(QWidget* w, int left, int top, int width = 0, int height = 0) {
-  w->move(TwipsToPixels(left), TwipsToPixels(top));
-  if (width > 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
-}
-
+// Unlike the day view's colours, the button roles stay: the window's buttons keep their own look.
 void Colour(QWidget* w, const QColor& back, const QColor& fore) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, back);
@@ -45,13 +46,6 @@ void Colour(QWidget* w, const QColor& back, const QColor& fore) {
   p.setColor(QPalette::Text, fore);
   w->setPalette(p);
   w->setAutoFillBackground(true);
-}
-
-QFont BoldFont(double points) {
-  QFont f = QApplication::font();
-  f.setPointSizeF(points);
-  f.setBold(true);
-  return f;
 }
 
 // Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
@@ -74,20 +68,16 @@ QIcon Picture(RowIcon icon) {
 }
 
 // The row's picture, and which one it is for whoever reads the list.
-void MarkRow(QTreeWidgetItem* item, RowIcon icon) {
-  item->setIcon(0, Picture(icon));
-  item->setData(0, Qt::UserRole, static_cast<int>(icon));
-}
+void MarkRow(QTreeWidgetItem* item, RowIcon icon) { dayview::MarkRow(item, static_cast<int>(icon), Picture(icon)); }
 
-void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
-void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
+std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), Picture(icon)}; }
 }  // namespace
 
 frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kLoadHeight));
-  Put(this, kOffScreenLeft, 660);
+  Place(this, kOffScreenLeft, 660);
   Colour(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildTimers();
@@ -106,7 +96,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::BuildControls() {
   Shape1 = new QFrame(this);
-  Put(Shape1, 120, 720, 11055, 6375);
+  Place(Shape1, 120, 720, 11055, 6375);
   for (int i = 0; i < 15; ++i) {
     Label[i] = new QLabel(this);
     Label[i]->hide();
@@ -117,13 +107,13 @@ void frmMain::BuildControls() {
 
   Label[4]->setText(slideshow::kNoRecords);
   Label[4]->setAlignment(Qt::AlignCenter);
-  Label[4]->setFont(BoldFont(12));
-  Put(Label[4], 720, 745, 9855, 375);
+  Label[4]->setFont(Font(12, true));
+  Place(Label[4], 720, 745, 9855, 375);
 
   Label[13]->setAlignment(Qt::AlignCenter);
-  Label[13]->setFont(BoldFont(9.75));
-  Put(Label[13], 600, 1080, 735, 225);
-  Put(Text[0], 480, 1320, 3015, 1575);
+  Label[13]->setFont(Font(9.75, true));
+  Place(Label[13], 600, 1080, 735, 225);
+  Place(Text[0], 480, 1320, 3015, 1575);
   Text[0]->setFrameShape(QFrame::NoFrame);
   Text[0]->setReadOnly(true);
   Text[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,22 +126,22 @@ void frmMain::BuildControls() {
 
   for (int i : {11, 12}) {
     Label[i]->setAlignment(Qt::AlignCenter);
-    Label[i]->setFont(BoldFont(12));
+    Label[i]->setFont(Font(12, true));
     Label[i]->setStyleSheet("color: rgb(0,0,255);");
-    Put(Label[i], 240, 6240, 4425, 300);
+    Place(Label[i], 240, 6240, 4425, 300);
   }
   Label[11]->show();
 
   btn[1]->setText("Okey");
   btn[1]->setToolTip(" Close   (esc) ");
-  Put(btn[1], 9720, 6240, 855, 255);
+  Place(btn[1], 9720, 6240, 855, 255);
   btn[3]->setText("Slide Show Again");
-  Put(btn[3], 4800, 0, 1455, 255);
+  Place(btn[3], 4800, 0, 1455, 255);
   btn[3]->hide();
 
   Check = new QCheckBox("Show column: 'from list'", this);
   Colour(Check, kLightGrey, Qt::black);
-  Put(Check, 840, 6820, 2175, 255);
+  Place(Check, 840, 6820, 2175, 255);
 
   for (int i : {1, 2, 3}) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
   for (int i : {1, 2}) connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
@@ -162,33 +152,33 @@ void frmMain::BuildControls() {
 
 void frmMain::BuildPane() {
   Frame1 = new QFrame(this);
-  Put(Frame1, 120, 720, 11055, 2295);
+  Place(Frame1, 120, 720, 11055, 2295);
   Colour(Frame1, kLightGrey, Qt::black);
   Frame1->setFrameShape(QFrame::NoFrame);
   Frame1->hide();
   btn[2]->setParent(Frame1);
   btn[2]->setText(" Back to TimeLine");
-  QFont back = BoldFont(12);
+  QFont back = Font(12, true);
   back.setUnderline(true);
   btn[2]->setFont(back);
-  Put(btn[2], 8520, 0, 2535, 495);
+  Place(btn[2], 8520, 0, 2535, 495);
   btn[2]->show();  // a new parent hides it; the pane's own visibility rules
   Label[6]->setParent(Frame1);
   Label[6]->setText(slideshow::kNoRecords);
   Label[6]->setAlignment(Qt::AlignCenter);
-  Label[6]->setFont(BoldFont(12));
-  Put(Label[6], 0, 0, 8400, 375);
+  Label[6]->setFont(Font(12, true));
+  Place(Label[6], 0, 0, 8400, 375);
   Label[6]->show();
   Label[7]->setParent(Frame1);
   Label[14]->setParent(Frame1);
   Label[14]->setAlignment(Qt::AlignCenter);
-  Label[14]->setFont(BoldFont(9.75));
-  Put(Label[14], 240, 360, 735, 225);
+  Label[14]->setFont(Font(9.75, true));
+  Place(Label[14], 240, 360, 735, 225);
   Text[1]->setParent(Frame1);
   Text[1]->setFrameShape(QFrame::NoFrame);
   Text[1]->setReadOnly(true);
   Text[1]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Put(Text[1], 240, 600, 3015, 1575);
+  Place(Text[1], 240, 600, 3015, 1575);
   Text[1]->hide();
 }
 
@@ -199,7 +189,7 @@ void frmMain::BuildLists() {
     List[i]->header()->setMinimumSectionSize(1);  // "From the list" hides behind a width of 1
     List[i]->header()->setStretchLastSection(false);
     List[i]->setHeaderLabels({"N ", "Time", "From the list", i == 0 ? "the PC will" : "message"});
-    Put(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
+    Place(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
     List[i]->setColumnWidth(0, TwipsToPixels(600));
     List[i]->setColumnWidth(1, TwipsToPixels(800));
   }
@@ -396,45 +386,24 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    for (int i : {1, 2})
-      if (watched == List[i]) List_KeyUp(i);
+  if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    close();
+    return true;
   }
-  // Only the mouse stores the tick: the click toggles first, the write follows it.
-  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
-    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  dayview::ForwardListKeysAndCheck(
+      watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);
 }
 
 // ---- the message pane ----
 
-namespace {
-
-// The list's current row while it is selected, else its first selected row; -1 for none.
-int CurrentRow(const QTreeWidget* list) {
-  QTreeWidgetItem* current = list->currentItem();
-  if (current && current->isSelected()) return list->indexOfTopLevelItem(current);
-  const auto selected = list->selectedItems();
-  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.constFirst());
-}
-
-}  // namespace
-
 void frmMain::List_Click(int index) {
   QTreeWidget* list = List[index];
   if (!List[1]->isEnabled() || list->topLevelItemCount() == 0) return;
-  const int row = CurrentRow(list);
+  const int row = dayview::SelectedRow(list);
   const int k = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
   ShowRecordDetails(index);
-  for (int i = 0; i < List[2]->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = List[2]->topLevelItem(i);
-    MarkRow(item, item->text(0).toInt() == k ? RowIcon::Clicked : RowIcon::Other);
-  }
+  dayview::MarkClicked(List[2], k, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
 
 void frmMain::List_KeyUp(int index) {
@@ -443,24 +412,7 @@ void frmMain::List_KeyUp(int index) {
 
 void frmMain::ShowRecordDetails(int index) {
   if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
-  if (index == 1) {
-    QTreeWidget* timeline = List[1];
-    QTreeWidget* day = List[2];
-    day->show();
-    timeline->hide();
-    day->clear();
-    for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* from = timeline->topLevelItem(i);
-      auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
-      day->addTopLevelItem(item);
-      item->setSelected(from->isSelected());
-      if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    }
-    if (day->currentItem()) day->scrollToItem(day->currentItem());
-    timeline->clearSelection();
-    for (int i = 0; i < timeline->topLevelItemCount() && i < List[0]->topLevelItemCount(); ++i)
-      timeline->topLevelItem(i)->setSelected(List[0]->topLevelItem(i)->isSelected());
-  }
+  if (index == 1) dayview::OpenTimelineInDayList(List[1], List[2], List[0]);
   ShowTodayDetails();
   btn[3]->hide();
 }
@@ -480,15 +432,9 @@ void frmMain::ShowTodayDetails() {
   Label[14]->setText(record.time);
   Label[14]->move(Text[1]->x(), Label[14]->y());
   Label[14]->show();
-  Text[1]->setPlainText(slideshow::SlideMessage(record.field).replace("\r\n", "\n"));
+  Text[1]->setPlainText(dayview::BoxMessage(record.field).replace("\r\n", "\n"));
   Label[6]->clear();
-  const QString t = record.time.left(5);
-  int j = 0;
-  for (int i = 0; i < day->topLevelItemCount(); ++i) {
-    const bool same = i < today.size() && today[i].time.startsWith(t);
-    day->topLevelItem(i)->setSelected(same);
-    j += same;
-  }
+  const int j = dayview::SelectRowsOfTime(day, List[0], record.time.left(5), 5);
   Label[11]->hide();
   Label[12]->setText(scheduler::PaneCountLine(j));
   Label[12]->setVisible(j >= 2);

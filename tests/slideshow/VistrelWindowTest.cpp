@@ -304,4 +304,19 @@ TEST_F(VistrelWindow, MalformedSettingsTakeTheirDefaults) {
   EXPECT_EQ(f.Text[0]->toPlainText(), "Still shown");
 }
 
+// The message line carries the close minutes as stored, as Tavrino's does; only a value that is no
+// number of minutes takes the first-run default.
+TEST_F(VistrelWindow, CloseMinutesReachTheMessageLineAsStored) {
+  for (const auto& [stored, field] : {std::pair{"02", "02"}, std::pair{"1.5", "1.5"}, std::pair{"later", "1"},
+                                      std::pair{"-2", "1"}, std::pair{"<missing>", "1"}}) {
+    SCOPED_TRACE(stored);
+    Settings({{"vclose2", stored}, {"vclose", "9"}, {"vsshappear", "2"}});
+    Everyday({{"09:05", "00Tea"}});
+    Open().Timer2_Tick();
+    QFile file(dir.filePath("m.rdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split("*%*").value(3), field);
+  }
+}
+
 }  // namespace
