@@ -212,9 +212,11 @@ void DueEngine::ResyncTimeline() {
 // ---- firing ----
 
 void DueEngine::Send(const QStringList& line, bool big) {
-  WriteMessageFile(Folder(), line);
+  // A window started on a message file that could not be replaced would show the previous
+  // message; the beep and the voice still tell of this one.
+  const bool written = WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
-  ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
   spokenLine_ = line;
   if (settings_.speakBase && ports_.speech) ports_.speech->Start();
 }

@@ -130,9 +130,10 @@ void SlideShow::ShowSlide() {
   const scheduler::MessageSize size = scheduler::SizeMessage(text, settings_.message, measurer, ports_.screenHeight());
   slideLine_ = scheduler::MessageLineFields(settings_.message, display_.messageTime, size.height, text);
   // A message line that cannot be written, or a window program that is missing, must not stop the
-  // show: the next slide may fare better, and the timeline shows every record anyway.
-  scheduler::WriteMessageFile(Folder(), slideLine_);
-  if (settings_.vsshappear != "1") ports_.startProgram(scheduler::MessageProgram(size.big));
+  // show: the next slide may fare better, and the timeline shows every record anyway. A window is
+  // not started on a line that was not written, or it would show the previous slide.
+  const bool written = scheduler::WriteMessageFile(Folder(), slideLine_);
+  if (written && settings_.vsshappear != "1") ports_.startProgram(scheduler::MessageProgram(size.big));
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (ports_.speechTimer) ports_.speechTimer->Start();
   if (IsSecondsText(settings_.interval2)) interval_ = settings_.interval2.toInt() * 1000;

@@ -1,6 +1,8 @@
 // The due engine against a simulated clock: firing minute by minute, jumps, the buffer, a new day.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "EngineSupport.h"
 
 using namespace enginetest;
@@ -196,6 +198,20 @@ TEST(DueEngine, AMissingMessageWindowProgramDoesNotStopTheDay) {
   sim.engine->LoadTodayRecords();
   sim.RunUntil(At("2024-03-06 10:01:05.000"));
   EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b"}));
+  EXPECT_EQ(sim.engine->Display().status, kAllOver);
+}
+
+TEST(DueEngine, AMessageFileThatCannotBeWrittenStartsNoWindowButStillBeepsAndSpeaks) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.SpeakBaseMessages();
+  QDir(sim.dir.path()).mkdir("m.rdf");  // stands where the message file must go
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0110:01", "shm11b"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:01:05.000"));
+  EXPECT_TRUE(sim.sent.isEmpty()) << "a window would show an older message";
+  EXPECT_EQ(sim.beeps, 2);
+  EXPECT_TRUE(sim.said.contains("a") && sim.said.contains("b")) << sim.said.join("|").toStdString();
   EXPECT_EQ(sim.engine->Display().status, kAllOver);
 }
 
