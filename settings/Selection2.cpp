@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +21,7 @@
 
 #include "common/ChangeSignal.h"
 #include "common/DefaultSettings.h"
+#include "common/EscKey.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
@@ -90,7 +90,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   if (Standalone()) {
     common::BindHelpKey(this);
-    qApp->installEventFilter(this);
+    common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing
     for (int i : {16, 17, 18}) btn[i]->hide();
   }
 }
@@ -707,14 +707,6 @@ void Selection2::closeEvent(QCloseEvent* event) {
   // host hidden, so it is taken as Cancel.
   event->ignore();
   Cancel();
-}
-
-bool Selection2::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyRelease || !watched->isWidgetType()) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() != Qt::Key_Escape || static_cast<QWidget*>(watched)->window() != this) return false;
-  Unload();
-  return true;
 }
 
 }  // namespace settings

@@ -92,7 +92,6 @@ class Selection2 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Standalone() const { return host_ == nullptr; }

@@ -47,15 +47,18 @@ TEST_F(SetDialog, CancelRewritesTheMessageFileAndWritesFive) {
   EXPECT_EQ(MessageLine().value(3), common::DefaultOf("vclose"));
 }
 
-TEST_F(SetDialog, EscReleasedAnywhereEndsWritingNothing) {
+TEST_F(SetDialog, EscInTheDialogEndsWritingNothing) {
   WriteIni("ediset", "0");
   Open(false);
   const QByteArray stored = ReadFile("Brovik_Studio.INI");
   QSignalSpy ended(form.get(), &settings::Selection2::Unloaded);
   form->TS[2]->setText("typed");
-  QTest::keyRelease(form->TS[0], Qt::Key_A);
+  QTest::keyClick(form->TS[0], Qt::Key_A);
   EXPECT_EQ(ended.count(), 0);
+  // The press closed a chooser or a message box; its release lands in the dialog and must not end Set.
   QTest::keyRelease(form->TS[0], Qt::Key_Escape);
+  EXPECT_EQ(ended.count(), 0);
+  QTest::keyClick(form->TS[0], Qt::Key_Escape);
   EXPECT_EQ(ended.count(), 1);
   EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
   EXPECT_FALSE(QFile::exists(dir.filePath("m.rdf")));
@@ -95,7 +98,7 @@ TEST_F(SetDialog, EachAnswerEndsTheProgramWithItsChangeSignal) {
   const SetAnswer answers[] = {
       {"Save", [](settings::Selection2& d) { QTest::mouseClick(d.btn[0], Qt::LeftButton); }, "4", false, true},
       {"Cancel", [](settings::Selection2& d) { QTest::mouseClick(d.btn[1], Qt::LeftButton); }, "5", true, false},
-      {"Esc", [](settings::Selection2& d) { QTest::keyRelease(d.TS[3], Qt::Key_Escape); }, "0", false, false},
+      {"Esc", [](settings::Selection2& d) { QTest::keyClick(d.TS[3], Qt::Key_Escape); }, "0", false, false},
       {"close", [](settings::Selection2& d) { d.close(); }, "0", false, false},
   };
   for (const SetAnswer& a : answers) {
