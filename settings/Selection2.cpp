@@ -56,6 +56,8 @@ constexpr int kHeightTwips = 7000;
 constexpr int kFrameTopTwips = 600;
 constexpr int kBarHeightTwips = 700;
 const char* const kTestText = "    Text of Message Here...";
+// The TS box of each speech-text copy: textbh .. textami, onemins, textbm, then the slide show's.
+constexpr int kSpeechBoxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
 
 int Twips(double value) { return static_cast<int>(std::lround(value)); }
 int Px(int twips) { return platform::TwipsToPixels(twips); }
@@ -435,9 +437,7 @@ void Selection2::LoadSettings() {
   SetListText(cbo[6], v.cbov2);
   if (Standalone()) ownSpeechTexts_ = v.speech;
   const std::array<QString, 12>& speech = SpeechCopies();
-  // Boxes in the order of the speech-text copies: textbh .. textami, onemins, textbm, then the slide show's.
-  const int boxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
-  for (int i = 0; i < 12; ++i) TS[boxes[i]]->setText(ShownSpeechText(i, speech[i]));
+  for (int i = 0; i < 12; ++i) TS[kSpeechBoxes[i]]->setText(ShownSpeechText(i, speech[i]));
   Check[0]->setChecked(v.vsbm);
   Check[7]->setChecked(v.vsssm);
 }
@@ -562,23 +562,17 @@ void Selection2::Check1_Click(int k) {
   else DisableVacation();
 }
 
-void Selection2::EnableVacation() {
+void Selection2::SetVacationControls(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(CboD[0]), static_cast<QWidget*>(CboD[1]), static_cast<QWidget*>(CboM[0]),
                      static_cast<QWidget*>(CboM[1]), static_cast<QWidget*>(Label1)})
-    w->setEnabled(true);
-  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(true);
-  Check1[0]->setChecked(true);
-  Check1[0]->setText("<< uncheck to Disable vacation settings!");
+    w->setEnabled(on);
+  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(on);
+  Check1[0]->setChecked(on);
+  Check1[0]->setText(on ? "<< uncheck to Disable vacation settings!" : "<< check to Enable vacation settings!");
 }
 
-void Selection2::DisableVacation() {
-  for (QWidget* w : {static_cast<QWidget*>(CboD[0]), static_cast<QWidget*>(CboD[1]), static_cast<QWidget*>(CboM[0]),
-                     static_cast<QWidget*>(CboM[1]), static_cast<QWidget*>(Label1)})
-    w->setEnabled(false);
-  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(false);
-  Check1[0]->setChecked(false);
-  Check1[0]->setText("<< check to Enable vacation settings!");
-}
+void Selection2::EnableVacation() { SetVacationControls(true); }
+void Selection2::DisableVacation() { SetVacationControls(false); }
 
 void Selection2::SpeakBaseTest() {
   TestVoice.reset();
@@ -642,8 +636,7 @@ DialogValues Selection2::ReadControls() {
     if (day >= 0) WeekendDay[k] = day;
   }
   v.weekend = WeekendDay;
-  const int boxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
-  for (int i = 0; i < 12; ++i) v.speech[i] = TS[boxes[i]]->text();
+  for (int i = 0; i < 12; ++i) v.speech[i] = TS[kSpeechBoxes[i]]->text();
   v.vsbm = Check[0]->isChecked();
   v.vsssm = Check[7]->isChecked();
   return v;
