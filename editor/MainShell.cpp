@@ -1,48 +1,18 @@
 #include "editor/MainShell.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/EscKey.h"
 #include "common/Help.h"
 #include "platform/clock.h"
 #include "platform/units.h"
 
 namespace editor {
-namespace {
-
-class EscCloseFilter : public QObject {
- public:
-  explicit EscCloseFilter(QWidget* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool here = widget && widget->window() == form_;
-    if (type == QEvent::KeyPress) {
-      pressedHere_ = here && key->key() == Qt::Key_Escape;
-      return false;
-    }
-    if (!here || key->key() != Qt::Key_Escape || !pressedHere_) return false;
-    pressedHere_ = false;
-    form_->close();
-    return true;
-  }
-
- private:
-  QWidget* form_;
-  bool pressedHere_ = false;
-};
-
-}  // namespace
 
 QPushButton* MakeMenuButton(QWidget* form, QMenu* menu) {
   auto* button = new QPushButton("Menu", form);
@@ -65,7 +35,7 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks) {
   return item;
 }
 
-void BindEscClose(QWidget* form) { new EscCloseFilter(form); }
+void BindEscClose(QWidget* form) { common::BindEscClose(form); }
 
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick) {
   auto* timer = new QTimer(form);

@@ -407,6 +407,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && w->window() == w) w->close();
   event->accept();
+  // Hidden behind a settings dialog the window's close would not end the program by itself.
+  QCoreApplication::quit();
 }
 
 // --- the kind selection and its entry controls

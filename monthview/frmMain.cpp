@@ -352,6 +352,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   event->accept();
+  // Hidden behind the settings dialog the window's close would not end the program by itself.
+  QCoreApplication::quit();
 }
 
 // --- the "From the list" column

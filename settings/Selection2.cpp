@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +21,7 @@
 
 #include "common/ChangeSignal.h"
 #include "common/DefaultSettings.h"
+#include "common/EscKey.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
@@ -56,6 +56,8 @@ constexpr int kHeightTwips = 7000;
 constexpr int kFrameTopTwips = 600;
 constexpr int kBarHeightTwips = 700;
 const char* const kTestText = "    Text of Message Here...";
+// The TS box of each speech-text copy: textbh .. textami, onemins, textbm, then the slide show's.
+constexpr int kSpeechBoxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
 
 int Twips(double value) { return static_cast<int>(std::lround(value)); }
 int Px(int twips) { return platform::TwipsToPixels(twips); }
@@ -90,7 +92,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   if (Standalone()) {
     common::BindHelpKey(this);
-    qApp->installEventFilter(this);
+    common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing
     for (int i : {16, 17, 18}) btn[i]->hide();
   }
 }
@@ -435,9 +437,7 @@ void Selection2::LoadSettings() {
   SetListText(cbo[6], v.cbov2);
   if (Standalone()) ownSpeechTexts_ = v.speech;
   const std::array<QString, 12>& speech = SpeechCopies();
-  // Boxes in the order of the speech-text copies: textbh .. textami, onemins, textbm, then the slide show's.
-  const int boxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
-  for (int i = 0; i < 12; ++i) TS[boxes[i]]->setText(ShownSpeechText(i, speech[i]));
+  for (int i = 0; i < 12; ++i) TS[kSpeechBoxes[i]]->setText(ShownSpeechText(i, speech[i]));
   Check[0]->setChecked(v.vsbm);
   Check[7]->setChecked(v.vsssm);
 }
@@ -562,23 +562,17 @@ void Selection2::Check1_Click(int k) {
   else DisableVacation();
 }
 
-void Selection2::EnableVacation() {
+void Selection2::SetVacationControls(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(CboD[0]), static_cast<QWidget*>(CboD[1]), static_cast<QWidget*>(CboM[0]),
                      static_cast<QWidget*>(CboM[1]), static_cast<QWidget*>(Label1)})
-    w->setEnabled(true);
-  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(true);
-  Check1[0]->setChecked(true);
-  Check1[0]->setText("<< uncheck to Disable vacation settings!");
+    w->setEnabled(on);
+  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(on);
+  Check1[0]->setChecked(on);
+  Check1[0]->setText(on ? "<< uncheck to Disable vacation settings!" : "<< check to Enable vacation settings!");
 }
 
-void Selection2::DisableVacation() {
-  for (QWidget* w : {static_cast<QWidget*>(CboD[0]), static_cast<QWidget*>(CboD[1]), static_cast<QWidget*>(CboM[0]),
-                     static_cast<QWidget*>(CboM[1]), static_cast<QWidget*>(Label1)})
-    w->setEnabled(false);
-  for (int k = 1; k <= 5; ++k) Check1[k]->setEnabled(false);
-  Check1[0]->setChecked(false);
-  Check1[0]->setText("<< check to Enable vacation settings!");
-}
+void Selection2::EnableVacation() { SetVacationControls(true); }
+void Selection2::DisableVacation() { SetVacationControls(false); }
 
 void Selection2::SpeakBaseTest() {
   TestVoice.reset();
@@ -642,8 +636,7 @@ DialogValues Selection2::ReadControls() {
     if (day >= 0) WeekendDay[k] = day;
   }
   v.weekend = WeekendDay;
-  const int boxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
-  for (int i = 0; i < 12; ++i) v.speech[i] = TS[boxes[i]]->text();
+  for (int i = 0; i < 12; ++i) v.speech[i] = TS[kSpeechBoxes[i]]->text();
   v.vsbm = Check[0]->isChecked();
   v.vsssm = Check[7]->isChecked();
   return v;
@@ -707,14 +700,6 @@ void Selection2::closeEvent(QCloseEvent* event) {
   // host hidden, so it is taken as Cancel.
   event->ignore();
   Cancel();
-}
-
-bool Selection2::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyRelease || !watched->isWidgetType()) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() != Qt::Key_Escape || static_cast<QWidget*>(watched)->window() != this) return false;
-  Unload();
-  return true;
 }
 
 }  // namespace settings

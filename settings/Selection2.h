@@ -92,7 +92,6 @@ class Selection2 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Standalone() const { return host_ == nullptr; }
@@ -102,6 +101,7 @@ class Selection2 : public QWidget {
   void FillPickLists();
   void TabStrip1_Click(int index);
   void Check1_Click(int k);
+  void SetVacationControls(bool on);
   void CboM_Click(int i);
   void cbo0_Click();
   void ChooseListFont();

@@ -74,17 +74,18 @@ const QStringList& MessageInterval() { static const QStringList l = Numbers(1, 5
 const QStringList& OffsetMinutes() { static const QStringList l = Numbers(0, 60); return l; }
 }  // namespace items
 
-int WeekdayNumberOfName(const QString& name) {
+namespace {
+// The weekend lists' names by stored number.
+const QStringList& WeekdaysByNumber() {
   static const QStringList byNumber{"no selected", "Sunday",   "Monday", "Tuesday",
                                     "Wednesday",   "Thursday", "Friday", "Saturday"};
-  return static_cast<int>(byNumber.indexOf(name));
+  return byNumber;
 }
+}  // namespace
 
-QString WeekdayNameOfNumber(int number) {
-  static const QStringList byNumber{"no selected", "Sunday",   "Monday", "Tuesday",
-                                    "Wednesday",   "Thursday", "Friday", "Saturday"};
-  return byNumber.value(number);
-}
+int WeekdayNumberOfName(const QString& name) { return static_cast<int>(WeekdaysByNumber().indexOf(name)); }
+
+QString WeekdayNameOfNumber(int number) { return WeekdaysByNumber().value(number); }
 
 DialogValues LoadDialogValues() {
   DialogValues v;

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <functional>
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
+#include "setapp/SetProgram.h"
+#include "tests/settings/EventLoop.h"
 #include "tests/settings/Selection2Fixture.h"
 #include "tests/support/Harness.h"
 
@@ -44,15 +47,18 @@ TEST_F(SetDialog, CancelRewritesTheMessageFileAndWritesFive) {
   EXPECT_EQ(MessageLine().value(3), common::DefaultOf("vclose"));
 }
 
-TEST_F(SetDialog, EscReleasedAnywhereEndsWritingNothing) {
+TEST_F(SetDialog, EscInTheDialogEndsWritingNothing) {
   WriteIni("ediset", "0");
   Open(false);
   const QByteArray stored = ReadFile("Brovik_Studio.INI");
   QSignalSpy ended(form.get(), &settings::Selection2::Unloaded);
   form->TS[2]->setText("typed");
-  QTest::keyRelease(form->TS[0], Qt::Key_A);
+  QTest::keyClick(form->TS[0], Qt::Key_A);
   EXPECT_EQ(ended.count(), 0);
+  // The press closed a chooser or a message box; its release lands in the dialog and must not end Set.
   QTest::keyRelease(form->TS[0], Qt::Key_Escape);
+  EXPECT_EQ(ended.count(), 0);
+  QTest::keyClick(form->TS[0], Qt::Key_Escape);
   EXPECT_EQ(ended.count(), 1);
   EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
   EXPECT_FALSE(QFile::exists(dir.filePath("m.rdf")));
@@ -79,42 +85,54 @@ TEST_F(SetDialog, FormsFontUpToItsOwnLimit) {
 
 namespace {
 
-struct SetRun {
-  const char* press;
+struct SetAnswer {
+  const char* name;
+  std::function<void(settings::Selection2&)> give;
   const char* ediset;  // what Tavrino finds once Set has ended
-  bool messageFile;
+  bool messageFile, settingsWritten;
 };
-
-class SetProgram : public ::testing::TestWithParam<SetRun> {};
 
 }  // namespace
 
-TEST_P(SetProgram, EndsWithItsAnswerInTheChangeSignal) {
-  const SetRun run = GetParam();
-  harness::ProgramFolder folder;
-  folder.writeSettings({{"ediset", "0"}, {"cboh", "45"}});  // no DIS: Set shows its dialog anyway
-  folder.writeFile("2.ini", "x");
-  harness::Program set(folder, "Set", std::nullopt, {QString("SUITE_SET_PRESS=") + run.press});
-  ASSERT_TRUE(set.waitForExit(10000)) << run.press;
-  EXPECT_EQ(folder.setting("ediset"), run.ediset);
-  EXPECT_EQ(folder.exists("m.rdf"), run.messageFile);
-  EXPECT_EQ(folder.exists("2.ini"), QString(run.press) != "Save");
-  EXPECT_EQ(folder.setting("cboh"), "45");
-  EXPECT_EQ(folder.setting("mformc"), QString(run.press) == "Save" ? common::DefaultOf("mformc") : "?");
+TEST_F(SetDialog, EachAnswerEndsTheProgramWithItsChangeSignal) {
+  const SetAnswer answers[] = {
+      {"Save", [](settings::Selection2& d) { QTest::mouseClick(d.btn[0], Qt::LeftButton); }, "4", false, true},
+      {"Cancel", [](settings::Selection2& d) { QTest::mouseClick(d.btn[1], Qt::LeftButton); }, "5", true, false},
+      {"Esc", [](settings::Selection2& d) { QTest::keyClick(d.TS[3], Qt::Key_Escape); }, "0", false, false},
+      {"close", [](settings::Selection2& d) { d.close(); }, "0", false, false},
+  };
+  for (const SetAnswer& a : answers) {
+    WriteIni("ediset", "0");
+    WriteIni("cboh", "45");
+    WriteIni("mformc", "?");
+    QFile::remove(dir.filePath("m.rdf"));
+    WriteFile("2.ini");
+    const std::unique_ptr<settings::Selection2> set = setapp::ShowSetDialog();
+    EXPECT_TRUE(EndsTheProgram([&] { a.give(*set); })) << a.name;
+    EXPECT_FALSE(set->isVisible()) << a.name;
+    EXPECT_EQ(ReadIni("ediset"), a.ediset) << a.name;
+    EXPECT_EQ(QFile::exists(dir.filePath("m.rdf")), a.messageFile) << a.name;
+    EXPECT_EQ(QFile::exists(dir.filePath("2.ini")), !a.settingsWritten) << a.name;
+    EXPECT_EQ(ReadIni("cboh"), "45") << a.name;
+    EXPECT_EQ(ReadIni("mformc"), a.settingsWritten ? common::DefaultOf("mformc") : "?") << a.name;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SetProgram,
-                         ::testing::Values(SetRun{"Save", "4", false}, SetRun{"Cancel", "5", true},
-                                           SetRun{"Esc", "0", false}),
-                         [](const auto& info) { return std::string(info.param.press); });
-
-TEST(SetProgramSecond, ACloseRequestEndsItWritingNothing) {
-  harness::ProgramFolder folder;
-  folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
-  harness::Program set(folder, "Set");
-  ASSERT_TRUE(set.waitUntilReady());
-  set.terminate();
-  ASSERT_TRUE(set.waitForExit(5000));
-  EXPECT_EQ(folder.setting("ediset"), "0");
-  EXPECT_EQ(folder.setting("cboh"), "?");
+// The real program: it shows its dialog with or without the first-run marker, a second start ends
+// at once, and a termination request ends it writing nothing.
+TEST(SetProgram, ShownAsOneInstanceAndEndedByATerminationRequest) {
+  for (bool setUp : {true, false}) {
+    harness::ProgramFolder folder;
+    if (setUp) folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
+    else folder.writeSettings({{"ediset", "0"}});
+    harness::Program set(folder, "Set");
+    ASSERT_TRUE(set.waitUntilReady()) << "DIS " << setUp;
+    harness::Program second(folder, "Set");
+    EXPECT_TRUE(second.waitForExit(5000));
+    EXPECT_TRUE(set.running());
+    set.terminate();
+    ASSERT_TRUE(set.waitForExit(5000));
+    EXPECT_EQ(folder.setting("ediset"), "0");
+    EXPECT_EQ(folder.setting("cboh"), "?");
+  }
 }

@@ -8,6 +8,7 @@
 #include "editor/XPButton.h"
 #include "editor/frmMain.h"
 #include "settings/Selection2b.h"
+#include "tests/settings/EventLoop.h"
 #include "tests/settings/Selection2Fixture.h"
 
 using Selection2bTest = DialogTest;
@@ -82,4 +83,16 @@ TEST_F(EditorHostsSettings, LocalSaveRecaptionsTheQuickOffsetButtons) {
   EXPECT_EQ(ReadIni("vcbut1"), "45");
   EXPECT_NE(editor.btnn[2]->Caption(), before);
   EXPECT_TRUE(editor.btnn[2]->Caption().contains("45"));
+}
+
+TEST_F(EditorHostsSettings, ClosedWhileHiddenBehindEitherDialogTheEditorStillEnds) {
+  WriteIni("DIS", "1");
+  for (bool local : {false, true}) {
+    frmMain editor;
+    editor.show();
+    editor.pActiv();
+    (local ? editor.mnuSett2 : editor.mnuSett)->trigger();
+    ASSERT_FALSE(editor.isVisible());
+    EXPECT_TRUE(EndsTheProgram([&editor] { editor.close(); })) << (local ? "local" : "general");
+  }
 }
