@@ -171,19 +171,23 @@ TEST_F(NotebookWindow, MalformedSettingsTakeTheirDefaults) {
 }
 
 TEST_F(NotebookWindow, ASavedWeekendChangeReloadsTodayAndASecondApplyDoesNot) {
-  WriteList(0, "10:15*%*00Every day*%*");
+  WriteList(0, "10:15*%*00Every day*%*10:15*%*00Also every day*%*");
   notebook::frmMain& f = Open();
-  ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
+  ASSERT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
   WriteIni("w1", "7");  // Saturday is a weekend day now
   f.pActiv();
   EXPECT_EQ(f.List[1]->topLevelItemCount(), 0);
+  EXPECT_EQ(f.Label[11]->text(), "") << "no count line under a day without records";
+  EXPECT_EQ(f.Label[4]->text(), "");
+  EXPECT_TRUE(f.Text[0]->isHidden());
   WriteIni("w1", "0");
   WriteIni("lbgc", "255");
   f.pActiv();
-  EXPECT_EQ(f.List[1]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 2);
   WriteList(0, "10:20*%*00Changed on disk*%*");
   f.pActiv();
-  EXPECT_EQ(Column(f.List[1], 3), QStringList{"10:15| Every day"}) << "nothing day-choosing changed";
+  EXPECT_EQ(Column(f.List[1], 3), QStringList({"10:15| Every day", "10:15| Also every day"}))
+      << "nothing day-choosing changed";
 }
 
 // ---- closing ----
