@@ -341,7 +341,8 @@ void frmMain::Timer1_Tick() {
       ShowToday();
     }
   }
-  if (QString::number(scheduler::WeekdayNumber(platform::Now().date())) != today_.WeekdayLabel()) StartNewDay();
+  // The same moment as the caption: a second reading could fall into the next day before the minute does.
+  if (QString::number(scheduler::WeekdayNumber(now.date())) != today_.WeekdayLabel()) StartNewDay();
 }
 
 void frmMain::Timer2_Tick() {
@@ -391,7 +392,8 @@ void frmMain::ShowToday() {
   Label[3]->setText(t.DateKeyLabel());
   Label[4]->setText(t.Status());
   Label[11]->setText(t.CountLine());
-  if (Text[0]->toPlainText() != t.BoxText()) Text[0]->setPlainText(QString(t.BoxText()).replace("\r\n", "\n"));
+  const QString box = QString(t.BoxText()).replace("\r\n", "\n");
+  if (Text[0]->toPlainText() != box) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
   Text[0]->setVisible(t.BoxVisible());
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());
@@ -475,6 +477,7 @@ void frmMain::btn_Click(int index) {
       return;
     }
     PositionsSaved = "1";
+    editorStarted_ = true;
     close();
   } else if (index == 1) {
     PositionsSaved = "1";
@@ -503,7 +506,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (ended_) return;
   ended_ = true;
   if (PositionsSaved.toInt() == 0) SavePositions();
-  common::WriteViewClosed();
+  // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
+  // would end Tavrino's wait before that save, and today's new records would never be loaded there.
+  if (!editorStarted_) common::WriteViewClosed();
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Tp}) t->stop();
   Calendar->hide();
   if (OnEnded) OnEnded();

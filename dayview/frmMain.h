@@ -146,6 +146,7 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   QString typedCaption_;
   int typedCount_ = 0;
   bool ended_ = false;
+  bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
   bool escapePressed_ = false;  // an Esc released here closes only after its press was seen here
 };
 

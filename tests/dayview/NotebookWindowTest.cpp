@@ -228,14 +228,19 @@ TEST_F(NotebookWindow, OkeyAndTheCloseBoxSaveThePositionsOnce) {
   EXPECT_EQ(folder->setting("ediset"), "3");
 }
 
-TEST_F(NotebookWindow, AddEditStartsTheEditorAndCloses) {
+TEST_F(NotebookWindow, AddEditStartsTheEditorAndLeavesTheChangeSignalToIt) {
+  // Tavrino, waiting since it started Notebook, must go on waiting for the Editor's save ("2"):
+  // a "3" from Notebook would end that wait before the save.
+  WriteSettings({{"ediset", "0"}});
   int ended = 0;
   notebook::frmMain& f = Open();
   f.OnEnded = [&] { ++ended; };
+  f.move(30, 150);
   QTest::mouseClick(f.btn[0], Qt::LeftButton);
   ASSERT_TRUE(harness::WaitUntil([&] { return folder->started().contains("Editor"); }, 3000));
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(folder->setting("ediset"), "3");
+  EXPECT_EQ(folder->setting("ediset"), "0");
+  EXPECT_EQ(folder->setting("lpo"), "450") << "the positions are saved as on every way out";
 }
 
 TEST_F(NotebookWindow, AnEditorThatCannotStartLeavesNotebookOpen) {
