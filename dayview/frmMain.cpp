@@ -389,21 +389,7 @@ void frmMain::ShowToday() {
 
 void frmMain::Timer3_Tick() {
   QCoreApplication::processEvents();
-  ++typedCount_;
-  if (typedCount_ > typedCaption_.size()) {
-    typedCount_ = 1;
-    Calendar->setWindowTitle(QString());
-  }
-  if (typedCaption_.isEmpty()) {
-    Timer3.stop();
-    return;
-  }
-  const QString caption = Calendar->windowTitle() + typedCaption_.at(typedCount_ - 1);
-  Calendar->setWindowTitle(caption);
-  if (caption != typedCaption_) return;
-  Calendar->setWindowTitle("((" + typedCaption_ + "))");
-  Calendar->MonthView1->update();
-  Timer3.stop();
+  if (Calendar->TypeCaption(typedCaption_, typedCount_)) Timer3.stop();
 }
 
 // ---- the picked day ----

@@ -253,6 +253,22 @@ TEST_F(NotebookWindow, AnEditorThatCannotStartLeavesNotebookOpen) {
   EXPECT_EQ(ended, 0);
 }
 
+TEST_F(NotebookWindow, TheMenuItemsAndExit) {
+  int ended = 0;
+  notebook::frmMain& f = Open();
+  f.OnEnded = [&] { ++ended; };
+  QStringList captions;
+  for (const QAction* a : f.mnuMenu->actions()) captions << a->text();
+  const QString blanks(25, ' ');
+  EXPECT_EQ(captions, QStringList({"Activate when Windows start", "Settings", "About", "Help" + blanks + "(F1)", "",
+                                   "Exit" + blanks + "(esc)"}));
+  f.move(30, 150);
+  f.mnuExit->trigger();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(folder->setting("ediset"), "3");
+  EXPECT_EQ(folder->setting("lpo"), "450") << "closed without a button: the close saves the positions";
+}
+
 TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarButNotAfterAForeignPress) {
   for (bool fromCalendar : {false, true}) {
     SCOPED_TRACE(fromCalendar);
