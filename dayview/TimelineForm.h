@@ -3,6 +3,7 @@
 // positions, and the main menu behind their "Menu" button.
 #pragma once
 #include <QString>
+#include <tuple>
 
 class QAction;
 class QCheckBox;
@@ -49,6 +50,8 @@ struct MainMenu {
   QAction* mnuAbout = nullptr;
   QAction* mnuHelp = nullptr;
   QAction* mnuExit = nullptr;
+  // For std::tie into the window's members of the same names.
+  auto Items() const { return std::tuple{mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit}; }
 };
 
 // "Activate when Windows start" (switching the autostart entry runName), "Settings", "About", "Help"

@@ -203,13 +203,7 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  const dayview::MainMenu m = dayview::BuildMainMenu(this, "Tavrino", 25, 25);
-  mnuMenu = m.mnuMenu;
-  mnuActivate = m.mnuActivate;
-  mnuSett = m.mnuSett;
-  mnuAbout = m.mnuAbout;
-  mnuHelp = m.mnuHelp;
-  mnuExit = m.mnuExit;
+  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, "Tavrino", 25, 25).Items();
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuExit, &QAction::triggered, this, &frmMain::close);
 }

@@ -255,13 +255,7 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  const dayview::MainMenu m = dayview::BuildMainMenu(this, TavrinoFileName(), 26, 27);
-  mnuMenu = m.mnuMenu;
-  mnuActivate = m.mnuActivate;
-  mnuSett = m.mnuSett;
-  mnuAbout = m.mnuAbout;
-  mnuHelp = m.mnuHelp;
-  mnuExit = m.mnuExit;
+  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, TavrinoFileName(), 26, 27).Items();
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
 }
