@@ -114,6 +114,8 @@ bool TodayTimeline::BeginNewDay() {
   timelineCurrent_ = 0;
   if (label2_.isEmpty()) return false;
   status_.clear();
+  // A new day without records must not keep the last day's count under its empty timeline.
+  countLine_.clear();
   boxVisible_ = false;
   return true;
 }

@@ -50,7 +50,8 @@ class TodayTimeline {
   void AdvanceDue(const QString& clock);
 
   // The first steps of a new day: the timeline emptied; false when today was never loaded, and
-  // then nothing else changed. Otherwise the status line is emptied and the message box hidden.
+  // then nothing else changed. Otherwise the status line and the count line are emptied and the
+  // message box hidden.
   bool BeginNewDay();
 
   void SetClockReference(int hhmm) { clockReference_ = hhmm; }

@@ -48,6 +48,20 @@ void cal::RestorePosition() {
 
 void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }
 
+bool cal::TypeCaption(const QString& typed, int& count) {
+  if (typed.isEmpty()) return true;
+  if (++count > typed.size()) {
+    count = 1;
+    setWindowTitle(QString());
+  }
+  const QString caption = windowTitle() + typed.at(count - 1);
+  setWindowTitle(caption);
+  if (caption != typed) return false;
+  setWindowTitle("((" + typed + "))");
+  MonthView1->update();
+  return true;
+}
+
 bool cal::HandleKey(int key) {
   if (key == Qt::Key_F1) host_.CalendarHelp();
   else if (key == Qt::Key_Escape) host_.CalendarEscape();

@@ -19,6 +19,10 @@ class cal : public QWidget {
   void RestorePosition();
   // The picked-day state: false while the day list shows a picked date.
   void SetPickedDayLook(bool timelineView);
+  // One step of typing `typed` into the caption, `count` being the characters typed so far; true
+  // once the caption is complete: it then stands in "((" "))" and the calendar is redrawn. An empty
+  // text is complete at once.
+  bool TypeCaption(const QString& typed, int& count);
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;

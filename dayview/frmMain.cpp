@@ -4,21 +4,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "common/About.h"
 #include "common/ChangeSignal.h"
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
-#include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/FormPlacing.h"
 #include "dayview/RowPictures.h"
+#include "dayview/TimelineForm.h"
 #include "dayview/cal.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
@@ -205,17 +203,8 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  mnuMenu = new QMenu("Menu", this);
-  mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
-  mnuSett = mnuMenu->addAction("Settings");
-  mnuAbout = mnuMenu->addAction("About");
-  mnuHelp = mnuMenu->addAction("Help" + QString(25, ' ') + "(F1)");
-  mnuMenu->addSeparator();
-  mnuExit = mnuMenu->addAction("Exit" + QString(25, ' ') + "(esc)");
+  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, "Tavrino", 25, 25).Items();
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
-  common::BindAboutItem(mnuAbout);
-  connect(mnuHelp, &QAction::triggered, this, &frmMain::CalendarHelp);
   connect(mnuExit, &QAction::triggered, this, &frmMain::close);
 }
 
@@ -239,8 +228,8 @@ void frmMain::Form_Activate() {
 }
 
 void frmMain::pActiv() {
-  ApplyLook();
-  ApplyLayout();
+  dayview::ApplyTimelineLook(Controls());
+  dayview::ApplyTimelineLayout(Controls());
   const bool fromList = common::SettingText("vfrom1") == "1";
   Check->setChecked(fromList);
   SetColumnWidths(fromList);
@@ -254,40 +243,6 @@ void frmMain::pActiv() {
   if (SameDayChoice(Applied, Rules)) return;
   Applied = Rules;
   StartNewDay();
-}
-
-void frmMain::ApplyLook() {
-  using namespace common;
-  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
-  for (QTextEdit* t : {Text[0], Text[1]}) {
-    t->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), TwipsToPixels(kBoxHeight));
-    t->setFont(box);
-  }
-  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
-  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
-  for (QWidget* w : std::initializer_list<QWidget*>{Text[0], Label[13], List[1]}) SetColors(w, back0, fore0);
-  for (QWidget* w : std::initializer_list<QWidget*>{Text[1], Label[14], List[2]}) SetColors(w, back1, fore1);
-  List[1]->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
-  List[2]->setFont(List[1]->font());
-  SetColors(this, SettingColor("fcre"), Qt::white);
-}
-
-void frmMain::ApplyLayout() {
-  using dayview::SetHeight;
-  using dayview::SetTop;
-  const scheduler::ViewLayout l = scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
-  if (l.atTop) move(x(), 0);
-  setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
-  SetHeight(List[1], l.listHeight);
-  SetHeight(List[2], l.listHeight);
-  SetHeight(Shape1, l.shapeHeight);
-  Shape1->setStyleSheet(Shape1->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
-                                                     l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
-  for (QWidget* w : std::initializer_list<QWidget*>{btn[0], btn[1], Label[11], Label[12]}) SetTop(w, l.buttonTop);
-  SetTop(Check, l.checkTop);
-  const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(Text[0]->width()));
-  Text[0]->move(TwipsToPixels(left0), Text[0]->y());
-  Text[1]->move(TwipsToPixels(left0 - 120), Text[1]->y());
 }
 
 void frmMain::SetColumnWidths(bool fromList) {
@@ -341,7 +296,8 @@ void frmMain::Timer1_Tick() {
       ShowToday();
     }
   }
-  if (QString::number(scheduler::WeekdayNumber(platform::Now().date())) != today_.WeekdayLabel()) StartNewDay();
+  // The same moment as the caption: a second reading could fall into the next day before the minute does.
+  if (QString::number(scheduler::WeekdayNumber(now.date())) != today_.WeekdayLabel()) StartNewDay();
 }
 
 void frmMain::Timer2_Tick() {
@@ -391,7 +347,8 @@ void frmMain::ShowToday() {
   Label[3]->setText(t.DateKeyLabel());
   Label[4]->setText(t.Status());
   Label[11]->setText(t.CountLine());
-  if (Text[0]->toPlainText() != t.BoxText()) Text[0]->setPlainText(QString(t.BoxText()).replace("\r\n", "\n"));
+  const QString box = QString(t.BoxText()).replace("\r\n", "\n");
+  if (Text[0]->toPlainText() != box) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
   Text[0]->setVisible(t.BoxVisible());
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());
@@ -426,21 +383,7 @@ void frmMain::ShowToday() {
 
 void frmMain::Timer3_Tick() {
   QCoreApplication::processEvents();
-  ++typedCount_;
-  if (typedCount_ > typedCaption_.size()) {
-    typedCount_ = 1;
-    Calendar->setWindowTitle(QString());
-  }
-  if (typedCaption_.isEmpty()) {
-    Timer3.stop();
-    return;
-  }
-  const QString caption = Calendar->windowTitle() + typedCaption_.at(typedCount_ - 1);
-  Calendar->setWindowTitle(caption);
-  if (caption != typedCaption_) return;
-  Calendar->setWindowTitle("((" + typedCaption_ + "))");
-  Calendar->MonthView1->update();
-  Timer3.stop();
+  if (Calendar->TypeCaption(typedCaption_, typedCount_)) Timer3.stop();
 }
 
 // ---- the picked day ----
@@ -458,11 +401,10 @@ void frmMain::poLoad22() {
 
 // ---- buttons, positions, keys and closing ----
 
-void frmMain::SavePositions() {
-  WriteIni("lpo", QString::number(PixelsToTwips(x())));
-  WriteIni("tpo", QString::number(PixelsToTwips(y())));
-  WriteIni("lpo2", QString::number(PixelsToTwips(Calendar->x())));
-  WriteIni("tpo2", QString::number(PixelsToTwips(Calendar->y())));
+void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
+
+dayview::TimelineControls frmMain::Controls() {
+  return {this, Text[0], Text[1], Label[13], Label[14], List[1], List[2], Shape1, btn[0], btn[1], Label[11], Label[12], Check};
 }
 
 void frmMain::btn_Click(int index) {
@@ -475,6 +417,7 @@ void frmMain::btn_Click(int index) {
       return;
     }
     PositionsSaved = "1";
+    editorStarted_ = true;
     close();
   } else if (index == 1) {
     PositionsSaved = "1";
@@ -503,7 +446,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (ended_) return;
   ended_ = true;
   if (PositionsSaved.toInt() == 0) SavePositions();
-  common::WriteViewClosed();
+  // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
+  // would end Tavrino's wait before that save, and today's new records would never be loaded there.
+  if (!editorStarted_) common::WriteViewClosed();
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Tp}) t->stop();
   Calendar->hide();
   if (OnEnded) OnEnded();

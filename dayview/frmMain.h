@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "dayview/CalendarHost.h"
+#include "dayview/TimelineForm.h"
 #include "dayview/TodayTimeline.h"
 #include "scheduler/DateRecords.h"
 #include "settings/SettingsHost.h"
@@ -132,8 +133,7 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   void BuildLists();
   void BuildTimers();
   void BuildMenus();
-  void ApplyLook();
-  void ApplyLayout();
+  dayview::TimelineControls Controls();
   void SetColumnWidths(bool fromList);
   void ReopenCalendar();
   // Puts the state of today's timeline into the controls.
@@ -146,6 +146,7 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   QString typedCaption_;
   int typedCount_ = 0;
   bool ended_ = false;
+  bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
   bool escapePressed_ = false;  // an Esc released here closes only after its press was seen here
 };
 

@@ -97,19 +97,5 @@ void frmMain::BackToTimeLine() {
 
 void frmMain::Timer3_Tick() {
   QApplication::processEvents();
-  if (marquee_.isEmpty()) {
-    Timer3.stop();
-    return;
-  }
-  ++marqueePosition_;
-  if (marqueePosition_ > marquee_.size()) {
-    marqueePosition_ = 1;
-    Calendar->setWindowTitle(QString());
-  }
-  const QString caption = Calendar->windowTitle() + marquee_.at(marqueePosition_ - 1);
-  Calendar->setWindowTitle(caption);
-  if (caption != marquee_) return;
-  Calendar->setWindowTitle("((" + marquee_ + "))");
-  Calendar->MonthView1->update();
-  Timer3.stop();
+  if (Calendar->TypeCaption(marquee_, marqueePosition_)) Timer3.stop();
 }

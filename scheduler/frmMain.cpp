@@ -9,18 +9,17 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "common/About.h"
 #include "common/ChangeSignal.h"
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
-#include "common/RunMenu.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
 #include "dayview/FormPlacing.h"
 #include "dayview/cal.h"
+#include "dayview/TimelineForm.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -50,8 +49,6 @@ using dayview::Place;
 using dayview::SetColors;
 using dayview::SetFrameColors;
 using dayview::SetRows;
-using dayview::SetHeight;
-using dayview::SetTop;
 
 }  // namespace
 
@@ -259,17 +256,8 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  mnuMenu = new QMenu("Menu", this);
-  mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  common::BindRunMenu(mnuMenu, mnuActivate, TavrinoFileName());
-  mnuSett = mnuMenu->addAction("Settings");
-  mnuAbout = mnuMenu->addAction("About");
-  mnuHelp = mnuMenu->addAction("Help" + QString(26, ' ') + "(F1)");
-  mnuMenu->addSeparator();
-  mnuExit = mnuMenu->addAction("Exit" + QString(27, ' ') + "(esc)");
+  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, TavrinoFileName(), 26, 27).Items();
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
-  common::BindAboutItem(mnuAbout);
-  connect(mnuHelp, &QAction::triggered, this, &frmMain::CalendarHelp);
   connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
 }
 
@@ -336,47 +324,16 @@ void frmMain::ApplyLook() {
   Text[3]->setFont(message);
   measurer_.SetFont(message);
   Label[10]->setFont(message);
-  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
-  for (int i : {0, 1}) {
-    Text[i]->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), Text[i]->height());
-    Text[i]->setFont(box);
-  }
-  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
-  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
-  for (QWidget* w : {static_cast<QWidget*>(Text[0]), static_cast<QWidget*>(Label[13]), static_cast<QWidget*>(List[1])})
-    SetColors(w, back0, fore0);
-  for (QWidget* w : {static_cast<QWidget*>(Text[1]), static_cast<QWidget*>(Label[14]), static_cast<QWidget*>(List[2])})
-    SetColors(w, back1, fore1);
-  const QFont list = SettingFont("lfont", "lfsize", "lbold", "lital");
-  List[1]->setFont(list);
-  List[2]->setFont(List[1]->font());
-  SetColors(this, SettingColor("fcre"), Qt::white);
+  dayview::ApplyTimelineLook(Controls());
 }
 
-void frmMain::ApplyLayout() {
-  const scheduler::ViewLayout l = scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
-  if (l.atTop) move(x(), 0);
-  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(l.height));
-  SetHeight(List[1], l.listHeight);
-  SetHeight(List[2], l.listHeight);
-  SetHeight(Shape1, l.shapeHeight);
-  Shape1->setStyleSheet(Shape1->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
-                                                     l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
-  for (QWidget* w : {static_cast<QWidget*>(btn[0]), static_cast<QWidget*>(btn[1]), static_cast<QWidget*>(Label[11]),
-                     static_cast<QWidget*>(Label[12])})
-    SetTop(w, l.buttonTop);
-  SetTop(Check, l.checkTop);
-  const int left0 = scheduler::CentredLeft(kWindowWidth, PixelsToTwips(Text[0]->width()));
-  Text[0]->move(TwipsToPixels(left0), Text[0]->y());
-  Text[1]->move(TwipsToPixels(left0 - 120), Text[1]->y());
+void frmMain::ApplyLayout() { dayview::ApplyTimelineLayout(Controls()); }
+
+dayview::TimelineControls frmMain::Controls() {
+  return {this, Text[0], Text[1], Label[13], Label[14], List[1], List[2], Shape1, btn[0], btn[1], Label[11], Label[12], Check};
 }
 
-void frmMain::SavePositions() {
-  WriteIni("lpo", QString::number(PixelsToTwips(x())));
-  WriteIni("tpo", QString::number(PixelsToTwips(y())));
-  WriteIni("lpo2", QString::number(PixelsToTwips(Calendar->x())));
-  WriteIni("tpo2", QString::number(PixelsToTwips(Calendar->y())));
-}
+void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
 
 void frmMain::pPosition() {
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),

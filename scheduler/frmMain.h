@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "dayview/CalendarHost.h"
+#include "dayview/TimelineForm.h"
 #include <memory>
 
 #include "scheduler/DueEngine.h"
@@ -140,6 +141,7 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   void SetColumnWidths(bool fromList);
   void ApplyLook();
   void ApplyLayout();
+  dayview::TimelineControls Controls();
   void Unload();
   // The pane for the day list's selected row, from the source list (0 today, 3 the picked day).
   void ShowDetailsFrom(int source);

@@ -171,19 +171,23 @@ TEST_F(NotebookWindow, MalformedSettingsTakeTheirDefaults) {
 }
 
 TEST_F(NotebookWindow, ASavedWeekendChangeReloadsTodayAndASecondApplyDoesNot) {
-  WriteList(0, "10:15*%*00Every day*%*");
+  WriteList(0, "10:15*%*00Every day*%*10:15*%*00Also every day*%*");
   notebook::frmMain& f = Open();
-  ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
+  ASSERT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
   WriteIni("w1", "7");  // Saturday is a weekend day now
   f.pActiv();
   EXPECT_EQ(f.List[1]->topLevelItemCount(), 0);
+  EXPECT_EQ(f.Label[11]->text(), "") << "no count line under a day without records";
+  EXPECT_EQ(f.Label[4]->text(), "");
+  EXPECT_TRUE(f.Text[0]->isHidden());
   WriteIni("w1", "0");
   WriteIni("lbgc", "255");
   f.pActiv();
-  EXPECT_EQ(f.List[1]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.List[1]->topLevelItemCount(), 2);
   WriteList(0, "10:20*%*00Changed on disk*%*");
   f.pActiv();
-  EXPECT_EQ(Column(f.List[1], 3), QStringList{"10:15| Every day"}) << "nothing day-choosing changed";
+  EXPECT_EQ(Column(f.List[1], 3), QStringList({"10:15| Every day", "10:15| Also every day"}))
+      << "nothing day-choosing changed";
 }
 
 // ---- closing ----
@@ -224,14 +228,19 @@ TEST_F(NotebookWindow, OkeyAndTheCloseBoxSaveThePositionsOnce) {
   EXPECT_EQ(folder->setting("ediset"), "3");
 }
 
-TEST_F(NotebookWindow, AddEditStartsTheEditorAndCloses) {
+TEST_F(NotebookWindow, AddEditStartsTheEditorAndLeavesTheChangeSignalToIt) {
+  // Tavrino, waiting since it started Notebook, must go on waiting for the Editor's save ("2"):
+  // a "3" from Notebook would end that wait before the save.
+  WriteSettings({{"ediset", "0"}});
   int ended = 0;
   notebook::frmMain& f = Open();
   f.OnEnded = [&] { ++ended; };
+  f.move(30, 150);
   QTest::mouseClick(f.btn[0], Qt::LeftButton);
   ASSERT_TRUE(harness::WaitUntil([&] { return folder->started().contains("Editor"); }, 3000));
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(folder->setting("ediset"), "3");
+  EXPECT_EQ(folder->setting("ediset"), "0");
+  EXPECT_EQ(folder->setting("lpo"), "450") << "the positions are saved as on every way out";
 }
 
 TEST_F(NotebookWindow, AnEditorThatCannotStartLeavesNotebookOpen) {
@@ -242,6 +251,22 @@ TEST_F(NotebookWindow, AnEditorThatCannotStartLeavesNotebookOpen) {
   QTest::mouseClick(f.btn[0], Qt::LeftButton);
   EXPECT_EQ(boxes, QStringList{"The program \"Editor\" could not be started."});
   EXPECT_EQ(ended, 0);
+}
+
+TEST_F(NotebookWindow, TheMenuItemsAndExit) {
+  int ended = 0;
+  notebook::frmMain& f = Open();
+  f.OnEnded = [&] { ++ended; };
+  QStringList captions;
+  for (const QAction* a : f.mnuMenu->actions()) captions << a->text();
+  const QString blanks(25, ' ');
+  EXPECT_EQ(captions, QStringList({"Activate when Windows start", "Settings", "About", "Help" + blanks + "(F1)", "",
+                                   "Exit" + blanks + "(esc)"}));
+  f.move(30, 150);
+  f.mnuExit->trigger();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(folder->setting("ediset"), "3");
+  EXPECT_EQ(folder->setting("lpo"), "450") << "closed without a button: the close saves the positions";
 }
 
 TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarButNotAfterAForeignPress) {

@@ -1,0 +1,80 @@
+// The settings-driven look, layout, positions and main menu of the windows with a timeline.
+#include "dayview/TimelineForm.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "common/About.h"
+#include "common/Help.h"
+#include "common/INIFunctions.h"
+#include "common/RunMenu.h"
+#include "common/Settings.h"
+#include "dayview/FormPlacing.h"
+#include "platform/units.h"
+#include "scheduler/ViewLayout.h"
+
+namespace dayview {
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+void ApplyTimelineLook(const TimelineControls& c) {
+  using namespace common;
+  const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
+  for (QTextEdit* t : {c.dueBox, c.paneBox}) {
+    t->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), t->height());
+    t->setFont(box);
+  }
+  const QColor back0 = SettingColor("lbgc"), fore0 = SettingColor("lformc");
+  const QColor back1 = SettingColor("lbgc2"), fore1 = SettingColor("lformc2");
+  for (QWidget* w : std::initializer_list<QWidget*>{c.dueBox, c.dueTime, c.timeline}) SetColors(w, back0, fore0);
+  for (QWidget* w : std::initializer_list<QWidget*>{c.paneBox, c.paneTime, c.day}) SetColors(w, back1, fore1);
+  c.timeline->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
+  c.day->setFont(c.timeline->font());
+  SetColors(c.window, SettingColor("fcre"), Qt::white);
+}
+
+void ApplyTimelineLayout(const TimelineControls& c) {
+  const scheduler::ViewLayout l =
+      scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
+  if (l.atTop) c.window->move(c.window->x(), 0);
+  c.window->setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
+  SetHeight(c.timeline, l.listHeight);
+  SetHeight(c.day, l.listHeight);
+  SetHeight(c.shape, l.shapeHeight);
+  c.shape->setStyleSheet(c.shape->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
+                                                       l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
+  for (QWidget* w : std::initializer_list<QWidget*>{c.addEdit, c.okey, c.count, c.paneCount}) SetTop(w, l.buttonTop);
+  SetTop(c.check, l.checkTop);
+  const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(c.dueBox->width()));
+  c.dueBox->move(TwipsToPixels(left0), c.dueBox->y());
+  c.paneBox->move(TwipsToPixels(left0 - 120), c.paneBox->y());
+}
+
+void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {
+  WriteIni("lpo", QString::number(PixelsToTwips(window->x())));
+  WriteIni("tpo", QString::number(PixelsToTwips(window->y())));
+  WriteIni("lpo2", QString::number(PixelsToTwips(calendar->x())));
+  WriteIni("tpo2", QString::number(PixelsToTwips(calendar->y())));
+}
+
+MainMenu BuildMainMenu(QWidget* owner, const QString& runName, int helpBlanks, int exitBlanks) {
+  MainMenu m;
+  m.mnuMenu = new QMenu("Menu", owner);
+  m.mnuActivate = m.mnuMenu->addAction("Activate when Windows start");
+  common::BindRunMenu(m.mnuMenu, m.mnuActivate, runName);
+  m.mnuSett = m.mnuMenu->addAction("Settings");
+  m.mnuAbout = m.mnuMenu->addAction("About");
+  m.mnuHelp = m.mnuMenu->addAction("Help" + QString(helpBlanks, ' ') + "(F1)");
+  m.mnuMenu->addSeparator();
+  m.mnuExit = m.mnuMenu->addAction("Exit" + QString(exitBlanks, ' ') + "(esc)");
+  common::BindAboutItem(m.mnuAbout);
+  QObject::connect(m.mnuHelp, &QAction::triggered, owner, [] { common::ShowHelp(); });
+  return m;
+}
+
+}  // namespace dayview
