@@ -333,6 +333,7 @@ void frmMain::btn_Click(int index) {
                        QMessageBox::Warning);
       return;
     }
+    editorStarted_ = true;
     close();
   } else if (index == 1) {
     close();
@@ -340,7 +341,9 @@ void frmMain::btn_Click(int index) {
 }
 
 void frmMain::SavePositions() {
-  common::WriteViewClosed();
+  // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
+  // would end Tavrino's wait before that save, and today's new records would never be loaded there.
+  if (!editorStarted_) common::WriteViewClosed();
   WriteIni("lpo", QString::number(PixelsToTwips(x())));
   WriteIni("tpo", QString::number(PixelsToTwips(y())));
   WriteIni("lpo3", QString::number(PixelsToTwips(Kinds->x())));

@@ -127,6 +127,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
   void BuildControls();
   void BuildMenu();
   void ShowMonth(int n);

@@ -344,7 +344,9 @@ TEST_F(CalmoroWindow, AfterMidnightYesterdaysDayListNoLongerFollowsTheClock) {
   EXPECT_TRUE(form->Text[1]->isHidden());
 }
 
-TEST_F(CalmoroWindow, AddEditStartsTheEditorAndClosesOrStaysOpenWhenItCannot) {
+// The Editor writes the change signal itself when it saves or closes; a "3" from Calmoro would end
+// Tavrino's wait before that save, and the new records would not be loaded there today.
+TEST_F(CalmoroWindow, AddEditStartsTheEditorAndLeavesTheSignalToItOrStaysOpenWhenItCannot) {
   for (bool editorThere : {true, false}) {
     SCOPED_TRACE(editorThere);
     QFile::remove(dir.filePath("Editor"));
@@ -362,7 +364,7 @@ TEST_F(CalmoroWindow, AddEditStartsTheEditorAndClosesOrStaysOpenWhenItCannot) {
     if (editorThere) {
       EXPECT_TRUE(harness::WaitUntil([this] { return QFile::exists(dir.filePath("started.log")); }, 3000));
       EXPECT_FALSE(form->isVisible());
-      EXPECT_EQ(ReadIni("ediset"), "3");
+      EXPECT_EQ(ReadIni("ediset"), "0");
       EXPECT_TRUE(boxes.isEmpty());
     } else {
       EXPECT_EQ(boxes, QStringList{"The program \"Editor\" could not be started."});
