@@ -12,15 +12,6 @@
 namespace dayview {
 using platform::TwipsToPixels;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->move(TwipsToPixels(left), TwipsToPixels(top));
-  if (width >= 0) w->resize(TwipsToPixels(width), TwipsToPixels(height));
-}
-
-void SetTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
-
-void SetHeight(QWidget* w, int height) { w->resize(w->width(), TwipsToPixels(height)); }
-
 void SetColors(QWidget* w, const QColor& back, const QColor& fore) {
   QPalette p = w->palette();
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, back);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/twipsplace.h"
 #include "scheduler/DateRecords.h"
 
 class QFrame;
@@ -13,9 +14,9 @@ class QWidget;
 
 namespace dayview {
 
-void Place(QWidget* w, int left, int top, int width = -1, int height = -1);
-void SetTop(QWidget* w, int top);
-void SetHeight(QWidget* w, int height);
+using platform::Place;
+using platform::SetHeight;
+using platform::SetTop;
 // Window, base and button roles take `back`; the text roles `fore`.
 void SetColors(QWidget* w, const QColor& back, const QColor& fore);
 // The application font (or `family`) at `points`.

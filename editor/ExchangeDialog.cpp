@@ -12,15 +12,13 @@
 #include "common/MdlGetSys.h"
 #include "editor/FolderBrowse.h"
 #include "platform/msgbox.h"
+#include "platform/twipsplace.h"
 #include "platform/units.h"
 
 namespace editor {
 namespace {
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  using platform::TwipsToPixels;
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+using platform::Place;
 
 const char* const kBoxCaptions[records::kKindCount] = {
     "Everyday", "Monday",      "Tuesday",   "Wednesday",  "Thursday",   "Friday",

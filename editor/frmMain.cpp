@@ -38,6 +38,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "records/RecordKeys.h"
 
@@ -46,10 +47,7 @@ namespace {
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-void MoveTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+using platform::Place;
 
 QString TwoDigits(int n) { return QString::number(n).rightJustified(2, '0'); }
 
@@ -347,9 +345,9 @@ void frmMain::pActiv() {
   Shape1[0]->resize(Shape1[0]->width(), TwipsToPixels(layout.shapeHeight));
   Shape1[0]->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #ff8080; border-radius: %1px; }")
                                .arg(layout.roundedShape ? 12 : 0));
-  for (QPushButton* b : btn) MoveTop(b, layout.btnTop);
-  MoveTop(btnn[0], layout.btnnTop);
-  MoveTop(btnn[1], layout.btnnTop);
+  for (QPushButton* b : btn) platform::SetTop(b, layout.btnTop);
+  platform::SetTop(btnn[0], layout.btnnTop);
+  platform::SetTop(btnn[1], layout.btnnTop);
 
   const int left = editor::CentredLeft(editor::kWindowWidth, look.messageWidth);
   Text1->move(TwipsToPixels(left), Text1->y());

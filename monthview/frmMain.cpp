@@ -30,6 +30,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
@@ -41,10 +42,7 @@ namespace {
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-void MoveTop(QWidget* w, int top) { w->move(w->x(), TwipsToPixels(top)); }
+using platform::Place;
 
 // The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
 QIcon RowPicture(int picture) {
@@ -397,10 +395,10 @@ void frmMain::pAct() {
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
   Shape1->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #808080; border-radius: %1px; }")
                             .arg(layout.roundedShape ? 12 : 0));
-  for (QWidget* w : {static_cast<QWidget*>(btn[0]), static_cast<QWidget*>(btn[1])}) MoveTop(w, layout.btnTop);
-  MoveTop(Check, layout.checkTop);
-  MoveTop(Label[7], layout.countTop);
-  MoveTop(Label77, layout.countTop);
+  for (QWidget* w : {static_cast<QWidget*>(btn[0]), static_cast<QWidget*>(btn[1])}) platform::SetTop(w, layout.btnTop);
+  platform::SetTop(Check, layout.checkTop);
+  platform::SetTop(Label[7], layout.countTop);
+  platform::SetTop(Label77, layout.countTop);
 
   Check->setChecked(look.fromList);
   Check_Click();

@@ -13,6 +13,7 @@
 #include "common/Settings.h"
 #include "dayview/cal.h"
 #include "platform/activate.h"
+#include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "platform/windowregion.h"
 #include "scheduler/LauncherPictures.h"
@@ -30,9 +31,7 @@ constexpr int kCollapsedWidth = 585;
 constexpr int kSettleMs = 400;
 constexpr int kSettleRoundsMax = 25;  // a button the window system never reports released
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+using platform::Place;
 
 struct LauncherAction {
   const char* program;  // none for "Actions"
