@@ -17,6 +17,11 @@ class CalendarHost {
   // Loads the records of the picked day given by Label(8) and Label(9) into List(3).
   virtual void poLoad22() = 0;
   virtual void SetPickedDayMode(int mode) = 0;
+  // -1 while the day list shows the picked day, else 0.
+  virtual int PickedDayModeNow() const = 0;
+  // Fills the message pane for the day list's selected row, from the source list (0 today, 3 the
+  // picked day).
+  virtual void ShowDetailsFrom(int source) = 0;
 
   // Keys the calendar window passes on: F1 opens the help file, Esc closes the host's main window.
   virtual void CalendarHelp() = 0;

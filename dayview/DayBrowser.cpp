@@ -14,27 +14,13 @@ std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), dayvi
 }  // namespace
 
 void frmMain::List_Click(int index) {
-  QTreeWidget* list = List[index];
-  if (list->topLevelItemCount() == 0) return;
-  const QTreeWidgetItem* current = list->currentItem();
-  const int n = current ? current->text(0).toInt() : 0;
-  ShowRecordDetails(index);
-  if (n != 0) dayview::MarkClicked(List[2], n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
+  const QTreeWidgetItem* current = List[index]->currentItem();
+  dayview::ClickRow(*this, index, current ? current->text(0).toInt() : 0, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
 
 void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
 
-void frmMain::ShowRecordDetails(int index) {
-  if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
-  if (index == 2) {
-    if (PickedDayMode == -1) ShowPickedDayDetails();
-    else ShowTodayDetails();
-    return;
-  }
-  PickedDayMode = 0;
-  dayview::OpenTimelineInDayList(List[1], List[2], List[0]);
-  ShowTodayDetails();
-}
+void frmMain::ShowRecordDetails(int index) { dayview::ShowRecordDetails(*this, index); }
 
 void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
 
@@ -43,11 +29,10 @@ void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
 void frmMain::ShowDetailsFrom(int source) {
   const QTreeWidget* from = List[source];
   QTreeWidget* day = List[2];
-  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
-  Frame1->show();
   // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
-  const int r = dayview::SelectedRow(day);
-  if (r < 0 || r >= from->topLevelItemCount()) return;
+  const int r = dayview::RenumberAndPick(day, from);
+  Frame1->show();
+  if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
   Text[1]->show();
   if (source == 3) Label[7]->hide();

@@ -108,6 +108,8 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   QTreeWidget* HostList(int index) override { return List[index]; }
   QTextEdit* HostText(int index) override { return Text[index]; }
   void SetPickedDayMode(int mode) override { PickedDayMode = mode; }
+  int PickedDayModeNow() const override { return PickedDayMode; }
+  void ShowDetailsFrom(int source) override;
   void CalendarHelp() override;
   void CalendarEscape() override;
 
@@ -138,8 +140,6 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   void ReopenCalendar();
   // Puts the state of today's timeline into the controls.
   void ShowToday();
-  // The pane for the day list's selected row, from the source list (0 today, 3 the picked day).
-  void ShowDetailsFrom(int source);
 
   dayview::TodayTimeline today_;
   bool firstActivation_ = true;

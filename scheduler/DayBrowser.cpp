@@ -21,26 +21,14 @@ std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), sched
 
 void frmMain::List_Click(int index) {
   QTreeWidget* list = List[index];
-  if (list->topLevelItemCount() == 0) return;
   const int row = SelectedRow(list);
   const int n = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
-  ShowRecordDetails(index);
-  if (n != 0) dayview::MarkClicked(List[2], n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
+  dayview::ClickRow(*this, index, n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
 
 void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
 
-void frmMain::ShowRecordDetails(int index) {
-  if ((index != 1 && index != 2) || List[index]->topLevelItemCount() == 0) return;
-  if (index == 2) {
-    if (PickedDayMode == -1) ShowPickedDayDetails();
-    else ShowTodayDetails();
-    return;
-  }
-  PickedDayMode = 0;
-  dayview::OpenTimelineInDayList(List[1], List[2], List[0]);
-  ShowTodayDetails();
-}
+void frmMain::ShowRecordDetails(int index) { dayview::ShowRecordDetails(*this, index); }
 
 void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
 
@@ -49,12 +37,11 @@ void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
 void frmMain::ShowDetailsFrom(int source) {
   const QTreeWidget* from = List[source];
   QTreeWidget* day = List[2];
-  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
+  const int r = dayview::RenumberAndPick(day, from);
   Frame1->show();
   setWindowTitle("   ACTIONS");
-  // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
-  const int r = SelectedRow(day);
-  if (r < 0 || r >= from->topLevelItemCount()) return;
+  if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
   Text[1]->show();
   Label[14]->setText(time.mid(5, 5));

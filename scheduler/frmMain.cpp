@@ -565,6 +565,8 @@ void frmMain::HideBoth() {
 
 void frmMain::SetPickedDayMode(int mode) { PickedDayMode = mode; }
 
+int frmMain::PickedDayModeNow() const { return PickedDayMode; }
+
 void frmMain::CalendarHelp() { common::ShowHelp(); }
 
 void frmMain::CalendarEscape() {

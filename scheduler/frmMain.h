@@ -119,6 +119,8 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   QTreeWidget* HostList(int index) override { return List[index]; }
   QTextEdit* HostText(int index) override { return Text[index]; }
   void SetPickedDayMode(int mode) override;
+  int PickedDayModeNow() const override;
+  void ShowDetailsFrom(int source) override;
   void CalendarHelp() override;
   void CalendarEscape() override;
 
@@ -143,8 +145,6 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   void ApplyLayout();
   dayview::TimelineControls Controls();
   void Unload();
-  // The pane for the day list's selected row, from the source list (0 today, 3 the picked day).
-  void ShowDetailsFrom(int source);
 
   std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
   scheduler::FontMeasurer measurer_;
