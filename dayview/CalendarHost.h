@@ -1,5 +1,8 @@
-// What the calendar window needs of the main window it serves (Tavrino's Actions window, Notebook's).
+// What the calendar window needs of the main window it serves (Tavrino's Actions window, Notebook's),
+// and the day browser those two windows share: clicks and keys on the timeline and the day list.
 #pragma once
+#include <QIcon>
+#include <utility>
 
 class QLabel;
 class QTextEdit;
@@ -26,4 +29,17 @@ class CalendarHost {
   // Keys the calendar window passes on: F1 opens the help file, Esc closes the host's main window.
   virtual void CalendarHelp() = 0;
   virtual void CalendarEscape() = 0;
+
+  // A key on the timeline (1) or the day list (2): a timeline row opens the timeline in the day list
+  // and leaves the picked-day mode; the pane then shows the day list's row, from the picked day's
+  // list while the day list shows it, else from today's.
+  void List_KeyUp(int index) { ShowRecordDetails(index); }
+  void ShowRecordDetails(int index);
+  void ShowTodayDetails() { ShowDetailsFrom(0); }
+  void ShowPickedDayDetails() { ShowDetailsFrom(3); }
+
+ protected:
+  // A click: the pane as for a key, then the day list marks the clicked row, numbered `n` (0 for
+  // none), with `clicked` and every other row with `other`.
+  void ClickRow(int index, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other);
 };

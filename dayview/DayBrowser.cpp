@@ -15,16 +15,8 @@ std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), dayvi
 
 void frmMain::List_Click(int index) {
   const QTreeWidgetItem* current = List[index]->currentItem();
-  dayview::ClickRow(*this, index, current ? current->text(0).toInt() : 0, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
+  ClickRow(index, current ? current->text(0).toInt() : 0, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
-
-void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
-
-void frmMain::ShowRecordDetails(int index) { dayview::ShowRecordDetails(*this, index); }
-
-void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
-
-void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
 
 void frmMain::ShowDetailsFrom(int source) {
   const QTreeWidget* from = List[source];

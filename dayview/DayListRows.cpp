@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "dayview/CalendarHost.h"
-
 namespace dayview {
 
 int SelectedRow(const QTreeWidget* list) {
@@ -63,23 +61,6 @@ void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
       day->scrollToItem(item);
     }
   }
-}
-
-void ShowRecordDetails(CalendarHost& host, int index) {
-  if ((index != 1 && index != 2) || host.HostList(index)->topLevelItemCount() == 0) return;
-  if (index == 2) {
-    host.ShowDetailsFrom(host.PickedDayModeNow() == -1 ? 3 : 0);
-    return;
-  }
-  host.SetPickedDayMode(0);
-  OpenTimelineInDayList(host.HostList(1), host.HostList(2), host.HostList(0));
-  host.ShowDetailsFrom(0);
-}
-
-void ClickRow(CalendarHost& host, int index, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other) {
-  if (host.HostList(index)->topLevelItemCount() == 0) return;
-  ShowRecordDetails(host, index);
-  if (n != 0) MarkClicked(host.HostList(2), n, std::move(clicked), std::move(other));
 }
 
 int RenumberAndPick(QTreeWidget* day, const QTreeWidget* source) {

@@ -8,7 +8,6 @@
 
 #include "scheduler/DateRecords.h"
 
-class CalendarHost;
 class QCheckBox;
 class QEvent;
 class QObject;
@@ -34,15 +33,6 @@ void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeW
 // columns as the day list shows them.
 void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
                      const std::function<std::pair<QString, QString>(const scheduler::DayRow&)>& columns);
-
-// A key on the timeline (1) or the day list (2) of `host`: a timeline row opens the timeline in the
-// day list and leaves the picked-day mode; the pane then shows the day list's row, from the picked
-// day's list while the day list shows it, else from today's.
-void ShowRecordDetails(CalendarHost& host, int index);
-
-// A click on the timeline or the day list: the pane as for a key, then the day list marks the
-// clicked row, numbered `n` (0 for none), with `clicked` and every other row with `other`.
-void ClickRow(CalendarHost& host, int index, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other);
 
 // Numbers the day list's rows anew; the row of `source` that stands at the day list's selected row,
 // or -1 when there is none or `source` lacks it.

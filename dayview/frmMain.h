@@ -90,10 +90,6 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   void LoadTodayRecords();
   void StartNewDay();
   void List_Click(int index);
-  void List_KeyUp(int index);
-  void ShowRecordDetails(int index);
-  void ShowTodayDetails();
-  void ShowPickedDayDetails();
   void CopyDayList();
   void BackToTimeLine();
   // Shows the window and the calendar window owned by it (the start routine and the settings dialog).

@@ -23,16 +23,8 @@ void frmMain::List_Click(int index) {
   QTreeWidget* list = List[index];
   const int row = SelectedRow(list);
   const int n = row < 0 ? 0 : list->topLevelItem(row)->text(0).toInt();
-  dayview::ClickRow(*this, index, n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
+  ClickRow(index, n, Mark(RowIcon::Clicked), Mark(RowIcon::Other));
 }
-
-void frmMain::List_KeyUp(int index) { ShowRecordDetails(index); }
-
-void frmMain::ShowRecordDetails(int index) { dayview::ShowRecordDetails(*this, index); }
-
-void frmMain::ShowTodayDetails() { ShowDetailsFrom(0); }
-
-void frmMain::ShowPickedDayDetails() { ShowDetailsFrom(3); }
 
 void frmMain::ShowDetailsFrom(int source) {
   const QTreeWidget* from = List[source];

@@ -82,10 +82,6 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   // The day browser: clicks and keys on the timeline and the day list, the message pane, " Back to
   // TimeLine" and the calendar caption's typing.
   void List_Click(int index);
-  void List_KeyUp(int index);
-  void ShowRecordDetails(int index);
-  void ShowTodayDetails();
-  void ShowPickedDayDetails();
   void CopyDayList();
   void BackToTimeLine();
   void Timer3_Tick();
