@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QTreeWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 #include "platform/units.h"
@@ -32,6 +33,15 @@ void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill) {
   frame->setStyleSheet(QString("QFrame{border:1px solid %1;border-radius:%3px;background:%2;}")
                            .arg(border.name(), fill.name())
                            .arg(6));
+}
+
+void PlaceBackButton(QPushButton* button, QWidget* pane, const QString& family) {
+  button->setParent(pane);
+  button->setText(" Back to TimeLine");
+  QFont back = Font(12, true, family);
+  back.setUnderline(true);
+  button->setFont(back);
+  Place(button, 8520, 0, 2535, 495);
 }
 
 void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {

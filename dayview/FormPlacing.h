@@ -9,6 +9,7 @@
 #include "scheduler/DateRecords.h"
 
 class QFrame;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -23,6 +24,9 @@ void SetColors(QWidget* w, const QColor& back, const QColor& fore);
 QFont Font(double points, bool bold, const QString& family = {});
 // A framed shape with a rounded border of 6 pixels.
 void SetFrameColors(QFrame* frame, const QColor& border, const QColor& fill);
+// " Back to TimeLine" moved into the message pane, underlined, at the pane's top right (the font in
+// `family` when given).
+void PlaceBackButton(QPushButton* button, QWidget* pane, const QString& family = {});
 // A hidden list of the day's records: "N ", "Time", "From the list", the field as stored.
 void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows);
 

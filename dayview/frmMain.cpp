@@ -18,6 +18,7 @@
 #include "dayview/RowPictures.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/cal.h"
+#include "editor/MainShell.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -128,13 +129,8 @@ void frmMain::BuildControls() {
   Place(Label[14], 480, 120, 735, 225);
   Place(MessageBox(Text[1], Frame1), 480, 360, 3015, kBoxHeight);
   for (auto& b : btn) b = new QPushButton(this);
-  btn[2]->setParent(Frame1);
-  btn[2]->setText(" Back to TimeLine");
-  QFont back = Font(12, true, "MS Sans Serif");
-  back.setUnderline(true);
-  btn[2]->setFont(back);
+  dayview::PlaceBackButton(btn[2], Frame1, "MS Sans Serif");
   btn[2]->setStyleSheet("background: rgb(255,255,128);");
-  Place(btn[2], 8520, 0, 2535, 495);
 
   btn[0]->setText("(Add  Edit)");
   Place(btn[0], 8520, kButtonTop, 855, 255);
@@ -256,11 +252,7 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
 void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
 
-void frmMain::mnuSett_Click() {
-  if (!Selection2) Selection2 = new settings::Selection2(this, this);
-  Selection2->show();
-  HideMain();
-}
+void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   setEnabled(false);
@@ -269,14 +261,7 @@ void frmMain::StartProgressSweep() {
   Tp.start();
 }
 
-void frmMain::Tp_Tick() {
-  prog1->setValue(prog1->value() + 1);
-  if (prog1->value() < 100) return;
-  prog1->setValue(0);
-  Tp.stop();
-  prog1->hide();
-  setEnabled(true);
-}
+void frmMain::Tp_Tick() { editor::SweepProgress(this, prog1, &Tp); }
 
 void frmMain::pCopy() { Copy->pCopy(); }
 

@@ -7,12 +7,40 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/About.h"
 #include "common/EscKey.h"
 #include "common/Help.h"
+#include "common/HelpKey.h"
+#include "common/RunMenu.h"
 #include "platform/clock.h"
+#include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "settings/Selection2.h"
 
 namespace editor {
+
+void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int heightTwips) {
+  form->setWindowTitle(title);
+  form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  form->setFixedSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
+  form->setAutoFillBackground(true);
+}
+
+std::tuple<QMenu*, QAction*> BeginMenu(QWidget* form) {
+  auto* menu = new QMenu("Menu", form);
+  QAction* activate = menu->addAction("Activate when Windows start");
+  common::BindRunMenu(menu, activate, "Tavrino");
+  return {menu, activate};
+}
+
+std::tuple<QAction*, QAction*, QAction*, QPushButton*> EndMenu(QMenu* menu, QWidget* form) {
+  QAction* about = menu->addAction("About");
+  common::BindAboutItem(about);
+  QAction* help = AddHelpItem(menu, 28);
+  menu->addSeparator();
+  QAction* exit = AddExitItem(menu, form, 29);
+  return {about, help, exit, MakeMenuButton(form, menu)};
+}
 
 QPushButton* MakeMenuButton(QWidget* form, QMenu* menu) {
   auto* button = new QPushButton("Menu", form);
@@ -37,6 +65,11 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks) {
 
 void BindEscClose(QWidget* form) { common::BindEscClose(form); }
 
+void BindMainKeys(QWidget* form) {
+  common::BindHelpKey(form);
+  BindEscClose(form);
+}
+
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick) {
   auto* timer = new QTimer(form);
   timer->setInterval(10);
@@ -50,6 +83,29 @@ QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTic
   return timer;
 }
 
+QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick) {
+  auto* timer = new QTimer(form);
+  timer->setInterval(ms);
+  QObject::connect(timer, &QTimer::timeout, form, std::move(tick));
+  return timer;
+}
+
+void OpenSettings(settings::Selection2*& dialog, QWidget* form, settings::SettingsHost* host) {
+  if (!dialog) dialog = new settings::Selection2(host, form);
+  dialog->show();
+  host->HideMain();
+}
+
+QProgressBar* MakeSweepBar(QWidget* form, int left, int width) {
+  auto* bar = new QProgressBar(form);
+  bar->setRange(0, 100);
+  bar->setTextVisible(false);
+  bar->setValue(0);
+  platform::Place(bar, left, 2520, width, 240);
+  bar->hide();
+  return bar;
+}
+
 void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp) {
   prog1->setValue(prog1->value() + 1);
   if (prog1->value() < 100) return;
@@ -57,6 +113,22 @@ void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp) {
   Tp->stop();
   form->setEnabled(true);
   prog1->hide();
+}
+
+void CloseOthersAndQuit(QWidget* form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != form && w->isVisible()) w->close();
+  QCoreApplication::quit();
+}
+
+void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
+  QTreeWidget::mouseReleaseEvent(e);
+  if (clicked) clicked();
+}
+
+void ReleaseList::keyReleaseEvent(QKeyEvent* e) {
+  QTreeWidget::keyReleaseEvent(e);
+  if (keyReleased) keyReleased();
 }
 
 }  // namespace editor

@@ -1,8 +1,11 @@
-// The main-window handlers the Editor shares with the other viewers: the "Menu" button, the menu's
-// Help and Exit items, Esc, the 10 ms clock and the progress sweep after a settings save.
+// The main-window handlers the Editor shares with the other viewers: the window's frame, the menu
+// with its "Menu" button, F1 and Esc, the clock and the other timers, the settings dialog, the
+// progress sweep after a settings save, the visible lists and the close that ends the program.
 #pragma once
 #include <QString>
+#include <QTreeWidget>
 #include <functional>
+#include <tuple>
 
 class QAction;
 class QLabel;
@@ -11,8 +14,21 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
+namespace settings {
+class Selection2;
+class SettingsHost;
+}  // namespace settings
 
 namespace editor {
+
+// The fixed-size window with a title bar and only the close button, its background filled.
+void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int heightTwips);
+
+// The menu's first item: "Activate when Windows start", which ties Tavrino's start to the login.
+std::tuple<QMenu*, QAction*> BeginMenu(QWidget* form);
+// The menu's last items: "About", "Help", a separator and "Exit"; then the "Menu" button that pops
+// the menu up.
+std::tuple<QAction*, QAction*, QAction*, QPushButton*> EndMenu(QMenu* menu, QWidget* form);
 
 // The small light-green "Menu" button at the form's top-left corner; a click pops the menu up
 // just below it.
@@ -26,13 +42,40 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks);
 // Esc closes the form on its release, but only when it was also pressed inside the form: the press
 // that dismisses a message box, a menu or a drop-down list must not close the form with its release.
 void BindEscClose(QWidget* form);
+// F1 opens the help file, Esc closes the form as above.
+void BindMainKeys(QWidget* form);
 
 // Timer1: every 10 ms the clock label shows the time "hh:mm"; the label's text changes only when
 // the minute does, so its change is a minute tick, reported to minuteTick when given.
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick = {});
+// A timer of the form, not started, calling `tick` every `ms`.
+QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick);
+
+// The "GENERAL" settings dialog: made at first use and kept in `dialog`; the host hides while it is
+// open.
+void OpenSettings(settings::Selection2*& dialog, QWidget* form, settings::SettingsHost* host);
+
+// prog1: the hidden, textless bar of the progress sweep, 240 twips high below the message box.
+QProgressBar* MakeSweepBar(QWidget* form, int left, int width);
 
 // One tick of Tp: the bar grows by one; at 100 it goes back to 0 and hides, the sweep stops and
 // the form takes input again.
 void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp);
+
+// Closing the main window closes every other window of the program and ends it, even while the
+// main window is hidden behind a settings dialog.
+void CloseOthersAndQuit(QWidget* form);
+
+// A list that reports a click or a key release once it has moved its own current row and
+// selection (a click on a row already selected changes the selection only on release).
+class ReleaseList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> clicked, keyReleased;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+};
 
 }  // namespace editor

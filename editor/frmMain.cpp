@@ -1,17 +1,13 @@
 // The Editor's record editor window: building the controls and wiring them to the rules.
 #include "editor/frmMain.h"
 
-#include <QApplication>
 #include <algorithm>
-#include <functional>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -19,16 +15,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "common/About.h"
 #include "common/ChangeSignal.h"
-#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
-#include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/ExpRec.h"
 #include "editor/ImpRec.h"
-#include "settings/Selection2.h"
 #include "settings/Selection2b.h"
 #include "editor/ListDisplay.h"
 #include "editor/MainShell.h"
@@ -103,31 +95,10 @@ bool Choose(QComboBox* box, const QString& text) {
   return true;
 }
 
-// The visible list reports a click or a key release once it has moved its own current row and
-// selection (a click on a row already selected changes the selection only on release).
-class VisibleList : public QTreeWidget {
- public:
-  using QTreeWidget::QTreeWidget;
-  std::function<void()> released;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    QTreeWidget::mouseReleaseEvent(e);
-    if (released) released();
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    QTreeWidget::keyReleaseEvent(e);
-    if (released) released();
-  }
-};
-
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
-  setWindowTitle("   EDITOR");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(TwipsToPixels(editor::kWindowWidth), TwipsToPixels(7215));
-  setAutoFillBackground(true);
+  editor::SetUpMainWindow(this, "   EDITOR", editor::kWindowWidth, 7215);
 
   BuildControls();
   BuildMenu();
@@ -155,16 +126,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Text2->setText(TodayDay());
 
   Timer1 = editor::StartClock(this, L0);
-  Timer2 = new QTimer(this);
-  Timer2->setInterval(500);
-  connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+  Timer2 = editor::MakeTimer(this, 500, [this] { Timer2_Timer(); });
   Timer2->start();
-  Tp = new QTimer(this);
-  Tp->setInterval(15);
-  connect(Tp, &QTimer::timeout, this, &frmMain::Tp_Timer);
+  Tp = editor::MakeTimer(this, 15, [this] { Tp_Timer(); });
 
-  common::BindHelpKey(this);
-  editor::BindEscClose(this);
+  editor::BindMainKeys(this);
 }
 
 frmMain::~frmMain() = default;
@@ -229,8 +195,8 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->hide();
 
-  auto* visible = new VisibleList(this);
-  visible->released = [this] { ShowSelectedRecord(12); };
+  auto* visible = new editor::ReleaseList(this);
+  visible->clicked = visible->keyReleased = [this] { ShowSelectedRecord(12); };
   List[12] = visible;
   List[12]->setRootIsDecorated(false);
   List[12]->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -256,20 +222,13 @@ void frmMain::BuildControls() {
     connect(btnn[i], &XPButton::Click, this, [this, i] { btnn_Click(i); });
   }
 
-  prog1 = new QProgressBar(this);
-  prog1->setRange(0, 100);
-  prog1->setTextVisible(false);
-  prog1->setValue(0);
-  Place(prog1, 3570, 2520, 5295, 240);
-  prog1->hide();
+  prog1 = editor::MakeSweepBar(this, 3570, 5295);
 
   Shape1[0]->lower();
 }
 
 void frmMain::BuildMenu() {
-  mnuMenu = new QMenu("Menu", this);
-  mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
+  std::tie(mnuMenu, mnuActivate) = editor::BeginMenu(this);
   QMenu* mnuFiles = mnuMenu->addMenu("Files");
   mnuImRec = mnuFiles->addAction("Import Data as Base");
   mnuImRec2 = mnuFiles->addAction("Import Data as Annex");
@@ -284,12 +243,7 @@ void frmMain::BuildMenu() {
   mnuSett2 = mnuSett1->addAction("Local");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuSett2, &QAction::triggered, this, &frmMain::mnuSett2_Click);
-  mnuAbout = mnuMenu->addAction("About");
-  common::BindAboutItem(mnuAbout);
-  mnuHelp = editor::AddHelpItem(mnuMenu, 28);
-  mnuMenu->addSeparator();
-  mnuExit = editor::AddExitItem(mnuMenu, this, 29);
-  bMenu = editor::MakeMenuButton(this, mnuMenu);
+  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = editor::EndMenu(mnuMenu, this);
 }
 
 void frmMain::FillLists() {
@@ -378,11 +332,7 @@ void frmMain::Timer2_Timer() {
   }
 }
 
-void frmMain::mnuSett_Click() {
-  if (!Selection2) Selection2 = new settings::Selection2(this, this);
-  Selection2->show();
-  HideMain();
-}
+void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
 
 void frmMain::mnuSett2_Click() {
   if (!Selection2b) Selection2b = new settings::Selection2b(this, this);
@@ -402,11 +352,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     SavePositions();
     common::WriteViewClosed();  // never over a save or an answer that Tavrino has still to read
   }
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible() && w->window() == w) w->close();
   event->accept();
-  // Hidden behind a settings dialog the window's close would not end the program by itself.
-  QCoreApplication::quit();
+  editor::CloseOthersAndQuit(this);
 }
 
 // --- the kind selection and its entry controls

@@ -1,11 +1,9 @@
 // Calmoro's main window: building the controls and wiring them to the month and day rules.
 #include "monthview/frmMain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -16,11 +14,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "common/About.h"
 #include "common/ChangeSignal.h"
-#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
-#include "common/RunMenu.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/MainShell.h"
@@ -34,7 +29,6 @@
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
-#include "settings/Selection2.h"
 
 namespace monthview {
 namespace {
@@ -62,23 +56,6 @@ void SetIcon(QTreeWidgetItem* item, int picture) {
   item->setData(0, Qt::UserRole, picture);
 }
 
-// A list view that reports a click or a key release once it has moved its own selection.
-class ViewList : public QTreeWidget {
- public:
-  using QTreeWidget::QTreeWidget;
-  std::function<void()> clicked, keyReleased;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    QTreeWidget::mouseReleaseEvent(e);
-    if (clicked) clicked();
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    QTreeWidget::keyReleaseEvent(e);
-    if (keyReleased) keyReleased();
-  }
-};
-
 // The switch answers a mouse button pressed on it, never Space or Enter.
 class PressButton : public QPushButton {
  public:
@@ -104,8 +81,8 @@ class ReleaseBox : public QCheckBox {
   }
 };
 
-ViewList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
-  auto* list = new ViewList(parent);
+editor::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
+  auto* list = new editor::ReleaseList(parent);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -134,10 +111,7 @@ const QString kAllOver = "All Times from the list are Over.";
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
-  setWindowTitle("");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(7140));
-  setAutoFillBackground(true);
+  editor::SetUpMainWindow(this, "", kWindowWidth, 7140);
   BuildControls();
   BuildMenu();
 
@@ -156,19 +130,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   VacationFlags = Rules.vacationFlags;
 
   Timer1 = editor::StartClock(this, L0, [this] { MinuteTick(); });
-  Timer2 = new QTimer(this);
-  Timer2->setInterval(500);
-  connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+  Timer2 = editor::MakeTimer(this, 500, [this] { Timer2_Timer(); });
   Timer2->start();
-  Timer3 = new QTimer(this);
-  Timer3->setInterval(200);
-  connect(Timer3, &QTimer::timeout, this, &frmMain::Timer3_Timer);
-  Tp = new QTimer(this);
-  Tp->setInterval(15);
-  connect(Tp, &QTimer::timeout, this, &frmMain::Tp_Timer);
+  Timer3 = editor::MakeTimer(this, 200, [this] { Timer3_Timer(); });
+  Tp = editor::MakeTimer(this, 15, [this] { Tp_Timer(); });
 
-  common::BindHelpKey(this);
-  editor::BindEscClose(this);
+  editor::BindMainKeys(this);
 }
 
 void frmMain::BuildControls() {
@@ -261,28 +228,16 @@ void frmMain::BuildControls() {
   Place(Check, 840, 6840, 3500, 300);
   connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
 
-  prog1 = new QProgressBar(this);
-  prog1->setRange(0, 100);
-  prog1->setTextVisible(false);
-  prog1->setValue(0);
-  Place(prog1, 3000, 2520, 5100, 240);
-  prog1->hide();
+  prog1 = editor::MakeSweepBar(this, 3000, 5100);
 
   Shape1->lower();
 }
 
 void frmMain::BuildMenu() {
-  mnuMenu = new QMenu("Menu", this);
-  mnuActivate = mnuMenu->addAction("Activate when Windows start");
-  common::BindRunMenu(mnuMenu, mnuActivate, "Tavrino");
+  std::tie(mnuMenu, mnuActivate) = editor::BeginMenu(this);
   mnuSett = mnuMenu->addAction("Settings");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
-  mnuAbout = mnuMenu->addAction("About");
-  common::BindAboutItem(mnuAbout);
-  mnuHelp = editor::AddHelpItem(mnuMenu, 28);
-  mnuMenu->addSeparator();
-  mnuExit = editor::AddExitItem(mnuMenu, this, 29);
-  bMenu = editor::MakeMenuButton(this, mnuMenu);
+  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = editor::EndMenu(mnuMenu, this);
 }
 
 QString frmMain::ClockKey() const {
@@ -312,11 +267,7 @@ void frmMain::Timer3_Timer() {
 
 void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
 
-void frmMain::mnuSett_Click() {
-  if (!Selection2) Selection2 = new settings::Selection2(this, this);
-  Selection2->show();
-  HideMain();
-}
+void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   prog1->show();
@@ -350,11 +301,8 @@ void frmMain::SavePositions() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
   SavePositions();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible()) w->close();
   event->accept();
-  // Hidden behind the settings dialog the window's close would not end the program by itself.
-  QCoreApplication::quit();
+  editor::CloseOthersAndQuit(this);
 }
 
 // --- the "From the list" column

@@ -174,12 +174,7 @@ void frmMain::BuildControls() {
   Label[6]->setAlignment(Qt::AlignCenter);
   Label[6]->setFont(Font(12, true));
   Place(Label[6], 0, 0, 9855, 375);
-  btn[2]->setParent(Frame1);
-  btn[2]->setText(" Back to TimeLine");
-  QFont back = Font(12, true);
-  back.setUnderline(true);
-  btn[2]->setFont(back);
-  Place(btn[2], 8520, 0, 2535, 495);
+  dayview::PlaceBackButton(btn[2], Frame1);
   Label[14]->setParent(Frame1);
   Place(Label[14], 240, 360, 735, 225);
   Text[1]->setParent(Frame1);

@@ -156,12 +156,7 @@ void frmMain::BuildPane() {
   Colour(Frame1, kLightGrey, Qt::black);
   Frame1->setFrameShape(QFrame::NoFrame);
   Frame1->hide();
-  btn[2]->setParent(Frame1);
-  btn[2]->setText(" Back to TimeLine");
-  QFont back = Font(12, true);
-  back.setUnderline(true);
-  btn[2]->setFont(back);
-  Place(btn[2], 8520, 0, 2535, 495);
+  dayview::PlaceBackButton(btn[2], Frame1);
   btn[2]->show();  // a new parent hides it; the pane's own visibility rules
   Label[6]->setParent(Frame1);
   Label[6]->setText(slideshow::kNoRecords);
