@@ -3,7 +3,6 @@
 // positions, and the main menu behind their "Menu" button.
 #pragma once
 #include <QString>
-#include <tuple>
 
 class QAction;
 class QCheckBox;
@@ -43,6 +42,7 @@ void ApplyTimelineLayout(const TimelineControls& c);
 // lpo, tpo of the window and lpo2, tpo2 of its calendar window, in twips.
 void SaveTimelinePositions(const QWidget* window, const QWidget* calendar);
 
+// The main menu's items, by the names the window gives them; the window inherits them.
 struct MainMenu {
   QMenu* mnuMenu = nullptr;
   QAction* mnuActivate = nullptr;
@@ -50,8 +50,6 @@ struct MainMenu {
   QAction* mnuAbout = nullptr;
   QAction* mnuHelp = nullptr;
   QAction* mnuExit = nullptr;
-  // For std::tie into the window's members of the same names.
-  auto Items() const { return std::tuple{mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit}; }
 };
 
 // "Activate when Windows start" (switching the autostart entry runName), "Settings", "About", "Help"

@@ -199,7 +199,7 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, "Tavrino", 25, 25).Items();
+  static_cast<dayview::MainMenu&>(*this) = dayview::BuildMainMenu(this, "Tavrino", 25, 25);
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuExit, &QAction::triggered, this, &frmMain::close);
 }

@@ -28,7 +28,7 @@ class Selection2;
 
 namespace notebook {
 
-class frmMain : public QWidget, public CalendarHost, public settings::SettingsHost {
+class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, public settings::SettingsHost {
   Q_OBJECT
  public:
   frmMain();
@@ -47,13 +47,7 @@ class frmMain : public QWidget, public CalendarHost, public settings::SettingsHo
   QCheckBox* Check;
   QTimer Timer1, Timer2, Timer3, Tp;
 
-  QMenu* mnuMenu;
-  QAction* mnuActivate;
-  QAction* mnuSett;
   settings::Selection2* Selection2 = nullptr;  // made at first use, then kept
-  QAction* mnuAbout;
-  QAction* mnuHelp;
-  QAction* mnuExit;
 
   cal* Calendar;
   CopyMenu* Copy;

@@ -251,7 +251,7 @@ void frmMain::BuildTimers() {
 }
 
 void frmMain::BuildMenus() {
-  std::tie(mnuMenu, mnuActivate, mnuSett, mnuAbout, mnuHelp, mnuExit) = dayview::BuildMainMenu(this, TavrinoFileName(), 26, 27).Items();
+  static_cast<dayview::MainMenu&>(*this) = dayview::BuildMainMenu(this, TavrinoFileName(), 26, 27);
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
 }

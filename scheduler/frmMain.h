@@ -26,7 +26,7 @@ class CopyMenu;
 class TrayI;
 class frmTestOnly;
 
-class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHost {
+class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, public scheduler::EngineHost {
   Q_OBJECT
  public:
   frmMain();
@@ -46,13 +46,6 @@ class frmMain : public QWidget, public CalendarHost, public scheduler::EngineHos
   QCheckBox* Check;
 
   QTimer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer10, Tp;
-
-  QMenu* mnuMenu;
-  QAction* mnuActivate;
-  QAction* mnuSett;
-  QAction* mnuAbout;
-  QAction* mnuHelp;
-  QAction* mnuExit;
 
   // The other forms of the program, made with this one.
   cal* Calendar;
