@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "common/ChangeSignal.h"
+#include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
@@ -52,26 +53,22 @@ QStringList Numbers(int from, int to, bool pad) {
 // The row pictures: our own small marks, drawn here.
 QIcon RowPicture(int picture) {
   if (picture == 0) return {};
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  switch (picture) {
-    case 1:  // added in this run
-      p.setBrush(QColor(40, 160, 60));
-      p.drawEllipse(2, 2, 8, 8);
-      break;
-    case 2:  // imported as base
-      p.setBrush(QColor(40, 90, 200));
-      p.drawRect(2, 2, 8, 8);
-      break;
-    default:  // imported as annex
-      p.setBrush(QColor(230, 140, 20));
-      p.drawPolygon(QPolygon({{6, 1}, {11, 6}, {6, 11}, {1, 6}}));
-      break;
-  }
-  return QIcon(pixmap);
+  return common::DrawnPicture(12, [picture](QPainter& p) {
+    switch (picture) {
+      case 1:  // added in this run
+        p.setBrush(QColor(40, 160, 60));
+        p.drawEllipse(2, 2, 8, 8);
+        break;
+      case 2:  // imported as base
+        p.setBrush(QColor(40, 90, 200));
+        p.drawRect(2, 2, 8, 8);
+        break;
+      default:  // imported as annex
+        p.setBrush(QColor(230, 140, 20));
+        p.drawPolygon(QPolygon({{6, 1}, {11, 6}, {6, 11}, {1, 6}}));
+        break;
+    }
+  });
 }
 
 // The kind number of a kind name, -1 for any other text.

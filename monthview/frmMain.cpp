@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "common/ChangeSignal.h"
+#include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
@@ -40,15 +41,11 @@ using platform::Place;
 
 // The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
 QIcon RowPicture(int picture) {
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(200, 200, 200));
-  if (picture == 1) p.drawEllipse(2, 2, 8, 8);
-  if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
-  return QIcon(pixmap);
+  return common::DrawnPicture(12, [picture](QPainter& p) {
+    p.setBrush(QColor(200, 200, 200));
+    if (picture == 1) p.drawEllipse(2, 2, 8, 8);
+    if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
+  });
 }
 
 void SetIcon(QTreeWidgetItem* item, int picture) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
@@ -52,19 +53,15 @@ void Colour(QWidget* w, const QColor& back, const QColor& fore) {
 // others (an empty picture, so the rows stay aligned).
 QIcon Picture(RowIcon icon) {
   if (icon == RowIcon::None) return {};
-  QPixmap picture(12, 12);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  if (icon == RowIcon::Clicked) {
-    p.setBrush(QColor(210, 30, 30));
-    p.drawEllipse(1, 1, 10, 10);
-  } else if (icon == RowIcon::Due) {
-    p.setBrush(QColor(230, 140, 0));
-    p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
-  }
-  return QIcon(picture);
+  return common::DrawnPicture(12, [icon](QPainter& p) {
+    if (icon == RowIcon::Clicked) {
+      p.setBrush(QColor(210, 30, 30));
+      p.drawEllipse(1, 1, 10, 10);
+    } else if (icon == RowIcon::Due) {
+      p.setBrush(QColor(230, 140, 0));
+      p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
+    }
+  });
 }
 
 // The row's picture, and which one it is for whoever reads the list.
