@@ -23,7 +23,6 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/ViewLayout.h"
@@ -395,12 +394,7 @@ dayview::TimelineControls frmMain::Controls() {
 void frmMain::btn_Click(int index) {
   SavePositions();
   if (index == 0) {
-    // Notebook stays open when the Editor cannot be started, so the user is not left with nothing.
-    if (!platform::StartProgram("Editor")) {
-      platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok,
-                       QMessageBox::Warning);
-      return;
-    }
+    if (!editor::StartEditor()) return;
     PositionsSaved = "1";
     editorStarted_ = true;
     close();

@@ -13,6 +13,8 @@
 #include "common/HelpKey.h"
 #include "common/RunMenu.h"
 #include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "settings/Selection2.h"
@@ -113,6 +115,12 @@ void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp) {
   Tp->stop();
   form->setEnabled(true);
   prog1->hide();
+}
+
+bool StartEditor() {
+  if (platform::StartProgram("Editor")) return true;
+  platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+  return false;
 }
 
 void CloseOthersAndQuit(QWidget* form) {

@@ -62,6 +62,10 @@ QProgressBar* MakeSweepBar(QWidget* form, int left, int width);
 // the form takes input again.
 void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp);
 
+// "(Add  Edit)" of a viewer: starts the Editor. A failure is reported and false returned, and the
+// viewer stays open, so the user is not left with nothing.
+bool StartEditor();
+
 // Closing the main window closes every other window of the program and ends it, even while the
 // main window is hidden behind a settings dialog.
 void CloseOthersAndQuit(QWidget* form);

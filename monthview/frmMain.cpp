@@ -25,7 +25,6 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
@@ -273,12 +272,7 @@ void frmMain::StartProgressSweep() {
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {
-    // Calmoro stays open when the Editor cannot be started, so the user is not left with nothing.
-    if (!platform::StartProgram("Editor")) {
-      platform::MsgBox("The program \"Editor\" could not be started.", std::nullopt, QMessageBox::Ok,
-                       QMessageBox::Warning);
-      return;
-    }
+    if (!editor::StartEditor()) return;
     editorStarted_ = true;
     close();
   } else if (index == 1) {
