@@ -313,9 +313,13 @@ TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.blocked);
     WriteIni("ediset", "0");
-    if (c.beforeStart) ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    if (c.beforeStart) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    }
     Open();
-    if (!c.beforeStart) ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    if (!c.beforeStart) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(c.blocked));
+    }
     const int kind = form->cboDate->findText(c.kind);
     form->cboDate->setCurrentText(c.kind);
     Times("07:00", "08:00");

@@ -91,7 +91,9 @@ TEST(WeekendCoding, NamesAndNumbers) {
                                                {"Saturday", 7},    {"", -1},      {"sunday", -1}};
   for (const auto& [name, number] : table) {
     EXPECT_EQ(WeekdayNumberOfName(name), number) << name;
-    if (number >= 0) EXPECT_EQ(WeekdayNameOfNumber(number), name);
+    if (number >= 0) {
+      EXPECT_EQ(WeekdayNameOfNumber(number), name);
+    }
   }
   EXPECT_EQ(WeekdayNameOfNumber(9), "");
 }

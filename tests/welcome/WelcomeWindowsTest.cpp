@@ -80,7 +80,9 @@ TEST_F(WelcomeWindows, RunsFromLoadToOkey) {
     EXPECT_EQ(window.ProgressBar1->Texto->text(), QString::number(tick * 10) + "%");
     EXPECT_EQ(TextColor(window.Label1[2]), shadows[tick - 1]) << tick;
     EXPECT_EQ(TextColor(window.Label1[0]), QColor(Qt::white));
-    if (tick == 6) EXPECT_TRUE(harness::WaitUntil([&] { return folder.started() == QStringList{"Tavrino"}; }));
+    if (tick == 6) {
+      EXPECT_TRUE(harness::WaitUntil([&] { return folder.started() == QStringList{"Tavrino"}; }));
+    }
   }
   // The 24 pt text is too high to be centred again: it never moves.
   EXPECT_EQ(window.ProgressBar1->Texto->pos(), textAt);
