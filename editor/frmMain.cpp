@@ -404,10 +404,6 @@ void frmMain::CboM_Click() { ValidateDay(); }
 // --- the list display
 
 void frmMain::ShowWeeklyList() { ShowKindList(store.CurrentKind); }
-void frmMain::ShowSpecialDayList() { ShowKindList(8); }
-void frmMain::ShowEachYearList() { ShowKindList(9); }
-void frmMain::ShowEachMonthList() { ShowKindList(10); }
-void frmMain::ShowLastDayList() { ShowKindList(11); }
 
 void frmMain::ShowKindList(int kind) {
   store.CurrentKind = kind;  // the pictures are set on the kind shown

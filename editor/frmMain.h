@@ -57,10 +57,6 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void Timer2_Timer();  // the start-up load, once
   void Tp_Timer();      // the progress sweep after a settings save
   void ShowWeeklyList();
-  void ShowSpecialDayList();
-  void ShowEachYearList();
-  void ShowEachMonthList();
-  void ShowLastDayList();
 
   // The menu's "Files" items: the export and import dialogs, over the window while it is disabled.
   void mnuExpRec_Click();

@@ -146,9 +146,7 @@ class DueEngine {
   QString DateKeyLabel() const { return label3_; }       // Label(3)
   bool Armed() const { return armed_; }
   bool DuePending() const { return duePending_; }
-  int LastHandledMinute() const { return lastHandled_; }
   int BufferedCount() const { return static_cast<int>(buffer_.size()); }
-  int BufferSent() const { return sent_; }
   const QStringList& CurrentMessageLine() const { return currentLine_; }
   const std::array<int, 3>& AppliedWeekendDays() const { return appliedWeekend_; }
 

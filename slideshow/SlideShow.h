@@ -80,9 +80,6 @@ class SlideShow {
   QString CurrentSlideTime() const { return currentTime_; }  // Label(1)
   QString WeekdayLabel() const { return weekday_; }          // Label(2)
   QString DateKeyLabel() const { return dateKey_; }          // Label(3)
-  bool Loaded() const { return loaded_; }
-  int ShownRow() const { return shownRow_; }
-  int SlideCount() const { return slideCount_; }
   const QStringList& SlideLine() const { return slideLine_; }
   const QStringList& LastSpoken() const { return lastSpoken_; }
   int SlideInterval() const { return interval_; }

@@ -276,7 +276,7 @@ TEST_F(RecordCommands, ARecordThatCannotFillTheBoxesIsStillTheOneSelected) {
   odd.field = "shm11Odd";
   form->store.List[11].prepend(odd);
   form->store.Renumber(11);
-  form->ShowLastDayList();
+  form->ShowWeeklyList();  // shows the current kind again
 
   ClickRow(2);
   ASSERT_EQ(form->ComboLD->currentText(), "7");
