@@ -4,10 +4,12 @@
 #include "common/INIFunctions.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
   frmMain window;
   platform::OnActivate(&window, [&window] {

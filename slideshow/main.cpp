@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 #include "slideshow/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Vistrel", "Slide Show", common::WhenNotSetUp::End);
 
