@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::UseDesignFonts();
   common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
-  frmMain window;
+  editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;
     window.pActiv();

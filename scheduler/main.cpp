@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
 
-  frmMain form;
+  tavrino::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };
   // The Actions and calendar windows stand outside the screen until the start-up timer hides them:
   // they are not shown at all, and their load and first activation run here instead.

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Vistrel", "Slide Show", common::WhenNotSetUp::End);
 
-  frmMain form;
+  slideshow::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };
   // A window kept left of the screen is not shown at all; its load and first activation run here.
   form.Form_Load();
