@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "msgwin/MessageWindow.h"
+#include "platform/fonts.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   const auto content = msgwin::ReadMessageFile(platform::InProgramFolder("m.rdf"));
   if (!content) return 0;  // nothing to show: end quietly
 #ifdef MSGWIN_SCROLLS

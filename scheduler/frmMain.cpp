@@ -52,6 +52,8 @@ using dayview::SetRows;
 
 }  // namespace
 
+namespace tavrino {
+
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   ACTIONS");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -627,3 +629,5 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace tavrino

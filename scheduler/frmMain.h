@@ -26,6 +26,8 @@ class CopyMenu;
 class TrayI;
 class frmTestOnly;
 
+namespace tavrino {
+
 class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, public scheduler::EngineHost {
   Q_OBJECT
  public:
@@ -148,3 +150,5 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   int marqueePosition_ = 0;
   bool ended_ = false;
 };
+
+}  // namespace tavrino
