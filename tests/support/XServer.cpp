@@ -31,21 +31,22 @@ XServer::~XServer() {
   server_->waitForFinished(3000);
 }
 
-// Another test may take the same number at the same moment: the display is ours only once the
-// lock file names our server, and it is ready once its socket is there.
+// Another test may start a server on the same number at the same moment: only the winner writes
+// the number to its standard output, once it takes clients (-displayfd).
 bool XServer::Start(int number) {
   auto server = std::make_unique<QProcess>();
   server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server->start("Xvfb", {":" + QString::number(number), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  server->start("Xvfb", {":" + QString::number(number), "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen",
+                         "0", "1280x800x24"});
   if (!server->waitForStarted(5000)) return false;
-  const QByteArray pid = QByteArray::number(server->processId());
-  auto ours = [&] {
-    QFile lock(QString("/tmp/.X%1-lock").arg(number));
-    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed() == pid &&
-           QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number));
-  };
-  const bool ready = WaitUntil([&] { return ours() || server->state() == QProcess::NotRunning; }, 10000) && ours();
-  if (!ready) {
+  QByteArray said;
+  const bool ready = WaitUntil(
+      [&] {
+        said += server->readAllStandardOutput();
+        return said.endsWith('\n') || server->state() == QProcess::NotRunning;
+      },
+      10000);
+  if (!ready || said.trimmed() != QByteArray::number(number)) {
     server->kill();
     server->waitForFinished(3000);
     return false;
