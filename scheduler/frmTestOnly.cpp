@@ -51,7 +51,7 @@ const LauncherAction& ActionOf(int index) {
 }
 }  // namespace
 
-frmTestOnly::frmTestOnly(frmMain& main)
+frmTestOnly::frmTestOnly(tavrino::frmMain& main)
     : QWidget(nullptr),
       main_(main),
       picture_(launcher::BarPicture()) {

@@ -32,6 +32,7 @@ class Frames : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     for (const char* p : {"Editor", "Set", "Halvane", "Notebook", "Calmoro", "Vistrel"})
       folder.replaceWithRecorder(p);
   }

@@ -23,6 +23,15 @@ int Number(const QString& text, const QString& label) {
   return re.match(text).captured(1).toInt();
 }
 
+void Stop(QProcess& p) {
+  if (p.state() == QProcess::NotRunning) return;
+  p.terminate();
+  if (!p.waitForFinished(3000)) {
+    p.kill();
+    p.waitForFinished(3000);
+  }
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -38,29 +47,32 @@ XSession::XSession() {
     why_ = QString("no free X display in %1-%2").arg(first).arg(last);
     return;
   }
-  if (!startWindowManager()) why_ = "openbox did not start";
+  if (!startWindowManager()) failure_ = "openbox did not start on " + display_;
 }
 
 XSession::~XSession() {
   for (auto* p : {manager_.get(), server_.get()})
-    if (p && p->state() != QProcess::NotRunning) {
-      p->terminate();
-      if (!p->waitForFinished(3000)) p->kill(), p->waitForFinished(3000);
-    }
+    if (p) Stop(*p);
 }
 
 bool XSession::startServer(int display) {
   server_ = std::make_unique<QProcess>();
   server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   server_->start("Xvfb", {":" + QString::number(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-  const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
-  // Another server may win the same number between the look and the start: it then ends at once.
-  if (!WaitUntil([&] { return server_->state() == QProcess::NotRunning || QFile::exists(socket); }, 10000) ||
-      server_->state() == QProcess::NotRunning)
-    return false;
-  display_ = ":" + QString::number(display);
-  const bool answers = WaitUntil([&] { return !tool("xprop", {"-root", "-len", "0"}).isEmpty(); }, 10000);
-  display_.clear();
+  // Another server may hold or win the same number: ours then ends at once, and the lock file
+  // names the other one.
+  auto ours = [&] {
+    QFile lock(QString("/tmp/.X%1-lock").arg(display));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == server_->processId();
+  };
+  bool answers = false;
+  if (WaitUntil([&] { return server_->state() == QProcess::NotRunning || ours(); }, 10000) &&
+      server_->state() != QProcess::NotRunning) {
+    display_ = ":" + QString::number(display);
+    answers = WaitUntil([&] { return !tool("xprop", {"-root", "-len", "0"}).isEmpty(); }, 20000) && ours();
+    display_.clear();
+  }
+  if (!answers) Stop(*server_);
   return answers;
 }
 
@@ -72,7 +84,7 @@ bool XSession::startWindowManager() {
   manager_->setStandardOutputFile(QProcess::nullDevice());
   manager_->setStandardErrorFile(QProcess::nullDevice());
   manager_->start("openbox", {});
-  return WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 10000);
+  return WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000);
 }
 
 QStringList XSession::environment() const { return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}; }

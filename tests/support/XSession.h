@@ -11,7 +11,8 @@ namespace harness {
 class XSession {
  public:
   // Xvfb (1280 x 800) on the first free display of SUITE_TEST_DISPLAYS ("first-last", default
-  // 61-69), then openbox on it. Check usable() before use; why() says what was missing.
+  // 61-69), then openbox on it. Not usable() when a tool is not installed or no display is free
+  // (why() says which); failure() tells what went wrong with what is there.
   XSession();
   ~XSession();
   XSession(const XSession&) = delete;
@@ -19,6 +20,7 @@ class XSession {
 
   bool usable() const { return why_.isEmpty(); }
   QString why() const { return why_; }
+  QString failure() const { return failure_; }
   // What a program needs to run on this server: DISPLAY and the xcb platform.
   QStringList environment() const;
 
@@ -39,7 +41,7 @@ class XSession {
   bool startWindowManager();
 
   QString display_;
-  QString why_;
+  QString why_, failure_;
   std::unique_ptr<QProcess> server_, manager_;
 };
 
