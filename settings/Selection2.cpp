@@ -27,6 +27,7 @@
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -42,8 +43,8 @@ namespace settings {
 
 QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-  return ok ? chosen : initial;
+  const QFont chosen = QFontDialog::getFont(&ok, platform::AsInstalled(initial), parent);
+  return ok ? platform::KeepingName(chosen, initial) : initial;
 }
 
 QColor Choosers::ChooseColor(const QColor& initial, QWidget* parent) {
