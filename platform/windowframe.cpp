@@ -77,9 +77,14 @@ void SetFrame(QWidget* form, const FormFrame& frame) {
 // a new one. Its next show makes a fresh one.
 void PlaceFrame(QWidget* form, const QPoint& place) {
   if (form->isWindow() && form->testAttribute(Qt::WA_WState_Created) && !form->isVisible() &&
-      QGuiApplication::platformName() == "xcb")
+      QGuiApplication::platformName() == "xcb") {
     NativeWindow::Drop(form);
-  form->move(place);
+    form->move(place);
+    return;
+  }
+  // Where it stands already: a window shown a moment ago may not be framed yet, and a move would
+  // trade the frame's place that Qt asked for for the client area's.
+  if (form->pos() != place) form->move(place);
 }
 
 }  // namespace platform
