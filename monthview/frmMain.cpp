@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -27,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 
@@ -34,6 +36,7 @@ namespace monthview {
 namespace {
 
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -96,6 +99,19 @@ void SetBoxColours(QWidget* w, const QColor& back, const QColor& text) {
   w->setPalette(palette);
 }
 
+// The date line takes the width of its longest text; where that would run past the frame it ends
+// at the frame's right edge instead of starting at its own left.
+void FitDateLine(QLabel* line) {
+  const QFontMetrics fm(line->font());
+  int width = 0;
+  for (int day = 1; day <= 7; ++day)
+    for (int month = 1; month <= 12; ++month)
+      width = std::max(width, fm.horizontalAdvance(WeekdayName(day) + "  30  " +
+                                                    QLocale::c().standaloneMonthName(month) + "  2026"));
+  const int frameRight = TwipsToPixels(120 + 11475 - 120);
+  line->setGeometry(std::min(line->x(), frameRight - width), line->y(), width, line->height());
+}
+
 void SetButtonColour(QPushButton* b, const QColor& colour) { b->setStyleSheet("background: " + colour.name() + ";"); }
 
 const QColor kInactiveBorder(212, 208, 200);
@@ -112,7 +128,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   BuildMenu();
 
   // A missing or malformed position takes the first-run default; pAct keeps the window on the screen.
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
   L0->setText(platform::Now().toString("hh:mm"));
   Label[3]->setText(ClockKey());
 
@@ -169,6 +185,7 @@ void frmMain::BuildControls() {
   Label[11] = label("", 9600, 240, 1900, 400);
   for (int i : {2, 11}) {
     Label[i]->setFont(platform::MakeFont("MS Sans Serif", 13.5, false, false));
+    FitDateLine(Label[i]);
     Label[i]->hide();
   }
   for (int i : {3, 4, 5, 6, 8, 9, 12, 13}) {
@@ -328,7 +345,7 @@ void frmMain::pAct() {
   setPalette(windowPalette);
 
   const MonthLayout layout = MonthLayoutFor(s.tall, platform::ScreenHeightTwips());
-  if (!layout.keepTop) move(x(), 0);
+  if (!layout.keepTop) PlaceFrame(this, {x(), 0});
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(layout.windowHeight));
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
@@ -348,7 +365,7 @@ void frmMain::pAct() {
   Frame->move(TwipsToPixels(left), Frame->y());
 
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
-  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -628,7 +645,7 @@ void frmMain::pcheck(int mode) {
 void frmMain::pPosition2() {
   const QPoint place = common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
                                              PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height()));
-  Kinds->move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(Kinds, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 }
 
 void frmMain::Check1_MouseUp(int index) {
@@ -657,8 +674,8 @@ void frmMain::poLoad22() {
   Label77->clear();
   LastDueRow = 0;
   dList[2]->clear();
-  const QDate date = QDate::fromString(Label[9]->text(), "yyyyMMdd");
-  PickedDay = DayModeRecords(platform::ProgramFolder(), date, DayKinds, Rules);
+  const scheduler::RuleDay picked{Label[9]->text(), Label[8]->text().toInt()};
+  PickedDay = DayModeRecords(platform::ProgramFolder(), picked, DayKinds, Rules);
   if (PickedDay.rows.isEmpty()) return;
   if (OtherDayMode == -1) {
     CopyDayList();

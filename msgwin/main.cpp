@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
 #else
   msgwin::MessageWindow window(*content, msgwin::WindowKind::Fitted);
 #endif
+  // A tool window never counts as the last window, so its closing has to end the program itself.
+  QObject::connect(&window, &msgwin::MessageWindow::closed, &app, &QCoreApplication::quit);
   window.show();
   window.raise();
   window.activateWindow();

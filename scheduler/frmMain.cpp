@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/RowPictures.h"
@@ -36,6 +37,7 @@
 
 namespace {
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 constexpr int kWindowWidth = scheduler::kViewWidth;
@@ -56,7 +58,7 @@ namespace tavrino {
 
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   ACTIONS");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setAttribute(Qt::WA_QuitOnClose, false);
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kDesignHeight));
   Place(this, -29955, 660);
@@ -78,6 +80,8 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.speech = speech_.get();
   ports.measurer = &measurer_;
   ports.host = this;
+  // One state decides both what the launcher menu shows and whether a message is spoken.
+  ports.speakBase = [this] { return Tray->mnuSpeekBM->isChecked(); };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -306,7 +310,6 @@ void frmMain::ApplySettings() {
   engine_->ApplyInterval(ReadIni("interval1"));
   Tray->mnuSpeekBM->setChecked(ReadIni("vsbm") == "1");
   Tray->mnuSpeekSSM->setChecked(ReadIni("vsssm") == "1");
-  settings.speakBase = Tray->mnuSpeekBM->isChecked();
   engine_->SetSettings(settings);
   // The snapshot is renewed whole at each reload, so a later apply of the same values never
   // reloads (and fires the current minute) again.
@@ -336,7 +339,7 @@ void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); 
 void frmMain::pPosition() {
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
                                          PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
   pPosition2();
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -26,11 +27,13 @@
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/speech.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "settings/SpeechTest.h"
@@ -40,8 +43,8 @@ namespace settings {
 
 QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-  return ok ? chosen : initial;
+  const QFont chosen = QFontDialog::getFont(&ok, platform::AsInstalled(initial), parent);
+  return ok ? platform::KeepingName(chosen, initial) : initial;
 }
 
 QColor Choosers::ChooseColor(const QColor& initial, QWidget* parent) {
@@ -78,7 +81,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   ScreenWidth = platform::ScreenWidthTwips();
   ownVacationFlags_ = QString("0,0,0,0,0,0").split(',');
   setWindowTitle("Settings");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.controlBox = false, .dialog = true});
   setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
   BuildControls();
   // Form load.
@@ -89,7 +92,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    platform::PlaceFrame(this, screen->availableGeometry().center() - rect().center());
   if (Standalone()) {
     common::BindHelpKey(this);
     common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing
@@ -315,6 +318,9 @@ void Selection2::BuildControls() {
       }
       g->addWidget(CboD[b], 2, b * 2);
       g->addWidget(CboM[b], 2, b * 2 + 1);
+      // A month name typed in any letter case is taken when the user leaves the box, as if picked from
+      // the list (the box matches it through its completer), rather than silently lost at "Save".
+      CboM[b]->completer()->setCaseSensitivity(Qt::CaseInsensitive);
       connect(CboM[b], &QComboBox::activated, this, [this, b] { CboM_Click(b); });
     }
     const char* groups[] = {"records: 'Everyday'", "records: 'Weeklly'", "records: 'Each Year'", "records: 'Each Month'",
