@@ -94,6 +94,8 @@ bool Choose(QComboBox* box, const QString& text) {
 
 }  // namespace
 
+namespace editor {
+
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   editor::SetUpMainWindow(this, "   EDITOR", editor::kWindowWidth, 7215);
 
@@ -760,3 +762,5 @@ void frmMain::mnuImRec_Click(int asAnnex) {
   setEnabled(false);
   dialog.setWindowTitle(asAnnex ? "Import Records as Annex" : "Import Records as Base");
 }
+
+}  // namespace editor

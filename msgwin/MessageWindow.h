@@ -19,8 +19,13 @@ class MessageWindow : public QWidget {
   QLabel* messageLabel() const { return message_; }
   const QTimer& closeTimer() const { return closeTimer_; }
 
+ signals:
+  // However it closed: its minutes ran out, a click or Esc.
+  void closed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QLabel* time_;

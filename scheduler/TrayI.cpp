@@ -22,7 +22,7 @@ constexpr PauseLength kLengths[TrayI::kPauseLengths] = {
     {"8 hour", "8 hours", 480, 8, "8 hours!"},            {"12 hour", "12 hours", 720, 12, "12 hours!"}};
 }  // namespace
 
-TrayI::TrayI(frmMain& main) : QObject(&main), main_(main) { BuildMenus(); }
+TrayI::TrayI(tavrino::frmMain& main) : QObject(&main), main_(main) { BuildMenus(); }
 
 TrayI::~TrayI() = default;
 
@@ -62,7 +62,7 @@ void TrayI::BuildMenus() {
     }
   }
 
-  connect(mnuStopAct, &QAction::triggered, &main_, &frmMain::pStopActB);
+  connect(mnuStopAct, &QAction::triggered, &main_, &tavrino::frmMain::pStopActB);
   connect(mnuStartAct, &QAction::triggered, this, &TrayI::pStartAct);
   connect(mnuSSAction, &QAction::triggered, this, [this] {
     if (ActState == "0") main_.pStopActB();

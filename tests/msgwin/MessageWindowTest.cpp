@@ -10,6 +10,7 @@
 #include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
+#include "tests/support/XServer.h"
 
 using namespace msgwin;
 
@@ -170,4 +171,41 @@ TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
   EXPECT_FALSE(run.waitForExit(700));  // the window stays up
   run.terminate();
   EXPECT_TRUE(run.waitForExit(5000));
+}
+
+// A window left behind would keep its program alive for the rest of the session: each program ends,
+// with code 0, as soon as its window closes, whichever way it closes.
+TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
+  const harness::XServer x;
+  ASSERT_TRUE(x.ok()) << "Xvfb starts a display for the clicks";
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line());
+  for (const QString program : {"m", "m2"}) {
+    for (const QString way : {"click", "Esc"}) {
+      SCOPED_TRACE((program + " " + way).toStdString());
+      harness::Program run(folder, program, std::nullopt, x.environment());
+      const auto window = x.windowOf(run.pid());
+      ASSERT_TRUE(window) << "the window is shown";
+      const QStringList input = way == "click" ? QStringList{"mousemove", "--window", *window, "30", "30", "click", "1"}
+                                               : QStringList{"windowfocus", "--sync", *window, "key", "Escape"};
+      ASSERT_TRUE(x.xdotool(input));
+      EXPECT_TRUE(run.waitForExit(2000));
+      EXPECT_EQ(run.exitCode(), 0);
+    }
+  }
+}
+
+// Left alone, the window closes after its minutes and the program ends with it; libfaketime runs
+// the clock twenty times faster, so its minute passes in three seconds.
+TEST(MessageWindowProgram, EndsWhenItsMinutesRunOut) {
+  ASSERT_FALSE(harness::FakeTimeLibrary().isEmpty());
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line("Call home", "1"));
+  const QDateTime start = QDateTime::currentDateTime();
+  for (const QString program : {"m", "m2"}) {
+    harness::Program run(folder, program, start, {"FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
+    EXPECT_FALSE(run.waitForExit(1000)) << program.toStdString() << " stays up for its minute";
+    EXPECT_TRUE(run.waitForExit(7000)) << program.toStdString() << " ends soon after its minute";
+    EXPECT_EQ(run.exitCode(), 0);
+  }
 }

@@ -8,6 +8,8 @@
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "slideshow/frmMain.h"
+
+using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
 
 namespace {
