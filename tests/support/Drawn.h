@@ -17,6 +17,15 @@ namespace drawn {
 // The colour at a point of the widget as it paints itself (children included).
 inline QColor PixelOf(QWidget* w, const QPoint& at) { return w->grab().toImage().pixelColor(at); }
 
+// Whether the colour is drawn at the point or at one of its eight neighbours (a slanted line's middle
+// may fall a pixel aside).
+inline bool DrawnAround(const QImage& image, const QPoint& at, const QColor& colour) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (image.pixelColor(at + QPoint(dx, dy)) == colour) return true;
+  return false;
+}
+
 // Whether a drawn colour is the design's colour as the style shades it (within 64 a channel); a
 // button's face is shaded lighter or darker than its colour.
 inline bool Shades(const QColor& drawnColour, const QColor& design) {
