@@ -158,7 +158,7 @@ void frmMain::BuildControls() {
   auto* dayCaption = new QLabel(" Day:", this);
   Place(dayCaption, 8400, 180, 800, 300);
   cboDate = combo();
-  Place(cboDate, 9240, 120, 1770, 405);
+  Place(cboDate, 9240, 120, 1830, 405);  // 60 twips over the design: "LD of month" in Arial 12 bold
   // Its drop-down list in the box's own colours: left to the style it would draw the light grey
   // entries on a light background.
   cboDate->setStyleSheet(

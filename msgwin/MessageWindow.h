@@ -28,6 +28,9 @@ class MessageWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Time and message wrapped at this width, no taller than the screen.
+  int FittedHeight(int width) const;
+
   QLabel* time_;
   QLabel* message_;
   QTimer closeTimer_;

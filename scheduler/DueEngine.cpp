@@ -28,6 +28,7 @@ DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.beep) ports_.beep = platform::Beep;
   if (!ports_.screenHeight) ports_.screenHeight = platform::ScreenHeightTwips;
   if (!ports_.makeVoice) ports_.makeVoice = platform::MakeVoice;
+  if (!ports_.speakBase) ports_.speakBase = [] { return false; };
   static EngineHost noHost;
   if (!ports_.host) ports_.host = &noHost;
   if (ports_.drain) ports_.drain->SetInterval(kDrainFirstMs);
@@ -273,7 +274,7 @@ void DueEngine::Send(const QStringList& line, bool big) {
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
   spokenLine_ = line;
-  if (settings_.speakBase && ports_.speech) ports_.speech->Start();
+  if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
 
 void DueEngine::FireDueRecord() {
@@ -403,7 +404,6 @@ EngineSettings ReadEngineSettings() {
   m.mts = NumberSetting("mts", 1);
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
-  s.speakBase = SettingText("vsbm") == "1";
   s.dates = ReadDateRules();
   return s;
 }

@@ -65,6 +65,8 @@ struct EnginePorts {
   std::function<void()> beep;                        // platform::Beep when empty
   std::function<int()> screenHeight;                 // platform::ScreenHeightTwips when empty
   VoiceFactory makeVoice;                            // platform::MakeVoice when empty
+  // The check mark of "Speek base messages", asked at each message sent; never when empty.
+  std::function<bool()> speakBase;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.
@@ -72,7 +74,6 @@ struct EngineSettings {
   MessageSettings message;
   SpeechTexts speech;
   DateRules dates;
-  bool speakBase = false;  // "Speek base messages" checked
 };
 
 // Images of the timeline rows.

@@ -68,12 +68,7 @@ void TrayI::BuildMenus() {
     if (ActState == "0") main_.pStopActB();
     else pStartAct();
   });
-  connect(mnuSpeekBM, &QAction::triggered, this, [this](bool on) {
-    WriteIni("vsbm", on ? "1" : "0");
-    scheduler::EngineSettings settings = main_.Engine().Settings();
-    settings.speakBase = on;  // the firing path follows the check mark
-    main_.Engine().SetSettings(settings);
-  });
+  connect(mnuSpeekBM, &QAction::triggered, this, [](bool on) { WriteIni("vsbm", on ? "1" : "0"); });
   connect(mnuSpeekSSM, &QAction::triggered, this, [](bool on) { WriteIni("vsssm", on ? "1" : "0"); });
   connect(mPopExit, &QAction::triggered, this, &TrayI::mPopExit_Click);
   connect(mnuMenu, &QMenu::aboutToShow, this, [this] {

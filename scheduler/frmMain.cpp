@@ -80,6 +80,8 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.speech = speech_.get();
   ports.measurer = &measurer_;
   ports.host = this;
+  // One state decides both what the launcher menu shows and whether a message is spoken.
+  ports.speakBase = [this] { return Tray->mnuSpeekBM->isChecked(); };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -312,7 +314,6 @@ void frmMain::ApplySettings() {
   engine_->ApplyInterval(ReadIni("interval1"));
   Tray->mnuSpeekBM->setChecked(ReadIni("vsbm") == "1");
   Tray->mnuSpeekSSM->setChecked(ReadIni("vsssm") == "1");
-  settings.speakBase = Tray->mnuSpeekBM->isChecked();
   engine_->SetSettings(settings);
   // The snapshot is renewed whole at each reload, so a later apply of the same values never
   // reloads (and fires the current minute) again.

@@ -200,7 +200,7 @@ TEST_F(VistrelWindow, TheEndOfAShowOffTheScreenEndsTheProgram) {
 }
 
 TEST_F(VistrelWindow, NoRecordsSaysSoAndStartsNothing) {
-  Settings({{"vsshappear", "0"}});
+  Settings({{"vsshappear", "1"}});
   frmMain& f = Open();
   f.Timer2_Tick();
   EXPECT_EQ(f.Label[4]->text(), "No records in list.");
