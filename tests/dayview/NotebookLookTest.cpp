@@ -1,7 +1,5 @@
 // Notebook's window as it is drawn: the pane's edges, the colours of the clock and buttons, the room
 // of the row numbers and the calendar's grid.
-#include <QApplication>
-
 #include "tests/dayview/NotebookFixture.h"
 #include "tests/support/Drawn.h"
 
@@ -20,14 +18,10 @@ TEST_F(NotebookLook, PaneHasItsLightRedEdges) {
 TEST_F(NotebookLook, ClockAndButtonsKeepTheirOwnColours) {
   notebook::frmMain& f = Open();
   f.Frame1->show();
-  const QColor darkGreen(0, 64, 0);
-  EXPECT_EQ(drawn::PixelOf(f.L0, {1, 1}), darkGreen);
-  EXPECT_EQ(drawn::PixelOf(f.Label[0], {1, 1}), darkGreen);
-  EXPECT_NE(f.palette().color(QPalette::Window), darkGreen) << "the window takes fcre";
-  const QColor face = QApplication::palette().color(QPalette::Button);
-  for (QPushButton* b : {f.btn[0], f.btn[1]}) EXPECT_EQ(b->palette().color(QPalette::Button), face);
-  EXPECT_TRUE(drawn::Shades(drawn::PixelOf(f.btn[2], {4, f.btn[2]->height() / 2}), QColor(255, 255, 128)));
-  EXPECT_TRUE(drawn::Shades(drawn::PixelOf(f.bMenu, {4, f.bMenu->height() / 2}), QColor(128, 255, 128)));
+  drawn::ExpectClockOnDarkGreen(&f, f.L0, f.Label[0]);
+  drawn::ExpectSystemFace({f.btn[0], f.btn[1]});
+  drawn::ExpectFace(f.btn[2], QColor(255, 255, 128));
+  drawn::ExpectFace(f.bMenu, QColor(128, 255, 128));
 }
 
 TEST_F(NotebookLook, RowNumbersOfFourDigitsFitBesideTheirPicture) {

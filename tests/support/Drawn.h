@@ -2,10 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
@@ -31,6 +33,26 @@ inline bool DrawnAround(const QImage& image, const QPoint& at, const QColor& col
 inline bool Shades(const QColor& drawnColour, const QColor& design) {
   return std::abs(drawnColour.red() - design.red()) <= 64 && std::abs(drawnColour.green() - design.green()) <= 64 &&
          std::abs(drawnColour.blue() - design.blue()) <= 64;
+}
+
+// The clock "hh:mm" and its caption on their own dark green, whatever colour the window takes.
+inline void ExpectClockOnDarkGreen(QWidget* window, QWidget* clock, QWidget* caption) {
+  const QColor darkGreen(0, 64, 0);
+  EXPECT_EQ(PixelOf(clock, {1, 1}), darkGreen);
+  EXPECT_EQ(PixelOf(caption, {1, 1}), darkGreen);
+  EXPECT_NE(window->palette().color(QPalette::Window), darkGreen) << "the window takes fcre";
+}
+
+// The buttons the design gives no colour keep the system's face, not the window's colour.
+inline void ExpectSystemFace(std::initializer_list<QPushButton*> buttons) {
+  for (QPushButton* b : buttons)
+    EXPECT_EQ(b->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button))
+        << b->text().toStdString();
+}
+
+// A button drawn in its design colour.
+inline void ExpectFace(QPushButton* button, const QColor& design) {
+  EXPECT_TRUE(Shades(PixelOf(button, {4, button->height() / 2}), design)) << button->text().toStdString();
 }
 
 // The three light red lines of a message pane: left edge, right edge (11040 twips) and top edge.

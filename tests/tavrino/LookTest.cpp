@@ -1,6 +1,5 @@
 // The Actions window as it is drawn: the run-state banner, the pane's edges, the column pictures,
 // the colours of the clock and buttons, and the room of the row numbers.
-#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 
@@ -60,17 +59,10 @@ TEST_F(ActionsLook, ClockAndButtonsKeepTheirOwnColours) {
   frmMain& f = Open();
   f.ShowBoth();
   f.Frame1->show();
-  const QColor darkGreen(0, 64, 0);
-  EXPECT_EQ(drawn::PixelOf(f.L0, {1, 1}), darkGreen);
-  EXPECT_EQ(drawn::PixelOf(f.Label[0], {1, 1}), darkGreen);
-  EXPECT_NE(f.palette().color(QPalette::Window), darkGreen) << "the window takes fcre";
-  const QColor face = QApplication::palette().color(QPalette::Button);
-  for (QPushButton* b : {f.bMenu, f.btn[0], f.btn[3], f.btn[4]}) {
-    SCOPED_TRACE(b->text().toStdString());
-    EXPECT_EQ(b->palette().color(QPalette::Button), face);
-  }
-  EXPECT_TRUE(drawn::Shades(drawn::PixelOf(f.btn[2], {4, f.btn[2]->height() / 2}), QColor(255, 255, 128)));
-  EXPECT_TRUE(drawn::Shades(drawn::PixelOf(f.btn[1], {4, f.btn[1]->height() / 2}), QColor(128, 255, 128)));
+  drawn::ExpectClockOnDarkGreen(&f, f.L0, f.Label[0]);
+  drawn::ExpectSystemFace({f.bMenu, f.btn[0], f.btn[3], f.btn[4]});
+  drawn::ExpectFace(f.btn[2], QColor(255, 255, 128));
+  drawn::ExpectFace(f.btn[1], QColor(128, 255, 128));
 }
 
 TEST_F(ActionsLook, RowNumbersOfFourDigitsFitBesideTheirPicture) {
