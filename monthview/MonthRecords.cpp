@@ -157,12 +157,11 @@ QString MonthCountLine(int count) {
   return count < 2 ? QString() : QString::number(count) + " messages about the selected day!";
 }
 
-scheduler::DayRecords DayModeRecords(const QString& folder, const QDate& date, const DayKindFlags& dayKinds,
-                                     const scheduler::DateRules& rules) {
-  if (!date.isValid()) return {};
+scheduler::DayRecords DayModeRecords(const QString& folder, const scheduler::RuleDay& picked,
+                                     const DayKindFlags& dayKinds, const scheduler::DateRules& rules) {
   scheduler::DateRules noCalendarFilters = rules;
   noCalendarFilters.hidee = noCalendarFilters.hidew = 0;
-  scheduler::DayRecords day = scheduler::RecordsOfDate(folder, date, noCalendarFilters, scheduler::Source::Reminder,
+  scheduler::DayRecords day = scheduler::RecordsOfDate(folder, picked, noCalendarFilters, scheduler::Source::Reminder,
                                                        scheduler::DateUse::Today);
   auto box = [](const QString& kindName) {
     static const QStringList dated = {"Special day", "Each year", "Each month"};

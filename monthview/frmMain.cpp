@@ -673,8 +673,8 @@ void frmMain::poLoad22() {
   Label77->clear();
   LastDueRow = 0;
   dList[2]->clear();
-  const QDate date = QDate::fromString(Label[9]->text(), "yyyyMMdd");
-  PickedDay = DayModeRecords(platform::ProgramFolder(), date, DayKinds, Rules);
+  const scheduler::RuleDay picked{Label[9]->text(), Label[8]->text().toInt()};
+  PickedDay = DayModeRecords(platform::ProgramFolder(), picked, DayKinds, Rules);
   if (PickedDay.rows.isEmpty()) return;
   if (OtherDayMode == -1) {
     CopyDayList();

@@ -218,6 +218,22 @@ TEST_F(CalmoroWindow, AnotherDayIsAStaticListThatTheClockLeavesAlone) {
   EXPECT_EQ(Icon(Day(), 0), 7);
 }
 
+// A yearly 29 February is listed under February of a common year too; its day must list it as well,
+// though that date does not exist: the day is named by its digits, as the month named it.
+TEST_F(CalmoroWindow, AYearlyTwentyNinthOfFebruaryInACommonYearHasItsDay) {
+  Write(9, "02290800*%*11leap day*%*\r\n");
+  Write(0, "09:00*%*11every day*%*\r\n");
+  WriteIni("w1", "0");
+  Open();
+  QTest::mouseClick(form->butt[2], Qt::LeftButton);
+  ASSERT_EQ(form->butt[2]->text(), "February");
+  ASSERT_EQ(Column(Month(), 5), QStringList({"08:00| leap day"}));
+  ClickRow(Month(), 1);
+  Switch();
+  EXPECT_EQ(form->Label[9]->text(), "20270229");
+  EXPECT_EQ(Column(Day(), 3), QStringList({"08:00| leap day", "09:00| every day"}));
+}
+
 TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
   Open();
   form->move(300, 200);
