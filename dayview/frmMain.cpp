@@ -65,7 +65,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   REMINDER");
   platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(kDesignHeight));
-  SetColors(this, QColor(0, 64, 0), Qt::white);
+  dayview::SetSurfaceColors(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildLists();
   BuildTimers();
@@ -95,6 +95,7 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->setFont(Font(27.75, true, "Times New Roman"));
   Place(L0, 3000, 0);
+  dayview::ColourClock(L0, Label[0]);
   HiddenLabel(Label[1], "0");
   for (int i : {2, 3, 8, 9}) HiddenLabel(Label[i]);
   HiddenLabel(Label[5], "dir");
@@ -132,7 +133,7 @@ void frmMain::BuildControls() {
   Place(MessageBox(Text[1], Frame1), 480, 360, 3015, kBoxHeight);
   for (auto& b : btn) b = new QPushButton(this);
   dayview::PlaceBackButton(btn[2], Frame1, "MS Sans Serif");
-  btn[2]->setStyleSheet("background: rgb(255,255,128);");
+  dayview::DrawPaneEdges(Frame1);
 
   btn[0]->setText("(Add  Edit)");
   Place(btn[0], 8520, kButtonTop, 855, 255);
@@ -167,13 +168,12 @@ void frmMain::BuildLists() {
     list->setHeaderLabels(i == 0 || i == 3 ? hidden : shown);
     list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     list->header()->setStretchLastSection(false);
-    list->setColumnWidth(0, TwipsToPixels(600));
+    dayview::SizeNumberColumn(list);
     list->setColumnWidth(1, TwipsToPixels(900));
     Place(list, 240, i == 0 || i == 3 ? -7000 : scheduler::kViewListTop, 10815, kListHeight);
   }
   for (int i : {0, 2, 3}) List[i]->hide();
   for (int i : {1, 2}) {
-    List[i]->setIconSize(QSize(16, 16));
     connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
   }
   // Labels over the lists, and the pane above everything in its place.

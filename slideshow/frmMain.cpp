@@ -41,16 +41,8 @@ constexpr int kListHeight = 3255;
 const QString kCaption = "   SLIDE SHOW";
 const QColor kLightGrey(192, 192, 192);
 
-// Unlike the day view's colours, the button roles stay: the window's buttons keep their own look.
-void Colour(QWidget* w, const QColor& back, const QColor& fore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::Base, back);
-  p.setColor(QPalette::WindowText, fore);
-  p.setColor(QPalette::Text, fore);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
+// The window's buttons keep their own look.
+constexpr auto& Colour = dayview::SetSurfaceColors;
 
 // Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
 // others (an empty picture, so the rows stay aligned).
@@ -168,6 +160,7 @@ void frmMain::BuildPane() {
   Frame1->setFrameShape(QFrame::NoFrame);
   Frame1->hide();
   dayview::PlaceBackButton(btn[2], Frame1);
+  dayview::DrawPaneEdges(Frame1);
   btn[2]->show();  // a new parent hides it; the pane's own visibility rules
   Label[6]->setParent(Frame1);
   Label[6]->setText(slideshow::kNoRecords);
@@ -197,7 +190,7 @@ void frmMain::BuildLists() {
     List[i]->header()->setStretchLastSection(false);
     List[i]->setHeaderLabels({"N ", "Time", "From the list", i == 0 ? "the PC will" : "message"});
     Place(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
-    List[i]->setColumnWidth(0, TwipsToPixels(600));
+    dayview::SizeNumberColumn(List[i]);
     List[i]->setColumnWidth(1, TwipsToPixels(800));
   }
   List[0]->hide();

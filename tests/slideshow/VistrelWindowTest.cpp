@@ -11,6 +11,7 @@
 
 using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
+#include "tests/support/Drawn.h"
 
 namespace {
 using records::RawRecord;
@@ -323,6 +324,15 @@ TEST_F(VistrelWindow, CloseMinutesReachTheMessageLineAsStored) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).split("*%*").value(3), field);
   }
+}
+
+// The message pane's light red edges, and a row number of four digits beside its picture.
+TEST_F(VistrelWindow, PaneHasItsEdgesAndRowsTheirWholeNumbers) {
+  Settings({{"vsshappear", "1"}});
+  frmMain& f = Open();
+  f.Frame1->show();
+  drawn::ExpectPaneEdges(f.Frame1);
+  for (int i : {1, 2}) drawn::ExpectFourDigitNumbersFit(f.List[i]);
 }
 
 }  // namespace
