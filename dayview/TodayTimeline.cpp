@@ -13,7 +13,6 @@ QString BoxMessage(const QString& messageField) { return scheduler::WithoutTrail
 
 namespace {
 QStringView TimeOf(const scheduler::DayRow& row) { return QStringView(row.time).left(5); }
-QStringView TimeOf(const QString& time) { return time; }
 }  // namespace
 
 int ClockNumber(const QString& hhmm) { return QString(hhmm).remove(':').toInt(); }
@@ -68,29 +67,18 @@ void TodayTimeline::SetRow(int row, RowIcon icon, bool selected) {
   changes_.rows.append(row);
 }
 
-std::pair<int, int> TodayTimeline::DueRange() const {
-  const int rows = static_cast<int>(std::min(today_.size(), timeline_.size()));
-  const auto [from, to] = std::equal_range(today_.begin(), today_.begin() + rows, dueTime_,
-                                           [](const auto& a, const auto& b) { return TimeOf(a) < TimeOf(b); });
-  return {static_cast<int>(from - today_.begin()) + 1, static_cast<int>(to - today_.begin()) + 1};
+scheduler::RowRange TodayTimeline::DueRange() const {
+  return scheduler::RowsOfTime(today_, std::min(today_.size(), timeline_.size()), dueTime_, TimeOf);
 }
 
 int TodayTimeline::MarkDueRows() {
-  const int rows = static_cast<int>(std::min(today_.size(), timeline_.size()));
-  const std::pair<int, int> due = DueRange();
+  const scheduler::RowRange due = DueRange();
   auto mark = [&](int row) {
     const bool isDue = row >= due.first && row < due.second;
     SetRow(row, isDue ? RowIcon::Due : RowIcon::Other, isDue);
   };
-  if (!marked_) {
-    for (int row = 1; row <= rows; ++row) mark(row);
-  } else {
-    for (int row = dueRows_.first; row < dueRows_.second && row <= rows; ++row) mark(row);
-    for (int row = due.first; row < due.second; ++row) mark(row);
-  }
-  marked_ = true;
-  dueRows_ = due;
-  return due.second - due.first;
+  dueRows_.MoveTo(due, static_cast<int>(std::min(today_.size(), timeline_.size())), mark);
+  return dueRows_.Count();
 }
 
 void TodayTimeline::SelectNextDue(const QString& clock) {
@@ -119,8 +107,7 @@ void TodayTimeline::RefreshTimeline(int mode) {
       timeline_.append({r.n, r.time, r.kindName, FoldedRow(r), due ? RowIcon::Due : RowIcon::None, due});
     }
     changes_.lists = true;
-    dueRows_ = DueRange();
-    marked_ = false;  // a rebuild leaves the rows not due without an image
+    dueRows_.Rebuilt(DueRange());  // the rows not due stay without an image until the next refresh
     if (todaySelected_) SetTimelineCurrent(todaySelected_);
   }
   if (dueFound_ && todaySelected_) {
@@ -167,7 +154,7 @@ bool TodayTimeline::BeginNewDay() {
   if (!timeline_.isEmpty()) changes_.lists = true;
   timeline_.clear();
   SetTimelineCurrent(0);
-  marked_ = true;
+  dueRows_.Cleared();
   if (label2_.isEmpty()) return false;
   status_.clear();
   // A new day without records must not keep the last day's count under its empty timeline.

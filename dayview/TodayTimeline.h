@@ -83,11 +83,9 @@ class TodayTimeline {
   void SetTodaySelected(int row);
   void SetTimelineCurrent(int row);
   void SetRow(int row, RowIcon icon, bool selected);
-  // The rows of the due time (sorted rows: they stand together) take image 6 and the selection,
-  // the others image 7 and none; only rows whose state may change are touched, except on the first
-  // refresh after a rebuild.
+  // The rows of the due time take image 6 and the selection, the others image 7 and none.
   int MarkDueRows();
-  std::pair<int, int> DueRange() const;  // [first, last) of the rows of the due time
+  scheduler::RowRange DueRange() const;  // the rows of the due time
 
   QList<scheduler::DayRow> today_;
   int todaySelected_ = 0;
@@ -106,8 +104,7 @@ class TodayTimeline {
   bool boxVisible_ = false;
   QString boxText_, boxTime_;
   scheduler::EngineChanges changes_;
-  std::pair<int, int> dueRows_{1, 1};  // [first, last) of the rows marked due
-  bool marked_ = true;                 // no row left without its refresh image
+  scheduler::DueRows dueRows_;  // the rows marked due
 };
 
 // "hh:mm" as the number hhmm ("99:99" gives 9999).

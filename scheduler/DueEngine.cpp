@@ -16,11 +16,6 @@
 
 namespace scheduler {
 
-namespace {
-QStringView TimeOf(const TimelineRow& row) { return row.time; }
-QStringView TimeOf(const QString& time) { return time; }
-}  // namespace
-
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedText(row.field.mid(5)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
@@ -122,7 +117,7 @@ void DueEngine::StartNewDay() {
   timeline_.clear();
   SetTimelineSelected(0);
   sentRows_.clear();
-  marked_ = true;
+  dueRows_.Cleared();
   if (label2_.isEmpty()) return;
   display_.status.clear();
   ShowMessageBox(false);
@@ -157,25 +152,16 @@ void DueEngine::SetIcon(int row, RowIcon icon) {
   changes_.rows.append(row);
 }
 
-std::pair<int, int> DueEngine::RowsAt(const QString& time) const {
-  const auto [from, to] = std::equal_range(timeline_.begin(), timeline_.end(), time,
-                                           [](const auto& a, const auto& b) { return TimeOf(a) < TimeOf(b); });
-  return {static_cast<int>(from - timeline_.begin()) + 1, static_cast<int>(to - timeline_.begin()) + 1};
+RowRange DueEngine::RowsAt(const QString& time) const {
+  return RowsOfTime(timeline_, timeline_.size(), time, [](const TimelineRow& row) { return QStringView(row.time); });
 }
 
 void DueEngine::MarkDueRows() {
-  const std::pair<int, int> due = RowsAt(dueTime_);
+  const RowRange due = RowsAt(dueTime_);
   auto mark = [&](int row) { SetIcon(row, row >= due.first && row < due.second ? RowIcon::Due : RowIcon::Other); };
-  if (!marked_) {
-    for (int row = 1; row <= timeline_.size(); ++row) mark(row);
-  } else {
-    for (int row : std::as_const(sentRows_)) mark(row);
-    for (int row = dueRows_.first; row < dueRows_.second; ++row) mark(row);
-    for (int row = due.first; row < due.second; ++row) mark(row);
-  }
+  for (int row : std::as_const(sentRows_)) mark(row);
   sentRows_.clear();
-  marked_ = true;
-  dueRows_ = due;
+  dueRows_.MoveTo(due, static_cast<int>(timeline_.size()), mark);
 }
 
 void DueEngine::SelectNextDue() {
@@ -207,14 +193,13 @@ void DueEngine::RefreshTimeline(int mode) {
                         due ? RowIcon::Due : RowIcon::None});
     }
     changes_.lists = true;
-    dueRows_ = RowsAt(dueTime_);
-    counted = dueRows_.second - dueRows_.first;
-    marked_ = false;
+    dueRows_.Rebuilt(RowsAt(dueTime_));
+    counted = dueRows_.Count();
     sentRows_.clear();
     SetTimelineSelected(todaySelected_);
   } else if (bufferEmpty) {
     MarkDueRows();
-    counted = dueRows_.second - dueRows_.first;
+    counted = dueRows_.Count();
     SetTimelineSelected(todaySelected_);
   }
   if (found_ && todaySelected_) {

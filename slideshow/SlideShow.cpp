@@ -93,27 +93,15 @@ void SlideShow::SetTimelineSelected(int row) {
   changes_.selection = true;
 }
 
-std::pair<int, int> SlideShow::RowsAt(const QString& time) const {
-  const auto [from, to] = std::equal_range(todayTimes_.begin(), todayTimes_.end(), time);
-  return {static_cast<int>(from - todayTimes_.begin()) + 1, static_cast<int>(to - todayTimes_.begin()) + 1};
-}
-
-void SlideShow::MarkCurrentRows(std::pair<int, int> current) {
+void SlideShow::MarkCurrentRows(scheduler::RowRange current) {
   auto mark = [&](int row) {
-    if (row > timeline_.size()) return;
     RowIcon& icon = timeline_[row - 1].icon;
     const RowIcon now = row >= current.first && row < current.second ? RowIcon::Due : RowIcon::Other;
     if (icon == now) return;
     icon = now;
     changes_.rows.append(row);
   };
-  if (!marked_) {
-    for (int row = 1; row <= timeline_.size(); ++row) mark(row);
-  } else {
-    for (int row = currentRows_.first; row < currentRows_.second; ++row) mark(row);
-    for (int row = current.first; row < current.second; ++row) mark(row);
-  }
-  marked_ = true;
+  currentRows_.MoveTo(current, static_cast<int>(timeline_.size()), mark);
 }
 
 void SlideShow::SelectNextSlide() {
@@ -126,7 +114,8 @@ void SlideShow::SelectNextSlide() {
 
 void SlideShow::RefreshSlides(int mode) {
   currentTime_ = selected_ ? today_[selected_ - 1].time.left(5) : "99:99";
-  const std::pair<int, int> current = RowsAt(currentTime_);
+  const scheduler::RowRange current =
+      scheduler::RowsOfTime(todayTimes_, todayTimes_.size(), currentTime_, [](const QString& t) { return QStringView(t); });
   const int j = current.second - current.first;
   if (mode == 0) {
     timeline_.clear();
@@ -137,11 +126,10 @@ void SlideShow::RefreshSlides(int mode) {
       timeline_.append({row.n, row.time, row.kindName, dayview::FoldedRow(row), now ? RowIcon::Due : RowIcon::None});
     }
     changes_.lists = true;
-    marked_ = false;
+    currentRows_.Rebuilt(current);
   } else {
     MarkCurrentRows(current);
   }
-  currentRows_ = current;
   if (selected_) SetTimelineSelected(selected_);
   if (slideChosen_) {
     const scheduler::DayRow& row = today_[selected_ - 1];
