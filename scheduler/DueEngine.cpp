@@ -262,10 +262,41 @@ void DueEngine::Send(const QStringList& line, bool big) {
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
 
+// A buffered record steps to the next one at once, and a next one of the same minute fires from that
+// step: the records of a minute fire one inside the other. Taken as a loop instead, a minute of many
+// thousand records cannot exhaust the stack; what each firing does after its step runs once the
+// last one has stepped, the innermost first, as the nesting would have it.
 void DueEngine::FireDueRecord() {
+  if (firing_) {
+    fireAgain_ = true;
+    return;
+  }
+  firing_ = true;
+  std::vector<AfterStep> after;
+  do {
+    fireAgain_ = false;
+    if (const auto last = FireOne()) after.push_back(*last);
+  } while (fireAgain_);
+  firing_ = false;
+  for (auto it = after.rbegin(); it != after.rend(); ++it) FinishBuffered(*it);
+}
+
+void DueEngine::FinishBuffered(AfterStep step) {
+  if (step == AfterStep::Banner) {
+    display_.status = kBufferBanner;
+  } else if (ports_.drain && !ports_.drain->IsActive()) {
+    ports_.drain->SetInterval(kDrainFirstMs);
+    display_.status = kBufferBanner;
+    ShowMessageBox(false);
+    display_.countVisible = false;
+    ports_.drain->Start();
+  }
+}
+
+std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   armed_ = false;
   lastHandled_ = clockMinute_;
-  if (!todaySelected_) return;
+  if (!todaySelected_) return std::nullopt;
   const QString text = display_.messageBox;
   static FontMeasurer fallbackMeasurer;
   TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
@@ -278,26 +309,19 @@ void DueEngine::FireDueRecord() {
       buffer_.append({line, size.big, row});
       dayChanged_ = false;
       poNext();
-      display_.status = kBufferBanner;
-    } else {
-      if (Running()) Send(line, size.big);
-      if (ports_.spacing) {
-        ports_.spacing->SetInterval(interval_);
-        ports_.spacing->Start();
-      }
+      return AfterStep::Banner;
     }
-    return;
+    if (Running()) Send(line, size.big);
+    if (ports_.spacing) {
+      ports_.spacing->SetInterval(interval_);
+      ports_.spacing->Start();
+    }
+    return std::nullopt;
   }
   buffer_.append({line, size.big, row});
   dayChanged_ = false;
   poNext();
-  if (ports_.drain && !ports_.drain->IsActive()) {
-    ports_.drain->SetInterval(kDrainFirstMs);
-    display_.status = kBufferBanner;
-    ShowMessageBox(false);
-    display_.countVisible = false;
-    ports_.drain->Start();
-  }
+  return AfterStep::StartDrain;
 }
 
 void DueEngine::SpacingTick() {

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <utility>
 
 #include "platform/speech.h"
@@ -172,6 +174,11 @@ class DueEngine {
   };
 
   bool Running() const { return actState_ == "0"; }
+  // What a record that went into the buffer does once the records of its minute have stepped on.
+  enum class AfterStep { Banner, StartDrain };
+  // One firing up to its step to the next record; what remains to do after the steps, if anything.
+  std::optional<AfterStep> FireOne();
+  void FinishBuffered(AfterStep step);
   void SetTodaySelected(int row);
   void SetTimelineSelected(int row);
   void SetIcon(int row, RowIcon icon);
@@ -221,6 +228,8 @@ class DueEngine {
   // the short wait before speaking must not replace.
   QStringList spokenLine_;
   std::unique_ptr<platform::Voice> voice_;
+  bool firing_ = false;     // a firing is stepping to the next record
+  bool fireAgain_ = false;  // that step found another record of the minute due
 };
 
 // The timeline's message column: message time, "| ", the message with line breaks and runs of
