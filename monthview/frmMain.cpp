@@ -42,12 +42,18 @@ using platform::TwipsToPixels;
 using platform::Place;
 
 // The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
-QIcon RowPicture(int picture) {
+QIcon DrawRowPicture(int picture) {
   return common::DrawnPicture(12, [picture](QPainter& p) {
     p.setBrush(QColor(200, 200, 200));
     if (picture == 1) p.drawEllipse(2, 2, 8, 8);
     if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
   });
+}
+
+// Drawn once: the rows of a long list share their pictures instead of each holding its own.
+QIcon RowPicture(int picture) {
+  static const QIcon drawn[] = {DrawRowPicture(1), DrawRowPicture(6), DrawRowPicture(7)};
+  return drawn[picture == 1 ? 0 : picture == 6 ? 1 : 2];
 }
 
 void SetIcon(QTreeWidgetItem* item, int picture) {
@@ -84,6 +90,7 @@ editor::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, cons
   auto* list = new editor::ReleaseList(parent);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setUniformRowHeights(true);  // one line per row: a long list is laid out without measuring each row
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
@@ -675,6 +682,7 @@ void frmMain::poLoad22() {
   Label77->clear();
   LastDueRow = 0;
   dList[2]->clear();
+  DueRows.Cleared();
   const scheduler::RuleDay picked{Label[9]->text(), Label[8]->text().toInt()};
   PickedDay = DayModeRecords(platform::ProgramFolder(), picked, DayKinds, Rules);
   if (PickedDay.rows.isEmpty()) return;
@@ -717,23 +725,31 @@ void frmMain::RefreshTimeline(int mode) {
   const QString dueTime = LastDueRow > 0 ? PickedDay.rows[LastDueRow - 1].time : QString("99:99");
   Label[14]->setText(dueTime);
   QTreeWidget* list = dList[2];
-  int count = 0;
-  QTreeWidgetItem* first = nullptr;
-  for (int i = 1; i <= PickedDay.rows.size(); ++i) {
-    const scheduler::DayRow& row = PickedDay.rows[i - 1];
-    const bool due = row.time.left(5) == dueTime;
-    QTreeWidgetItem* item = mode == 0 ? new QTreeWidgetItem(list, {QString::number(i), row.time, row.kindName,
-                                                                   row.time + "| " + FoldedMessage(row.field)})
-                                      : list->topLevelItem(i - 1);
-    if (!item) continue;
-    SetIcon(item, due ? 6 : (mode == 0 ? 0 : 7));
-    item->setSelected(due);
-    if (due) {
-      ++count;
-      if (!first) first = item;
+  const QList<scheduler::DayRow>& rows = PickedDay.rows;
+  const scheduler::RowRange due = scheduler::RowsOfTime(
+      rows, std::min<qsizetype>(rows.size(), mode == 0 ? rows.size() : list->topLevelItemCount()), dueTime,
+      [](const scheduler::DayRow& row) { return QStringView(row.time).left(5); });
+  auto isDue = [&due](int i) { return i >= due.first && i < due.second; };
+  if (mode == 0) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (int i = 1; i <= rows.size(); ++i) {
+      const scheduler::DayRow& row = rows[i - 1];
+      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+      SetIcon(items.last(), isDue(i) ? 6 : 0);
     }
+    list->addTopLevelItems(items);
+    for (int i = due.first; i < due.second; ++i) items[i - 1]->setSelected(true);
+    DueRows.Rebuilt(due);
+  } else {
+    DueRows.MoveTo(due, list->topLevelItemCount(), [&](int i) {
+      QTreeWidgetItem* item = list->topLevelItem(i - 1);
+      SetIcon(item, isDue(i) ? 6 : 7);
+      item->setSelected(isDue(i));
+    });
   }
-  if (first) {
+  const int count = DueRows.Count();
+  if (QTreeWidgetItem* first = count > 0 ? list->topLevelItem(due.first - 1) : nullptr) {
     list->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
     list->scrollToItem(first);
   }
@@ -787,6 +803,7 @@ void frmMain::dList_Click(int index) {
   ShowRecordDetails(index);
   for (int i = 0; i < list->topLevelItemCount(); ++i) SetIcon(list->topLevelItem(i), 7);
   if (n >= 1 && n <= list->topLevelItemCount()) SetIcon(list->topLevelItem(n - 1), 1);
+  DueRows.Disturbed();
 }
 
 void frmMain::ShowRecordDetails(int index) {
@@ -812,6 +829,7 @@ void frmMain::ShowPickedDayDetails() {
     list->topLevelItem(i)->setSelected(same);
     count += same;
   }
+  DueRows.Disturbed();
   Label77->setText(scheduler::PaneCountLine(count));
 }
 

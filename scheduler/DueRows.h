@@ -32,6 +32,8 @@ class DueRows {
   }
   // The timeline was emptied.
   void Cleared() { Rebuilt({1, 1}); }
+  // Other hands marked the rows (a click that marks every row, say): the next move touches every row.
+  void Disturbed() { everyRow_ = true; }
 
   // The mark moves to `due`: `mark(row)` for every row 1..count whose mark may change.
   template <typename Mark>
