@@ -24,6 +24,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/ViewLayout.h"
 #include "settings/Selection2.h"
@@ -34,6 +35,7 @@ using dayview::Font;
 using dayview::Place;
 using dayview::SetColors;
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 constexpr int kDesignHeight = 9885;
@@ -60,7 +62,7 @@ QTextEdit* MessageBox(QTextEdit* box, QWidget* parent) {
 
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   REMINDER");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(kDesignHeight));
   SetColors(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
@@ -208,7 +210,7 @@ void frmMain::BuildMenus() {
 void frmMain::Form_Load() {
   PositionsSaved = "0";
   today_.SetClockReference(platform::Now().toString("hhmm").toInt());
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
   Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -231,7 +233,7 @@ void frmMain::pActiv() {
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
   const QPoint p = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()),
                                          PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.

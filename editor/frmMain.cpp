@@ -33,11 +33,13 @@
 #include "platform/paths.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "records/RecordKeys.h"
 
 namespace {
 
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -266,7 +268,7 @@ void frmMain::FillLists() {
 // A missing or malformed position takes the first-run default; pActiv then pulls the window onto
 // the screen.
 void frmMain::RestorePosition() {
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
 }
 
 void frmMain::pActiv() {
@@ -307,7 +309,7 @@ void frmMain::pActiv() {
   Frame->move(TwipsToPixels(left), Frame->y());
 
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), top, editor::kWindowWidth, layout.windowHeight);
-  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 
   for (int i = 0; i < 4; ++i) btnn[i + 2]->setCaption(look.offsetCaptions[i]);
   VacationFlags = look.vacationFlags;
@@ -729,7 +731,7 @@ ImpRec& frmMain::ImportDialog() {
 void frmMain::CentreOver(QWidget* dialog) {
   const int left = PixelsToTwips(x()) + (PixelsToTwips(width()) - PixelsToTwips(dialog->width())) / 2;
   const int top = PixelsToTwips(y()) + (PixelsToTwips(height()) - PixelsToTwips(dialog->height())) / 2;
-  dialog->move(TwipsToPixels(left), TwipsToPixels(top));
+  PlaceFrame(dialog, {TwipsToPixels(left), TwipsToPixels(top)});
 }
 
 // The dialog copies the snapshots written here; when they could not be written it would export

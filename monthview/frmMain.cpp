@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 
@@ -35,6 +36,7 @@ namespace monthview {
 namespace {
 
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -126,7 +128,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   BuildMenu();
 
   // A missing or malformed position takes the first-run default; pAct keeps the window on the screen.
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
   L0->setText(platform::Now().toString("hh:mm"));
   Label[3]->setText(ClockKey());
 
@@ -343,7 +345,7 @@ void frmMain::pAct() {
   setPalette(windowPalette);
 
   const MonthLayout layout = MonthLayoutFor(s.tall, platform::ScreenHeightTwips());
-  if (!layout.keepTop) move(x(), 0);
+  if (!layout.keepTop) PlaceFrame(this, {x(), 0});
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(layout.windowHeight));
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
@@ -363,7 +365,7 @@ void frmMain::pAct() {
   Frame->move(TwipsToPixels(left), Frame->y());
 
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
-  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -643,7 +645,7 @@ void frmMain::pcheck(int mode) {
 void frmMain::pPosition2() {
   const QPoint place = common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
                                              PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height()));
-  Kinds->move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(Kinds, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 }
 
 void frmMain::Check1_MouseUp(int index) {

@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/RowPictures.h"
@@ -36,6 +37,7 @@
 
 namespace {
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 constexpr int kWindowWidth = scheduler::kViewWidth;
@@ -56,7 +58,7 @@ namespace tavrino {
 
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   ACTIONS");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setAttribute(Qt::WA_QuitOnClose, false);
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kDesignHeight));
   Place(this, -29955, 660);
@@ -337,7 +339,7 @@ void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); 
 void frmMain::pPosition() {
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
                                          PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
   pPosition2();
 }
 

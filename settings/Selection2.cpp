@@ -27,11 +27,13 @@
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/speech.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "settings/SpeechTest.h"
@@ -41,8 +43,8 @@ namespace settings {
 
 QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-  return ok ? chosen : initial;
+  const QFont chosen = QFontDialog::getFont(&ok, platform::AsInstalled(initial), parent);
+  return ok ? platform::KeepingName(chosen, initial) : initial;
 }
 
 QColor Choosers::ChooseColor(const QColor& initial, QWidget* parent) {
@@ -79,7 +81,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   ScreenWidth = platform::ScreenWidthTwips();
   ownVacationFlags_ = QString("0,0,0,0,0,0").split(',');
   setWindowTitle("Settings");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.controlBox = false, .dialog = true});
   setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
   BuildControls();
   // Form load.
@@ -90,7 +92,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    platform::PlaceFrame(this, screen->availableGeometry().center() - rect().center());
   if (Standalone()) {
     common::BindHelpKey(this);
     common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing

@@ -9,6 +9,7 @@
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "settings/SettingsKeys.h"
 
 namespace settings {
@@ -20,7 +21,7 @@ QString OffsetMinutesShown(const QString& key) {
 
 Selection2b::Selection2b(SettingsHost* host, QWidget* parent) : QWidget(parent, Qt::Dialog), host_(host) {
   setWindowTitle("Settings      (local)");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.controlBox = false, .dialog = true});
   setFixedSize(platform::TwipsToPixels(8355), platform::TwipsToPixels(3450));
   auto* g = new QGridLayout(this);
   Label[0] = new QLabel(

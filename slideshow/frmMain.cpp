@@ -18,10 +18,12 @@
 #include "dayview/TodayTimeline.h"
 #include "platform/activate.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/MessagePane.h"
 
 namespace {
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 using dayview::Font;
 using dayview::Place;
@@ -74,7 +76,7 @@ namespace slideshow {
 
 frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   setWindowTitle(kCaption);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kLoadHeight));
   Place(this, kOffScreenLeft, 660);
   Colour(this, QColor(0, 64, 0), Qt::white);
@@ -245,7 +247,7 @@ void frmMain::ApplyLayout() {
   const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
   const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
   const int buttonTop = tall ? kListTop + listHeight : 6240;
-  if (tall) move(x(), 0);
+  if (tall) PlaceFrame(this, {x(), 0});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(height));
   SetHeight(List[1], listHeight);
   SetHeight(List[2], listHeight);
@@ -271,7 +273,7 @@ void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
                                          PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
