@@ -6,7 +6,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/units.h"
+
 namespace dayview {
+
+void SizeNumberColumn(QTreeWidget* list) {
+  list->setColumnWidth(0, platform::TwipsToPixels(kNumberColumnTwips));
+  list->setIconSize(QSize(kRowPictureSize, kRowPictureSize));
+}
 
 int SelectedRow(const QTreeWidget* list) {
   QTreeWidgetItem* current = list->currentItem();

@@ -114,6 +114,7 @@ void FitDateLine(QLabel* line) {
 
 void SetButtonColour(QPushButton* b, const QColor& colour) { b->setStyleSheet("background: " + colour.name() + ";"); }
 
+constexpr int kMonthButtonTop = 3000;  // below the message box, whose bottom stays in sight
 const QColor kInactiveBorder(212, 208, 200);
 const QColor kPaleYellow(255, 255, 128);
 const QColor kDayModeYellow = platform::ColorFromNumber(0x0080FFFF);
@@ -208,7 +209,7 @@ void frmMain::BuildControls() {
 
   for (int i = 0; i < 12; ++i) {
     butt[i] = new QPushButton(this);
-    Place(butt[i], 240 + i * 930, 3000 - 255, 915, 255);
+    Place(butt[i], 240 + i * 930, kMonthButtonTop, 915, 255);
     SetButtonColour(butt[i], kInactiveBorder);
     connect(butt[i], &QPushButton::clicked, this, [this, i] { butt_Click(i); });
   }

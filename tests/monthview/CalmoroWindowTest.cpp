@@ -390,4 +390,14 @@ TEST_F(CalmoroWindow, AddEditStartsTheEditorAndLeavesTheSignalToItOrStaysOpenWhe
   }
 }
 
+// The twelve month buttons stand in one row at 3000 twips, below the message box, whose bottom line
+// is seen whole.
+TEST_F(CalmoroWindow, MonthButtonsStandBelowTheMessageBox) {
+  Open();
+  for (QPushButton* b : form->butt) {
+    EXPECT_EQ(b->y(), platform::TwipsToPixels(3000));
+    EXPECT_LE(form->Text1->geometry().bottom(), b->geometry().top());
+  }
+}
+
 }  // namespace
