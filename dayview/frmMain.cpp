@@ -164,6 +164,7 @@ void frmMain::BuildLists() {
     QTreeWidget* list = List[i] = new QTreeWidget(this);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
     list->setHeaderLabels(i == 0 || i == 3 ? hidden : shown);
     list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     list->header()->setStretchLastSection(false);
@@ -340,31 +341,35 @@ void frmMain::ShowToday() {
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());
   Label[13]->setVisible(t.BoxVisible());
-  dayview::SetRows(List[0], t.TodayList());
-  if (t.TodaySelected() > 0) List[0]->topLevelItem(t.TodaySelected() - 1)->setSelected(true);
+  ShowTimelineChanges(today_.TakeChanges());
+}
 
+void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
+  const dayview::TodayTimeline& t = today_;
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
-  auto same = [&](int i) {
-    const QTreeWidgetItem* item = timeline->topLevelItem(i);
-    return item->text(1) == rows[i].time && item->text(3) == rows[i].message && item->text(2) == rows[i].kindName;
+  auto mark = [&](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
+    dayview::MarkRow(item, static_cast<int>(row.icon), dayview::RowPicture(row.icon));
+    item->setSelected(row.selected);
   };
-  bool rebuild = timeline->topLevelItemCount() != rows.size();
-  for (int i = 0; !rebuild && i < rows.size(); ++i) rebuild = !same(i);
-  if (rebuild) {
+  if (changes.lists) {
+    dayview::SetRows(List[0], t.TodayList());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const auto& r : rows) items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
     timeline->clear();
-    for (const auto& r : rows) timeline->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+    timeline->addTopLevelItems(items);
+    for (int i = 0; i < rows.size(); ++i) mark(items[i], rows[i]);
+  } else {
+    for (int row : changes.rows)
+      if (QTreeWidgetItem* item = timeline->topLevelItem(row - 1)) mark(item, rows[row - 1]);
+    if (!changes.selection) return;
   }
-  for (int i = 0; i < rows.size(); ++i) {
-    QTreeWidgetItem* item = timeline->topLevelItem(i);
-    item->setIcon(0, dayview::RowPicture(rows[i].icon));
-    item->setData(0, Qt::UserRole, static_cast<int>(rows[i].icon));
-    item->setSelected(rows[i].selected);
-  }
-  const int current = t.TimelineCurrent();
-  if (current >= 1 && current <= timeline->topLevelItemCount()) {
-    timeline->setCurrentItem(timeline->topLevelItem(current - 1), 0, QItemSelectionModel::NoUpdate);
-    timeline->scrollToItem(timeline->topLevelItem(current - 1));
+  List[0]->clearSelection();
+  if (QTreeWidgetItem* today = List[0]->topLevelItem(t.TodaySelected() - 1)) today->setSelected(true);
+  if (QTreeWidgetItem* current = timeline->topLevelItem(t.TimelineCurrent() - 1)) {
+    timeline->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    timeline->scrollToItem(current);
   }
 }
 

@@ -83,10 +83,19 @@ class SlideShow {
   const QStringList& SlideLine() const { return slideLine_; }
   const QStringList& LastSpoken() const { return lastSpoken_; }
   int SlideInterval() const { return interval_; }
+  // What changed since the last call; the window refills its lists only when they were replaced.
+  scheduler::EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 
  private:
   QString Folder() const;
   int RowCount() const { return static_cast<int>(today_.size()); }
+  void SetSelected(int row);
+  void SetTimelineSelected(int row);
+  // The rows 1..n of that time as [first, last): sorted rows of one time stand together.
+  std::pair<int, int> RowsAt(const QString& time) const;
+  // Image 6 for the rows of the current slide's time, 7 for the others; only the rows that may
+  // change are touched, except on the first refresh after a rebuild.
+  void MarkCurrentRows(std::pair<int, int> current);
 
   SlidePorts ports_;
   SlideSettings settings_;
@@ -104,6 +113,9 @@ class SlideShow {
   bool timelineEnabled_ = true;
   bool againVisible_ = false;
   scheduler::EngineDisplay display_;
+  scheduler::EngineChanges changes_;
+  std::pair<int, int> currentRows_{1, 1};  // the rows that carry image 6
+  bool marked_ = true;                     // no row left without its refresh image
   QString weekday_, dateKey_;
   bool loaded_ = false;
   int interval_ = kFirstSlideInterval;

@@ -173,10 +173,14 @@ TEST_F(VistrelWindow, TheShowOnTheWindowAndSlideShowAgain) {
   EXPECT_TRUE(f.Timer1.isActive()) << "the speech trigger is armed for every slide";
   EXPECT_EQ(SelectedRows(f.List[1]), QList<int>{1});
   EXPECT_EQ(IconOf(f.List[1]->topLevelItem(0)), RowIcon::Due);
+  f.List[1]->topLevelItem(0)->setData(1, Qt::UserRole, "kept");  // a refill would lose it
 
   f.Timer4_Tick();
   EXPECT_EQ(f.Text[0]->toPlainText(), "Second");
   EXPECT_EQ(SelectedRows(f.List[1]), QList<int>{2});
+  EXPECT_EQ(f.List[1]->topLevelItem(0)->data(1, Qt::UserRole), "kept")
+      << "a slide repaints its rows, it never refills the timeline";
+  EXPECT_EQ(IconOf(f.List[1]->topLevelItem(0)), RowIcon::Other);
   f.Timer4_Tick();
   EXPECT_EQ(f.Label[4]->text(), "All Records from the list are Over.");
   EXPECT_TRUE(f.Text[0]->isHidden());
