@@ -14,7 +14,7 @@
 #include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
-#include "tests/support/XSession.h"
+#include "tests/support/XServer.h"
 
 using namespace msgwin;
 
@@ -255,20 +255,19 @@ TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
 // A window left behind would keep its program alive for the rest of the session: each program ends,
 // with code 0, as soon as its window closes, whichever way it closes.
 TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
-  const harness::XSession x;
-  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
-  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  const harness::XServer x;  // no window manager: the message windows place themselves
+  ASSERT_TRUE(x.ok()) << "Xvfb starts a display for the clicks";
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line());
   for (const QString program : {"m", "m2"}) {
     for (const QString way : {"click", "Esc"}) {
       SCOPED_TRACE((program + " " + way).toStdString());
       harness::Program run(folder, program, std::nullopt, x.environment());
-      const QString window = x.waitForWindow(run.pid(), "");
-      ASSERT_FALSE(window.isEmpty()) << "the window is shown";
-      const QStringList input = way == "click" ? QStringList{"mousemove", "--window", window, "30", "30", "click", "1"}
-                                               : QStringList{"windowfocus", "--sync", window, "key", "Escape"};
-      x.tool("xdotool", input);
+      const auto window = x.windowOf(run.pid(), 30000);  // a loaded machine starts programs slowly
+      ASSERT_TRUE(window) << "the window is shown";
+      const QStringList input = way == "click" ? QStringList{"mousemove", "--window", *window, "30", "30", "click", "1"}
+                                               : QStringList{"windowfocus", "--sync", *window, "key", "Escape"};
+      ASSERT_TRUE(x.xdotool(input));
       EXPECT_TRUE(run.waitForExit(2000));
       EXPECT_EQ(run.exitCode(), 0);
     }
