@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -56,8 +57,11 @@ Selection2b::Selection2b(SettingsHost* host, QWidget* parent) : QWidget(parent, 
   g->addWidget(Label[5], 4, 0, 1, 8);
   btn[0] = new QPushButton("Save", this);
   btn[1] = new QPushButton("Cancel", this);
-  g->addWidget(btn[0], 5, 5, 1, 1);
-  g->addWidget(btn[1], 5, 6, 1, 1);
+  auto* buttons = new QHBoxLayout;  // beside, not inside, the columns of the lists
+  buttons->addStretch();
+  buttons->addWidget(btn[0]);
+  buttons->addWidget(btn[1]);
+  g->addLayout(buttons, 5, 0, 1, 8);
   for (int i = 0; i < 2; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
   Line1 = new common::DrawnLines(this, Qt::black, [this] { return ButtonLines(); });
 }
