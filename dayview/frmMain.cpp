@@ -11,6 +11,7 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/ListSelection.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -348,21 +349,29 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   const dayview::TodayTimeline& t = today_;
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
-  auto mark = [&](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
+  auto mark = [](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
     dayview::MarkRow(item, static_cast<int>(row.icon), dayview::RowPicture(row.icon));
-    item->setSelected(row.selected);
   };
   if (changes.lists) {
     dayview::SetRows(List[0], t.TodayList());
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const auto& r : rows) items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+    for (const auto& r : rows) {
+      items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+      mark(items.last(), r);
+    }
     timeline->clear();
     timeline->addTopLevelItems(items);
-    for (int i = 0; i < rows.size(); ++i) mark(items[i], rows[i]);
+    common::SelectExactly(timeline, [&rows](int i) { return rows[i].selected; });
   } else {
-    for (int row : changes.rows)
-      if (QTreeWidgetItem* item = timeline->topLevelItem(row - 1)) mark(item, rows[row - 1]);
+    QList<int> selected, unselected;
+    for (int row : changes.rows) {
+      if (row > timeline->topLevelItemCount()) continue;
+      mark(timeline->topLevelItem(row - 1), rows[row - 1]);
+      (rows[row - 1].selected ? selected : unselected).append(row - 1);
+    }
+    common::SetRowsSelected(timeline, unselected, false);
+    common::SetRowsSelected(timeline, selected, true);
     if (!changes.selection) return;
   }
   List[0]->clearSelection();

@@ -18,6 +18,7 @@
 #include "common/ChangeSignal.h"
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
+#include "common/ListSelection.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/MainShell.h"
@@ -546,13 +547,13 @@ void frmMain::ShowMonthSelection(int index) {
     const QString day = clicked->text(1);
     int selected = 0;
     const QSignalBlocker block(list);
-    for (int d = 0; d < count; ++d) {
+    for (int d = 0; d < count; ++d) SetIcon(list->topLevelItem(d), 7);
+    common::SelectExactly(list, [&](int d) {
       QTreeWidgetItem* item = list->topLevelItem(d);
-      SetIcon(item, 7);
       const bool sameDay = item->text(1) == day;
-      item->setSelected(sameDay);
       if (sameDay && ++selected == 1) list->scrollToItem(item);
-    }
+      return sameDay;
+    });
     Label[7]->setText(MonthCountLine(selected));
     SetIcon(clicked, 1);
     const int weekday = WeekdayOfDate(clicked->text(4));
@@ -739,14 +740,18 @@ void frmMain::RefreshTimeline(int mode) {
       SetIcon(items.last(), isDue(i) ? 6 : 0);
     }
     list->addTopLevelItems(items);
-    for (int i = due.first; i < due.second; ++i) items[i - 1]->setSelected(true);
+    QList<int> dueRows;
+    for (int i = due.first; i < due.second; ++i) dueRows.append(i - 1);
+    common::SetRowsSelected(list, dueRows, true);
     DueRows.Rebuilt(due);
   } else {
+    QList<int> selected, unselected;
     DueRows.MoveTo(due, list->topLevelItemCount(), [&](int i) {
-      QTreeWidgetItem* item = list->topLevelItem(i - 1);
-      SetIcon(item, isDue(i) ? 6 : 7);
-      item->setSelected(isDue(i));
+      SetIcon(list->topLevelItem(i - 1), isDue(i) ? 6 : 7);
+      (isDue(i) ? selected : unselected).append(i - 1);
     });
+    common::SetRowsSelected(list, unselected, false);
+    common::SetRowsSelected(list, selected, true);
   }
   const int count = DueRows.Count();
   if (QTreeWidgetItem* first = count > 0 ? list->topLevelItem(due.first - 1) : nullptr) {
@@ -824,11 +829,11 @@ void frmMain::ShowPickedDayDetails() {
   Text[1]->setPlainText(BoxMessage(record.field).replace("\r\n", "\n"));
   int count = 0;
   const QSignalBlocker block(list);
-  for (int i = 0; i < list->topLevelItemCount() && i < PickedDay.rows.size(); ++i) {
-    const bool same = PickedDay.rows[i].time == record.time;
-    list->topLevelItem(i)->setSelected(same);
+  common::SelectExactly(list, [&](int i) {
+    const bool same = i < PickedDay.rows.size() && PickedDay.rows[i].time == record.time;
     count += same;
-  }
+    return same;
+  });
   DueRows.Disturbed();
   Label77->setText(scheduler::PaneCountLine(count));
 }
