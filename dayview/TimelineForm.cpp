@@ -36,7 +36,7 @@ void ApplyTimelineLook(const TimelineControls& c) {
   for (QWidget* w : std::initializer_list<QWidget*>{c.paneBox, c.paneTime, c.day}) SetColors(w, back1, fore1);
   c.timeline->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
   c.day->setFont(c.timeline->font());
-  SetColors(c.window, SettingColor("fcre"), Qt::white);
+  SetSurfaceColors(c.window, SettingColor("fcre"), Qt::white);
 }
 
 void ApplyTimelineLayout(const TimelineControls& c) {

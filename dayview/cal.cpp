@@ -36,6 +36,7 @@ cal::cal(CalendarHost& host, QWidget* owner)
 void cal::Load() {
   const QSignalBlocker quiet(MonthView1);
   MonthView1->setSelectedDate(platform::Now().date());
+  SetPickedDayLook(true);  // a calendar loaded anew shows the timeline look, from the start too
   MonthView1->adjustSize();
   const QSize c = MonthView1->size();
   setFixedSize(c.width() + platform::TwipsToPixels(kExtraWidthTwips),

@@ -161,7 +161,11 @@ void frmMain::BuildControls() {
   Place(dayCaption, 8400, 180, 800, 300);
   cboDate = combo();
   Place(cboDate, 9240, 120, 1830, 405);  // 60 twips over the design: "LD of month" in Arial 12 bold
-  cboDate->setStyleSheet("QComboBox { background: #000080; color: #e0e0e0; }");
+  // Its drop-down list in the box's own colours: left to the style it would draw the light grey
+  // entries on a light background.
+  cboDate->setStyleSheet(
+      "QComboBox, QComboBox QAbstractItemView { background: #000080; color: #e0e0e0; "
+      "selection-background-color: #e0e0e0; selection-color: #000080; }");
   cboDate->setFont(platform::MakeFont("Arial", 12, true, false));
 
   Frame = new QWidget(this);
@@ -173,6 +177,7 @@ void frmMain::BuildControls() {
 
   Text1 = new QPlainTextEdit(this);
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setTabChangesFocus(true);  // Tab moves on, as everywhere else in the window
   Place(Text1, 3570, 1080, 5295, 1335);
   Text3 = new QPlainTextEdit(this);
   Text3->hide();

@@ -177,9 +177,11 @@ scheduler::DayRecords DayModeRecords(const QString& folder, const scheduler::Rul
 }
 
 int NextDueRow(const QList<scheduler::DayRow>& rows, const QString& clock, int lastDueRow) {
-  for (int r = std::max(lastDueRow, 0) + 1; r <= rows.size(); ++r)
-    if (rows[r - 1].time >= clock) return r;
-  return 0;
+  // The rows are sorted by time: those not before the clock are the tail of the list.
+  const auto notBefore = std::lower_bound(rows.begin(), rows.end(), clock,
+                                          [](const scheduler::DayRow& row, const QString& c) { return row.time < c; });
+  const int r = std::max({lastDueRow, 0, static_cast<int>(notBefore - rows.begin())}) + 1;
+  return r <= rows.size() ? r : 0;
 }
 
 }  // namespace monthview

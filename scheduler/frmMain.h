@@ -69,6 +69,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void pPosition2();
   void pCopy();
   void pStopActB();
+  // The run-state banner with this text, whole, inside the window and left of the run buttons.
+  void ShowBanner(const QString& text);
   void poNext();
   void poLoad22() override;
   void StartNewDay();

@@ -1,6 +1,5 @@
 #include "tests/support/XSession.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -9,12 +8,6 @@
 
 namespace harness {
 namespace {
-
-std::pair<int, int> DisplayRange() {
-  const QStringList range = qEnvironmentVariable("SUITE_TEST_DISPLAYS", "61-69").split('-');
-  const int first = range.value(0).toInt();
-  return {first, range.size() > 1 ? range[1].toInt() : first};
-}
 
 bool Installed(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
@@ -40,40 +33,17 @@ XSession::XSession() {
       why_ = QString(program) + " is not installed";
       return;
     }
-  const auto [first, last] = DisplayRange();
-  for (int n = first; n <= last && display_.isEmpty(); ++n)
-    if (!QFile::exists(QString("/tmp/.X%1-lock").arg(n)) && startServer(n)) display_ = ":" + QString::number(n);
-  if (display_.isEmpty()) {
-    why_ = QString("no free X display in %1-%2").arg(first).arg(last);
+  server_ = std::make_unique<XServer>();
+  if (!server_->ok()) {
+    why_ = "no free X display";
     return;
   }
+  display_ = server_->display();
   if (!startWindowManager()) failure_ = "openbox did not start on " + display_;
 }
 
 XSession::~XSession() {
-  for (auto* p : {manager_.get(), server_.get()})
-    if (p) Stop(*p);
-}
-
-bool XSession::startServer(int display) {
-  server_ = std::make_unique<QProcess>();
-  server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server_->start("Xvfb", {":" + QString::number(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-  // Another server may hold or win the same number: ours then ends at once, and the lock file
-  // names the other one.
-  auto ours = [&] {
-    QFile lock(QString("/tmp/.X%1-lock").arg(display));
-    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == server_->processId();
-  };
-  bool answers = false;
-  if (WaitUntil([&] { return server_->state() == QProcess::NotRunning || ours(); }, 10000) &&
-      server_->state() != QProcess::NotRunning) {
-    display_ = ":" + QString::number(display);
-    answers = WaitUntil([&] { return !tool("xprop", {"-root", "-len", "0"}).isEmpty(); }, 20000) && ours();
-    display_.clear();
-  }
-  if (!answers) Stop(*server_);
-  return answers;
+  if (manager_) Stop(*manager_);
 }
 
 bool XSession::startWindowManager() {

@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <memory>
 
+#include "tests/support/XServer.h"
+
 namespace harness {
 
 class XSession {
  public:
-  // Xvfb (1280 x 800) on the first free display of SUITE_TEST_DISPLAYS ("first-last", default
-  // 61-69), then openbox on it. Not usable() when a tool is not installed or no display is free
+  // An XServer, then openbox on it. Not usable() when a tool is not installed or no display is free
   // (why() says which); failure() tells what went wrong with what is there.
   XSession();
   ~XSession();
@@ -37,12 +38,12 @@ class XSession {
   QStringList stacking() const;
 
  private:
-  bool startServer(int display);
   bool startWindowManager();
 
   QString display_;
   QString why_, failure_;
-  std::unique_ptr<QProcess> server_, manager_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<QProcess> manager_;
 };
 
 }  // namespace harness

@@ -272,8 +272,8 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   WriteSettings({{"ssact", "0"}});
   WriteEveryday({{"10:01", "10:01", "a"}, {"10:02", "10:02", "b"}, {"11:00", "11:00", "c"}});
   frmMain& f = Open();
-  const QList<QTreeWidgetItem*> loaded = Items(f.List[1]);
-  ASSERT_EQ(loaded.size(), 3);
+  ASSERT_EQ(f.List[1]->topLevelItemCount(), 3);
+  for (QTreeWidgetItem* item : Items(f.List[1])) item->setData(1, Qt::UserRole, "kept");  // a refill loses it
   EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Due, RowIcon::None, RowIcon::None}));
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 
@@ -283,7 +283,7 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   }
   EXPECT_EQ(MessageFields().value(13), "a");
   f.poNext();  // the spacing timer's step
-  EXPECT_EQ(Items(f.List[1]), loaded);
+  for (QTreeWidgetItem* item : Items(f.List[1])) EXPECT_EQ(item->data(1, Qt::UserRole), "kept");
   EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Other, RowIcon::Due, RowIcon::Other}));
   EXPECT_EQ(SelectedRow(f.List[1]), 1);
   EXPECT_EQ(SelectedRow(f.List[0]), 1);
