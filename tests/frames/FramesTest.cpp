@@ -33,7 +33,7 @@ class Frames : public ::testing::Test {
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    for (const char* p : {"Editor", "Set", "Halvane", "Notebook", "Calmoro", "Vistrel"})
+    for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
       folder.replaceWithRecorder(p);
   }
   void click(int px, int py) {
@@ -132,6 +132,21 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   x.tool("xdotool", {"windowactivate", "--sync", actions});
   const QStringList order = x.stacking();
   EXPECT_GT(order.indexOf(message), order.indexOf(actions)) << order.join(' ').toStdString();
+}
+
+TEST_F(Frames, WelcomeAndHintWindowsStayBorderlessAndOnTop) {
+  folder.replaceWithRecorder("Tavrino");
+  Program halvane(folder, "Halvane", std::nullopt, x.environment());
+  const QString welcome = x.waitForWindow(halvane.pid(), "");
+  ASSERT_FALSE(welcome.isEmpty()) << (halvane.running() ? "runs" : "ended") << halvane.output().toStdString();
+  const QString hint = x.waitForWindow(halvane.pid(), "Form1", 20000);
+  ASSERT_FALSE(hint.isEmpty());
+  for (const QString& window : {welcome, hint}) {
+    EXPECT_EQ(x.property(window, "_NET_FRAME_EXTENTS").remove(' '), "0,0,0,0") << "borderless";
+    const QString state = x.property(window, "_NET_WM_STATE");
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_ABOVE")) << state.toStdString();
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR")) << state.toStdString();
+  }
 }
 
 }  // namespace
