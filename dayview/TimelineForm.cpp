@@ -16,6 +16,7 @@
 #include "common/Settings.h"
 #include "dayview/FormPlacing.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/ViewLayout.h"
 
 namespace dayview {
@@ -41,7 +42,7 @@ void ApplyTimelineLook(const TimelineControls& c) {
 void ApplyTimelineLayout(const TimelineControls& c) {
   const scheduler::ViewLayout l =
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
-  if (l.atTop) c.window->move(c.window->x(), 0);
+  if (l.atTop) platform::PlaceFrame(c.window, {c.window->x(), 0});
   c.window->setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
   SetHeight(c.timeline, l.listHeight);
   SetHeight(c.day, l.listHeight);

@@ -144,7 +144,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Kinds = new cal(this);
   Kinds->Check1_MouseUp = [this](int i) { Check1_MouseUp(i); };
   pcheck(-1);
-  Kinds->show();
+  // Placed before it is shown, and shown once its owner is (ShowWindows): a window manager keeps an
+  // owned window above its owner only when the owner was there first.
   pPosition2();
 
   Applied = Rules = scheduler::ReadDateRules();
@@ -653,6 +654,11 @@ void frmMain::pcheck(int mode) {
     Kinds->Check1[box]->setChecked(ticked);
   }
   for (int box = 4; box < 7; ++box) Kinds->Check1[box]->setVisible(!month);
+}
+
+void frmMain::ShowWindows() {
+  show();
+  Kinds->show();
 }
 
 void frmMain::pPosition2() {

@@ -35,6 +35,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
  public:
   explicit frmMain(QWidget* parent = nullptr);
+  // Shows the window, then the Kind-of-records window it owns.
+  void ShowWindows();
 
   // Public members other forms and the settings dialog call.
   void pPosition2();

@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +52,55 @@ struct NativeWindow : QWidget {
   static void Drop(QWidget* form) { (form->*&NativeWindow::destroy)(true, true); }
 };
 
+// Whether the window manager has framed the window: it then gives the frame's extents.
+bool Framed(QWidget* form) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return true;
+  xcb_connection_t* c = x11->connection();
+  const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(form->winId()), Atom(c, "_NET_FRAME_EXTENTS"),
+                                       XCB_ATOM_CARDINAL, 0, 4);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+  const bool framed = reply && reply->value_len == 4;
+  std::free(reply);
+  return framed;
+}
+
+// Whether Qt knows the frame of a window on screen: the window manager has framed it and Qt has
+// heard of it. Until then a move would count the frame as nothing.
+bool FrameKnown(QWidget* form) {
+  return form->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+         (Framed(form) && form->frameGeometry().topLeft() != form->geometry().topLeft());
+}
+
+// A place waiting for the window manager to frame its window; without one, the window is moved
+// after two seconds as it stands.
+class PendingPlace : public QObject {
+ public:
+  static constexpr const char* kName = "pendingPlace";
+
+  PendingPlace(QWidget* form, const QPoint& place) : QObject(form), form_(form), place_(place) {
+    setObjectName(kName);
+    auto* timer = new QTimer(this);
+    QObject::connect(timer, &QTimer::timeout, this, [this] { Tick(); });
+    timer->start(20);
+  }
+
+ private:
+  void Tick() {
+    if (form_->isVisible() && !FrameKnown(form_) && ++ticks_ < 100) return;
+    QWidget* form = form_;
+    const QPoint place = place_;
+    deleteLater();
+    setObjectName(QString());
+    if (!form->isVisible() || FrameKnown(form)) PlaceFrame(form, place);
+    else form->move(place);
+  }
+
+  QWidget* form_;
+  QPoint place_;
+  int ticks_ = 0;
+};
+
 }  // namespace
 
 Qt::WindowFlags FrameFlags(const FormFrame& frame) {
@@ -70,16 +121,25 @@ void SetFrame(QWidget* form, const FormFrame& frame) {
     form->installEventFilter(new SkipTaskbar(form));
 }
 
-// Qt places a window by its frame while it knows the frame's size, on screen, and while the window
-// has no native window yet (the window manager is then told to put the frame on the place). A
-// hidden window has lost its frame to the window manager, but Qt still counts with it and would
-// put the client area on the place; so such a window gives up its native window and is placed as
-// a new one. Its next show makes a fresh one.
+// Qt places a window by its frame while the window has no native window yet: the window manager is
+// then told to put the frame on the place. Later QWidget::move counts with the frame's size as Qt
+// last knew it: right for a framed window on screen, nothing for a window shown a moment ago and
+// not framed yet, and a stale size for a hidden window, whose frame the window manager took away.
+// So a hidden window gives up its native window and is placed as a new one (its next show makes a
+// fresh one), and a window not framed yet is moved once it is.
 void PlaceFrame(QWidget* form, const QPoint& place) {
-  if (form->isWindow() && form->testAttribute(Qt::WA_WState_Created) && !form->isVisible() &&
-      QGuiApplication::platformName() == "xcb")
+  const bool x11 = QGuiApplication::platformName() == "xcb";
+  if (auto* pending = form->findChild<QObject*>(PendingPlace::kName, Qt::FindDirectChildrenOnly)) delete pending;
+  if (!x11 || !form->isWindow() || !form->testAttribute(Qt::WA_WState_Created)) {
+    form->move(place);
+  } else if (!form->isVisible()) {
     NativeWindow::Drop(form);
-  form->move(place);
+    form->move(place);
+  } else if (FrameKnown(form)) {
+    if (form->pos() != place) form->move(place);
+  } else {
+    new PendingPlace(form, place);
+  }
 }
 
 }  // namespace platform

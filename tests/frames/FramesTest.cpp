@@ -121,7 +121,7 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
                    "Call home\r\n");
   Program m2(folder, "m2", std::nullopt, x.environment());
   const QString message = x.waitForWindow(m2.pid(), "");
-  ASSERT_FALSE(message.isEmpty());
+  ASSERT_FALSE(message.isEmpty()) << "m2 " << (m2.running() ? "runs" : "ended") << ": " << m2.output().toStdString();
   EXPECT_EQ(x.property(message, "_NET_FRAME_EXTENTS").remove(' '), "0,0,0,0") << "borderless";
 
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"lpo", "0"}, {"tpo", "0"}});

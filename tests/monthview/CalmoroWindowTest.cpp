@@ -49,7 +49,7 @@ class CalmoroWindow : public ::testing::Test {
   // The window as Calmoro opens it: loaded, shown, first activation, start-up load.
   void Open() {
     form = std::make_unique<frmMain>();
-    form->show();
+    form->ShowWindows();
     form->Form_Activate();
     form->Timer2_Timer();
   }
