@@ -481,14 +481,18 @@ void frmMain::ShowMonth(int n) {
   QList<MonthRow>& rows = Months[n];
   if (rows.isEmpty()) return;
   for (int e = 0; e < rows.size(); ++e) rows[e].n = e + 1;
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
   for (const MonthRow& row : rows) {
     const QString day = row.sortKey.mid(2, 2);
     const QString time = row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2);
-    auto* item = new QTreeWidgetItem(list, {QString::number(row.n), day, QString::number(day.toInt()), row.kindName,
-                                            row.date, time + "| " + FoldedMessage(row.field)});
+    auto* item = new QTreeWidgetItem({QString::number(row.n), day, QString::number(day.toInt()), row.kindName, row.date,
+                                      time + "| " + FoldedMessage(row.field)});
     item->setTextAlignment(1, Qt::AlignCenter);
     item->setData(0, Qt::UserRole, 0);
+    items.append(item);
   }
+  list->addTopLevelItems(items);  // in one go: the view lays its rows out once, not once per row
   if (n == 0) {
     const ComingDay coming = ComingDayOf(rows, Label[3]->text());
     if (coming.shown < 0) {
@@ -712,11 +716,13 @@ void frmMain::ShowDueTime(const QString& time) {
 
 void frmMain::CopyDayList() {
   dList[2]->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(PickedDay.rows.size());
   for (const scheduler::DayRow& row : PickedDay.rows) {
-    auto* item = new QTreeWidgetItem(dList[2], {QString::number(row.n), row.time, row.kindName,
-                                                row.time + "| " + FoldedMessage(row.field)});
-    item->setData(0, Qt::UserRole, 0);
+    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+    items.last()->setData(0, Qt::UserRole, 0);
   }
+  dList[2]->addTopLevelItems(items);
 }
 
 void frmMain::SelectNextDue() {

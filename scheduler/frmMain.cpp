@@ -430,7 +430,10 @@ void frmMain::ShowEngine() {
 void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   const scheduler::DueEngine& e = *engine_;
   if (changes.lists) {
-    SetRows(List[0], e.TodayList());
+    // The today list is never shown: it is filled when the day browser reads it, and meanwhile the
+    // engine's rows are the only copy of a long day.
+    List[0]->clear();
+    todayListFilled_ = false;
     QList<QTreeWidgetItem*> items;
     items.reserve(e.Timeline().size());
     for (const auto& r : e.Timeline()) {
@@ -444,8 +447,17 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
       if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
     if (!changes.selection) return;
   }
-  SelectOnly(List[0], e.TodaySelected(), false);
+  if (todayListFilled_) SelectOnly(List[0], e.TodaySelected(), false);
   SelectOnly(List[1], e.TimelineSelected(), true);
+}
+
+QTreeWidget* frmMain::HostList(int index) {
+  if (index == 0 && !todayListFilled_) {
+    SetRows(List[0], engine_->TodayList());
+    SelectOnly(List[0], engine_->TodaySelected(), false);
+    todayListFilled_ = true;
+  }
+  return List[index];
 }
 
 void frmMain::SelectOnly(QTreeWidget* list, int row, bool scroll) {

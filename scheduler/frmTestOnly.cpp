@@ -143,7 +143,7 @@ void frmTestOnly::Image1_Click() {
     Timer1.start();
     return;
   }
-  const bool records = main_.List[0]->topLevelItemCount() > 0;
+  const bool records = !main_.Engine().TodayList().isEmpty();
   btnd[4]->setEnabled(records);
   btnd[4]->setToolTip(records ? "Slide Show" : QString());
   SetWidthTwips(kExpandedWidth);

@@ -286,13 +286,13 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   for (QTreeWidgetItem* item : Items(f.List[1])) EXPECT_EQ(item->data(1, Qt::UserRole), "kept");
   EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Other, RowIcon::Due, RowIcon::Other}));
   EXPECT_EQ(SelectedRow(f.List[1]), 1);
-  EXPECT_EQ(SelectedRow(f.List[0]), 1);
+  EXPECT_EQ(SelectedRow(f.HostList(0)), 1);
 
   WriteEveryday({{"10:30", "10:30", "new"}});
   f.StartNewDay();
   ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
   EXPECT_EQ(f.List[1]->topLevelItem(0)->text(3), "10:30| new");
-  EXPECT_EQ(f.List[0]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.HostList(0)->topLevelItemCount(), 1);
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
