@@ -63,16 +63,20 @@ void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeW
 void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
                      const std::function<std::pair<QString, QString>(const scheduler::DayRow&)>& columns) {
   day->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(picked->topLevelItemCount());
+  int selected = -1;  // the last selected row of the picked day's list wins, as row by row it would
   for (int i = 0; i < picked->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* from = picked->topLevelItem(i);
     const auto [time, message] = columns({i + 1, from->text(1), from->text(2), from->text(3)});
-    auto* item = new QTreeWidgetItem({QString::number(i + 1), time, from->text(2), message});
-    day->addTopLevelItem(item);
-    if (from->isSelected()) {
-      day->clearSelection();
-      item->setSelected(true);
-      day->scrollToItem(item);
-    }
+    items.append(new QTreeWidgetItem({QString::number(i + 1), time, from->text(2), message}));
+    if (from->isSelected()) selected = i;
+  }
+  day->addTopLevelItems(items);
+  if (selected >= 0) {
+    day->clearSelection();
+    items[selected]->setSelected(true);
+    day->scrollToItem(items[selected]);
   }
 }
 
