@@ -1,6 +1,6 @@
 // Notebook's day list and message pane: a timeline row or a picked-day row opened in the pane,
 // the copy of the picked day into the day list, and " Back to TimeLine".
-#include "common/ListSelection.h"
+#include "common/ListRows.h"
 #include "dayview/DayListRows.h"
 #include "dayview/RowPictures.h"
 #include "dayview/cal.h"

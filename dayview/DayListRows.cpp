@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "common/ListSelection.h"
+#include "common/ListRows.h"
 
 #include "platform/units.h"
 
@@ -30,11 +30,13 @@ void MarkRow(QTreeWidgetItem* item, int icon, const QIcon& picture) {
 }
 
 void MarkClicked(QTreeWidget* day, int n, std::pair<int, QIcon> clicked, std::pair<int, QIcon> other) {
-  for (int i = 0; i < day->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = day->topLevelItem(i);
-    const auto& mark = item->text(0).toInt() == n ? clicked : other;
-    MarkRow(item, mark.first, mark.second);
-  }
+  common::ChangeRowsQuietly(day, [&] {
+    for (int i = 0; i < day->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = day->topLevelItem(i);
+      const auto& mark = item->text(0).toInt() == n ? clicked : other;
+      MarkRow(item, mark.first, mark.second);
+    }
+  });
 }
 
 void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeWidget* today) {
@@ -81,7 +83,9 @@ void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
 }
 
 int RenumberAndPick(QTreeWidget* day, const QTreeWidget* source) {
-  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  common::ChangeRowsQuietly(day, [day] {
+    for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  });
   const int r = SelectedRow(day);
   return r >= source->topLevelItemCount() ? -1 : r;
 }

@@ -11,7 +11,7 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
-#include "common/ListSelection.h"
+#include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -365,11 +365,13 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
     common::SelectExactly(timeline, [&rows](int i) { return rows[i].selected; });
   } else {
     QList<int> selected, unselected;
-    for (int row : changes.rows) {
-      if (row > timeline->topLevelItemCount()) continue;
-      mark(timeline->topLevelItem(row - 1), rows[row - 1]);
-      (rows[row - 1].selected ? selected : unselected).append(row - 1);
-    }
+    common::ChangeRowsQuietly(timeline, [&] {
+      for (int row : changes.rows) {
+        if (row > timeline->topLevelItemCount()) continue;
+        mark(timeline->topLevelItem(row - 1), rows[row - 1]);
+        (rows[row - 1].selected ? selected : unselected).append(row - 1);
+      }
+    });
     common::SetRowsSelected(timeline, unselected, false);
     common::SetRowsSelected(timeline, selected, true);
     if (!changes.selection) return;

@@ -18,7 +18,7 @@
 #include "common/ChangeSignal.h"
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
-#include "common/ListSelection.h"
+#include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/MainShell.h"
@@ -543,7 +543,9 @@ void frmMain::ShowMonthSelection(int index) {
   QTreeWidget* list = List[index];
   if (index == 12 && list->topLevelItemCount() > 0 && list->currentItem()) {
     const int count = list->topLevelItemCount();
-    for (int a = 0; a < count; ++a) list->topLevelItem(a)->setText(0, QString::number(a + 1));
+    common::ChangeRowsQuietly(list, [list, count] {
+      for (int a = 0; a < count; ++a) list->topLevelItem(a)->setText(0, QString::number(a + 1));
+    });
     for (QWidget* w : {static_cast<QWidget*>(Label[2]), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Command3),
                        static_cast<QWidget*>(Label[1])})
       w->show();
@@ -552,7 +554,9 @@ void frmMain::ShowMonthSelection(int index) {
     const QString day = clicked->text(1);
     int selected = 0;
     const QSignalBlocker block(list);
-    for (int d = 0; d < count; ++d) SetIcon(list->topLevelItem(d), 7);
+    common::ChangeRowsQuietly(list, [list, count] {
+      for (int d = 0; d < count; ++d) SetIcon(list->topLevelItem(d), 7);
+    });
     common::SelectExactly(list, [&](int d) {
       QTreeWidgetItem* item = list->topLevelItem(d);
       const bool sameDay = item->text(1) == day;
@@ -758,9 +762,11 @@ void frmMain::RefreshTimeline(int mode) {
     DueRows.Rebuilt(due);
   } else {
     QList<int> selected, unselected;
-    DueRows.MoveTo(due, list->topLevelItemCount(), [&](int i) {
-      SetIcon(list->topLevelItem(i - 1), isDue(i) ? 6 : 7);
-      (isDue(i) ? selected : unselected).append(i - 1);
+    common::ChangeRowsQuietly(list, [&] {
+      DueRows.MoveTo(due, list->topLevelItemCount(), [&](int i) {
+        SetIcon(list->topLevelItem(i - 1), isDue(i) ? 6 : 7);
+        (isDue(i) ? selected : unselected).append(i - 1);
+      });
     });
     common::SetRowsSelected(list, unselected, false);
     common::SetRowsSelected(list, selected, true);
@@ -818,8 +824,10 @@ void frmMain::dList_Click(int index) {
   if (!list || list->topLevelItemCount() == 0 || !list->currentItem()) return;
   const int n = list->currentItem()->text(0).toInt();
   ShowRecordDetails(index);
-  for (int i = 0; i < list->topLevelItemCount(); ++i) SetIcon(list->topLevelItem(i), 7);
-  if (n >= 1 && n <= list->topLevelItemCount()) SetIcon(list->topLevelItem(n - 1), 1);
+  common::ChangeRowsQuietly(list, [list, n] {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) SetIcon(list->topLevelItem(i), 7);
+    if (n >= 1 && n <= list->topLevelItemCount()) SetIcon(list->topLevelItem(n - 1), 1);
+  });
   DueRows.Disturbed();
 }
 
@@ -831,7 +839,9 @@ void frmMain::ShowRecordDetails(int index) {
 
 void frmMain::ShowPickedDayDetails() {
   QTreeWidget* list = dList[2];
-  for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setText(0, QString::number(i + 1));
+  common::ChangeRowsQuietly(list, [list] {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setText(0, QString::number(i + 1));
+  });
   if (!list->currentItem()) return;
   const int n = list->currentItem()->text(0).toInt();
   if (n < 1 || n > PickedDay.rows.size()) return;

@@ -13,6 +13,7 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -443,8 +444,11 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
     List[1]->clear();
     List[1]->addTopLevelItems(items);
   } else {
-    for (int row : changes.rows)
-      if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
+    common::ChangeRowsQuietly(List[1], [&] {
+      for (int row : changes.rows)
+        if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1))
+          item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
+    });
     if (!changes.selection) return;
   }
   if (todayListFilled_) SelectOnly(List[0], e.TodaySelected(), false);

@@ -11,6 +11,7 @@
 
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
+#include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -348,8 +349,10 @@ void frmMain::ShowTimeline() {
     List[1]->clear();
     List[1]->addTopLevelItems(items);
   } else {
-    for (int row : changes.rows)
-      if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) MarkRow(item, s.Timeline()[row - 1].icon);
+    common::ChangeRowsQuietly(List[1], [&] {
+      for (int row : changes.rows)
+        if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) MarkRow(item, s.Timeline()[row - 1].icon);
+    });
     if (!changes.selection) return;
   }
   List[0]->clearSelection();
@@ -423,7 +426,9 @@ void frmMain::ShowRecordDetails(int index) {
 
 void frmMain::ShowTodayDetails() {
   QTreeWidget* day = List[2];
-  for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  common::ChangeRowsQuietly(day, [day] {
+    for (int i = 0; i < day->topLevelItemCount(); ++i) day->topLevelItem(i)->setText(0, QString::number(i + 1));
+  });
   Frame1->show();
   setWindowTitle(kCaption);
   const QList<scheduler::DayRow>& today = show_->TodayList();

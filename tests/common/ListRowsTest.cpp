@@ -1,11 +1,12 @@
-// Selections of many rows set in one step: exactly the rows asked for, in any order, and a long run
-// of neighbouring rows quickly.
+// Changes of many rows in one step: exactly the rows asked for, in any order, and a long run of
+// neighbouring rows quickly.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTreeWidget>
 
-#include "common/ListSelection.h"
+#include "common/ListRows.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ QList<int> Selected(const QTreeWidget* list) {
   return rows;
 }
 
-TEST(ListSelection, SetsTheRowsGivenAndLeavesTheOthers) {
+TEST(ListRows, SelectionSetsTheRowsGivenAndLeavesTheOthers) {
   QTreeWidget widget;
   QTreeWidget* list = ListOf(widget, 8);
   list->topLevelItem(0)->setSelected(true);
@@ -39,7 +40,7 @@ TEST(ListSelection, SetsTheRowsGivenAndLeavesTheOthers) {
 }
 
 // Eighty thousand neighbouring rows selected one by one take minutes; as one range, a moment.
-TEST(ListSelection, ALongRunOfRowsIsOneStep) {
+TEST(ListRows, ALongRunOfRowsIsSelectedInOneStep) {
   QTreeWidget widget;
   QTreeWidget* list = ListOf(widget, 80000);
   QElapsedTimer clock;
@@ -53,6 +54,24 @@ TEST(ListSelection, ALongRunOfRowsIsOneStep) {
   EXPECT_TRUE(list->topLevelItem(10)->isSelected());
   EXPECT_FALSE(list->topLevelItem(59999)->isSelected());
   EXPECT_TRUE(list->topLevelItem(60000)->isSelected());
+}
+
+// A hundred and sixty thousand pictures set row by row in a shown list take seconds; quietly, a moment.
+TEST(ListRows, ALongRunOfPicturesChangesInOneStep) {
+  QTreeWidget widget;
+  QTreeWidget* list = ListOf(widget, 160000);
+  widget.show();
+  QPixmap picture(12, 12);
+  picture.fill(Qt::red);
+  const QIcon icon(picture);
+  QElapsedTimer clock;
+  clock.start();
+  common::ChangeRowsQuietly(list, [&] {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setIcon(0, icon);
+  });
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(list->topLevelItem(159999)->icon(0).cacheKey(), icon.cacheKey());
+  EXPECT_EQ(list->model()->index(40000, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

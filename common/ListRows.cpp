@@ -1,5 +1,5 @@
-// Selections of many rows in one step.
-#include "common/ListSelection.h"
+// Changes of many rows in one step.
+#include "common/ListRows.h"
 
 #include <QItemSelection>
 #include <QTreeWidget>
@@ -42,6 +42,14 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
     return;
   }
   list->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change) {
+  {
+    const QSignalBlocker quiet(list->model());
+    change();
+  }
+  list->viewport()->update();
 }
 
 }  // namespace common

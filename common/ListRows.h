@@ -1,0 +1,22 @@
+// Changing many rows of a list at once. Row by row, a list spends on each change a search through
+// its rows (each selection is merged into all the ones before, each changed picture or text is
+// looked up among the rows), so a long run of rows costs the square of its length.
+#pragma once
+#include <QList>
+#include <functional>
+
+class QTreeWidget;
+
+namespace common {
+
+// Selects (or unselects) the rows given by number from 0, in any order; the other rows keep theirs.
+void SetRowsSelected(QTreeWidget* list, QList<int> rows, bool selected);
+
+// Selects exactly the rows for which `selected(row)` holds; every other row is unselected.
+void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& selected);
+
+// Runs `change`, which sets pictures or texts of rows, without the list hearing of each row, then
+// repaints the list once. For changes of what rows show, never of which rows there are.
+void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change);
+
+}  // namespace common
