@@ -101,6 +101,36 @@ TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
   EXPECT_EQ(content->message, "tea");
 }
 
+// Numbers a window cannot take (a closing time beyond a day, sizes beyond what any screen shows)
+// would make a line the window refuses, so no reminder would ever show: they take their defaults.
+TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromSettingsBeyondAWindow) {
+  harness::ProgramFolder folder;
+  const QString before = platform::ProgramFolder();
+  platform::SetProgramFolder(folder.path());
+  common::SetSettingsFileFromProgramFolder();
+  folder.writeSettings({{"vclose", "4210688"}, {"mwidth", "300000"}, {"mheith", "1e300"}, {"mheith2", "1e300"},
+                        {"mfsize", "501"}, {"mts", "1e300"}, {"cbov", "1e300"}});
+  const scheduler::MessageSettings s = scheduler::ReadEngineSettings().message;
+  platform::SetProgramFolder(before);
+  common::SetSettingsFileFromProgramFolder();
+  EXPECT_EQ(s.vclose, "1");
+  EXPECT_EQ(s.mwidth, "6300");
+  EXPECT_EQ(s.mheith, "1665");
+  EXPECT_EQ(s.mheith2, "4440");
+  EXPECT_EQ(s.mfsize, "24");
+  EXPECT_EQ(s.mts, "12");
+  EXPECT_EQ(s.cbov, "03");
+  for (const QString& text : {QString("tea"), QStringList(20, "line").join("\r\n")}) {
+    struct : scheduler::TextMeasurer {
+      double WidthTwips(const QString& t) override { return 100.0 * t.size(); }
+      double HeightTwips(const QString& t) override { return 240.0 * (t.count('\n') + 1); }
+    } measurer;
+    const int height = scheduler::SizeMessage(text, s, measurer, 12000).height;
+    EXPECT_TRUE(ReadMessageLine(scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", height, text))))
+        << text.toStdString();
+  }
+}
+
 TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {
   const auto content = ReadMessageLine(Line("Call home", "2"));
   ASSERT_TRUE(content);
