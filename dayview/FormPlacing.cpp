@@ -45,8 +45,11 @@ void PlaceBackButton(QPushButton* button, QWidget* pane, const QString& family) 
 }
 
 void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  for (const auto& r : rows) items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
   list->clear();
-  for (const auto& r : rows) list->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
+  list->addTopLevelItems(items);  // in one go: the view lays its rows out once, not once per row
 }
 
 }  // namespace dayview

@@ -4,10 +4,12 @@
 
 #include "common/INIFunctions.h"
 #include "dayview/frmMain.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Notebook", "Reminder", common::WhenNotSetUp::End);
 

@@ -94,6 +94,8 @@ bool Choose(QComboBox* box, const QString& text) {
 
 }  // namespace
 
+namespace editor {
+
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   editor::SetUpMainWindow(this, "   EDITOR", editor::kWindowWidth, 7215);
 
@@ -156,7 +158,7 @@ void frmMain::BuildControls() {
   auto* dayCaption = new QLabel(" Day:", this);
   Place(dayCaption, 8400, 180, 800, 300);
   cboDate = combo();
-  Place(cboDate, 9240, 120, 1770, 405);
+  Place(cboDate, 9240, 120, 1830, 405);  // 60 twips over the design: "LD of month" in Arial 12 bold
   cboDate->setStyleSheet("QComboBox { background: #000080; color: #e0e0e0; }");
   cboDate->setFont(platform::MakeFont("Arial", 12, true, false));
 
@@ -755,3 +757,5 @@ void frmMain::mnuImRec_Click(int asAnnex) {
   setEnabled(false);
   dialog.setWindowTitle(asAnnex ? "Import Records as Annex" : "Import Records as Base");
 }
+
+}  // namespace editor

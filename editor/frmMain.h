@@ -30,6 +30,8 @@ class Selection2;
 class Selection2b;
 }  // namespace settings
 
+namespace editor {
+
 class frmMain : public QWidget, public settings::SettingsHost {
   Q_OBJECT
 
@@ -137,3 +139,5 @@ class frmMain : public QWidget, public settings::SettingsHost {
   std::unique_ptr<ExpRec> expRec_;
   std::unique_ptr<ImpRec> impRec_;
 };
+
+}  // namespace editor

@@ -4,12 +4,14 @@
 #include "common/INIFunctions.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
-  frmMain window;
+  editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;
     window.pActiv();

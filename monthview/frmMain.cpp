@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -96,6 +97,19 @@ void SetBoxColours(QWidget* w, const QColor& back, const QColor& text) {
   w->setPalette(palette);
 }
 
+// The date line takes the width of its longest text; where that would run past the frame it ends
+// at the frame's right edge instead of starting at its own left.
+void FitDateLine(QLabel* line) {
+  const QFontMetrics fm(line->font());
+  int width = 0;
+  for (int day = 1; day <= 7; ++day)
+    for (int month = 1; month <= 12; ++month)
+      width = std::max(width, fm.horizontalAdvance(WeekdayName(day) + "  30  " +
+                                                    QLocale::c().standaloneMonthName(month) + "  2026"));
+  const int frameRight = TwipsToPixels(120 + 11475 - 120);
+  line->setGeometry(std::min(line->x(), frameRight - width), line->y(), width, line->height());
+}
+
 void SetButtonColour(QPushButton* b, const QColor& colour) { b->setStyleSheet("background: " + colour.name() + ";"); }
 
 const QColor kInactiveBorder(212, 208, 200);
@@ -169,6 +183,7 @@ void frmMain::BuildControls() {
   Label[11] = label("", 9600, 240, 1900, 400);
   for (int i : {2, 11}) {
     Label[i]->setFont(platform::MakeFont("MS Sans Serif", 13.5, false, false));
+    FitDateLine(Label[i]);
     Label[i]->hide();
   }
   for (int i : {3, 4, 5, 6, 8, 9, 12, 13}) {

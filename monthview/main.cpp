@@ -4,10 +4,12 @@
 #include "common/INIFunctions.h"
 #include "monthview/frmMain.h"
 #include "platform/activate.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   common::StartRoutine("Calmoro", "Calmoro", common::WhenNotSetUp::End);
   monthview::frmMain window;
   platform::OnActivate(&window, [&window] { window.Form_Activate(); });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -25,8 +26,7 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
   setObjectName(kind == WindowKind::Scrolling ? "m" : "m2");
   Paint(this, c.windowColor, c.textColor);
-  setFixedSize(std::max(1, platform::TwipsToPixels(c.widthTwips)),
-               std::max(1, platform::TwipsToPixels(c.heightTwips)));
+  const int width = std::max(1, platform::TwipsToPixels(c.widthTwips));
 
   time_ = new QLabel(c.time, this);
   time_->setObjectName("time");
@@ -44,17 +44,19 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 6);
   layout->addWidget(time_);
-  if (kind == WindowKind::Scrolling) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(message_);
-    Paint(scroll->viewport(), c.backgroundColor, c.textColor);
-    layout->addWidget(scroll, 1);
-  } else {
-    layout->addWidget(message_, 1);
-  }
+  // Both scroll a message taller than the window; "m2" first grows to fit it, up to the screen.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(message_);
+  Paint(scroll->viewport(), c.backgroundColor, c.textColor);
+  layout->addWidget(scroll, 1);
+
+  int height = std::max(1, platform::TwipsToPixels(c.heightTwips));
+  // The height in the message line is that of the message's lines alone, without the time above.
+  if (kind == WindowKind::Fitted) height = std::max(height, FittedHeight(width));
+  setFixedSize(width, height);
 
   if (c.closeMinutes > 0) {
     closeTimer_.setSingleShot(true);
@@ -64,6 +66,13 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   }
   // A click anywhere in the window, or Esc, closes it, whichever child has the mouse or the focus.
   qApp->installEventFilter(this);
+}
+
+int MessageWindow::FittedHeight(int width) const {
+  const QMargins m = layout()->contentsMargins();
+  const int needed = m.top() + time_->sizeHint().height() + layout()->spacing() +
+                     message_->heightForWidth(width - m.left() - m.right()) + m.bottom();
+  return std::min(needed, QGuiApplication::primaryScreen()->availableGeometry().height());
 }
 
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -78,6 +87,11 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MessageWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
 }
 
 }  // namespace msgwin

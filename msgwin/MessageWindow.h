@@ -19,10 +19,18 @@ class MessageWindow : public QWidget {
   QLabel* messageLabel() const { return message_; }
   const QTimer& closeTimer() const { return closeTimer_; }
 
+ signals:
+  // However it closed: its minutes ran out, a click or Esc.
+  void closed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Time and message wrapped at this width, no taller than the screen.
+  int FittedHeight(int width) const;
+
   QLabel* time_;
   QLabel* message_;
   QTimer closeTimer_;

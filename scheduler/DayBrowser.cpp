@@ -19,6 +19,8 @@ std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), sched
 
 }  // namespace
 
+namespace tavrino {
+
 void frmMain::List_Click(int index) {
   QTreeWidget* list = List[index];
   const int row = SelectedRow(list);
@@ -78,3 +80,5 @@ void frmMain::Timer3_Tick() {
   QApplication::processEvents();
   if (Calendar->TypeCaption(marquee_, marqueePosition_)) Timer3.stop();
 }
+
+}  // namespace tavrino

@@ -1,6 +1,7 @@
 #include "scheduler/DueEngine.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "common/DefaultSettings.h"
@@ -16,6 +17,11 @@
 
 namespace scheduler {
 
+namespace {
+QStringView TimeOf(const TimelineRow& row) { return row.time; }
+QStringView TimeOf(const QString& time) { return time; }
+}  // namespace
+
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedText(row.field.mid(5)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
@@ -23,6 +29,7 @@ DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.beep) ports_.beep = platform::Beep;
   if (!ports_.screenHeight) ports_.screenHeight = platform::ScreenHeightTwips;
   if (!ports_.makeVoice) ports_.makeVoice = platform::MakeVoice;
+  if (!ports_.speakBase) ports_.speakBase = [] { return false; };
   static EngineHost noHost;
   if (!ports_.host) ports_.host = &noHost;
   if (ports_.drain) ports_.drain->SetInterval(kDrainFirstMs);
@@ -86,9 +93,10 @@ void DueEngine::LoadTodayRecords() {
   label2_ = weekday;
   label3_ = DateKey(today);
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
-  today_ = loaded.rows;
+  if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
+  today_ = std::move(loaded.rows);
   if (today_.isEmpty()) return;
-  todaySelected_ = 0;
+  SetTodaySelected(0);
   lastActionTime_ = loaded.lastTime;
   appliedWeekend_ = settings_.dates.weekendDays;
   SelectNextDue();
@@ -98,8 +106,9 @@ void DueEngine::LoadTodayRecords() {
 void DueEngine::ReloadToday() {
   dueTime_ = "99:99";
   dueNumber_ = 9999;
+  if (!today_.isEmpty()) changes_.lists = true;
   today_.clear();
-  todaySelected_ = 0;
+  SetTodaySelected(0);
   loaded_ = false;
   // A step to the next record still pending from the old list would skip the new list's first one.
   if (ports_.spacing) ports_.spacing->Stop();
@@ -110,8 +119,11 @@ void DueEngine::ReloadToday() {
 }
 
 void DueEngine::StartNewDay() {
+  if (!timeline_.isEmpty()) changes_.lists = true;
   timeline_.clear();
-  timelineSelected_ = 0;
+  SetTimelineSelected(0);
+  sentRows_.clear();
+  marked_ = true;
   if (label2_.isEmpty()) return;
   display_.status.clear();
   ShowMessageBox(false);
@@ -127,18 +139,60 @@ void DueEngine::StartNewDay() {
 
 // ---- the due pointer ----
 
+void DueEngine::SetTodaySelected(int row) {
+  if (row == todaySelected_) return;
+  todaySelected_ = row;
+  changes_.selection = true;
+}
+
+void DueEngine::SetTimelineSelected(int row) {
+  if (row == timelineSelected_) return;
+  timelineSelected_ = row;
+  changes_.selection = true;
+}
+
+void DueEngine::SetIcon(int row, RowIcon icon) {
+  RowIcon& now = timeline_[row - 1].icon;
+  if (now == icon) return;
+  now = icon;
+  changes_.rows.append(row);
+}
+
+std::pair<int, int> DueEngine::RowsAt(const QString& time) const {
+  const auto [from, to] = std::equal_range(timeline_.begin(), timeline_.end(), time,
+                                           [](const auto& a, const auto& b) { return TimeOf(a) < TimeOf(b); });
+  return {static_cast<int>(from - timeline_.begin()) + 1, static_cast<int>(to - timeline_.begin()) + 1};
+}
+
+void DueEngine::MarkDueRows() {
+  const std::pair<int, int> due = RowsAt(dueTime_);
+  auto mark = [&](int row) { SetIcon(row, row >= due.first && row < due.second ? RowIcon::Due : RowIcon::Other); };
+  if (!marked_) {
+    for (int row = 1; row <= timeline_.size(); ++row) mark(row);
+  } else {
+    for (int row : std::as_const(sentRows_)) mark(row);
+    for (int row = dueRows_.first; row < dueRows_.second; ++row) mark(row);
+    for (int row = due.first; row < due.second; ++row) mark(row);
+  }
+  sentRows_.clear();
+  marked_ = true;
+  dueRows_ = due;
+}
+
 void DueEngine::SelectNextDue() {
   found_ = false;
-  for (int k = lastSelected_ + 1; k <= today_.size(); ++k) {
-    if (today_[k - 1].time >= l0_) {
-      todaySelected_ = k;
-      lastSelected_ = k;
-      found_ = true;
-      searchPosition_ = k;
-      return;
-    }
+  // The rows are sorted by time: those not before the clock are the tail of the list.
+  const auto notBefore = std::lower_bound(today_.begin(), today_.end(), l0_,
+                                          [](const DayRow& row, const QString& clock) { return row.time < clock; });
+  const int k = std::max(lastSelected_ + 1, static_cast<int>(notBefore - today_.begin()) + 1);
+  if (k > today_.size()) {
+    searchPosition_ = static_cast<int>(today_.size()) + 1;
+    return;
   }
-  searchPosition_ = static_cast<int>(today_.size()) + 1;
+  SetTodaySelected(k);
+  lastSelected_ = k;
+  found_ = true;
+  searchPosition_ = k;
 }
 
 void DueEngine::RefreshTimeline(int mode) {
@@ -147,20 +201,22 @@ void DueEngine::RefreshTimeline(int mode) {
   const bool bufferEmpty = buffer_.isEmpty();
   if (mode == 0) {
     timeline_.clear();
+    timeline_.reserve(today_.size());
     for (const DayRow& row : today_) {
       const bool due = row.time.left(5) == dueTime_;
-      counted += due;
       timeline_.append({row.n, row.time.left(5), row.kindName, TimelineMessage(row),
                         due ? RowIcon::Due : RowIcon::None});
     }
-    timelineSelected_ = todaySelected_;
+    changes_.lists = true;
+    dueRows_ = RowsAt(dueTime_);
+    counted = dueRows_.second - dueRows_.first;
+    marked_ = false;
+    sentRows_.clear();
+    SetTimelineSelected(todaySelected_);
   } else if (bufferEmpty) {
-    for (TimelineRow& row : timeline_) {
-      const bool due = row.time == dueTime_;
-      counted += due;
-      row.icon = due ? RowIcon::Due : RowIcon::Other;
-    }
-    timelineSelected_ = todaySelected_;
+    MarkDueRows();
+    counted = dueRows_.second - dueRows_.first;
+    SetTimelineSelected(todaySelected_);
   }
   if (found_ && todaySelected_) {
     const DayRow& due = today_[todaySelected_ - 1];
@@ -176,7 +232,7 @@ void DueEngine::RefreshTimeline(int mode) {
     duePending_ = false;
     ShowMessageBox(false);
     display_.status = kAllOver;
-    if (buffer_.isEmpty()) timelineSelected_ = 0;
+    if (buffer_.isEmpty()) SetTimelineSelected(0);
   }
   if (display_.status != kAllOver) {
     if (dueTime_ != l0_) armed_ = true;
@@ -186,7 +242,7 @@ void DueEngine::RefreshTimeline(int mode) {
 }
 
 void DueEngine::poNext() {
-  if (today_.isEmpty() || searchPosition_ == today_.size()) todaySelected_ = 0;
+  if (today_.isEmpty() || searchPosition_ == today_.size()) SetTodaySelected(0);
   else SelectNextDue();
   RefreshTimeline(1);
 }
@@ -204,7 +260,7 @@ void DueEngine::ResyncTimeline() {
   sent_ = 0;
   if (ports_.spacing) ports_.spacing->Stop();
   display_.countVisible = true;
-  if (lastActionTime_ < clockMinute_) todaySelected_ = 0;
+  if (lastActionTime_ < clockMinute_) SetTodaySelected(0);
   SelectNextDue();
   RefreshTimeline(1);
   lastHandled_ = clockMinute_;
@@ -219,7 +275,7 @@ void DueEngine::Send(const QStringList& line, bool big) {
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
   spokenLine_ = line;
-  if (settings_.speakBase && ports_.speech) ports_.speech->Start();
+  if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
 
 void DueEngine::FireDueRecord() {
@@ -277,15 +333,18 @@ void DueEngine::DrainTick() {
     return;
   }
   ports_.drain->SetInterval(interval_);
-  const BufferEntry entry = buffer_[sent_];
-  timelineSelected_ = 0;
+  const BufferEntry& entry = buffer_[sent_];
   if (dayChanged_) {
+    SetTimelineSelected(0);
     ShowMessageBox(false);
     display_.status = kBufferBanner;
     display_.countVisible = false;
   } else if (entry.row >= 1 && entry.row <= timeline_.size()) {
-    timelineSelected_ = entry.row;
-    timeline_[entry.row - 1].icon = RowIcon::Sent;
+    SetTimelineSelected(entry.row);
+    SetIcon(entry.row, RowIcon::Sent);
+    sentRows_.append(entry.row);
+  } else {
+    SetTimelineSelected(0);
   }
   if (Running()) {
     currentLine_ = entry.line;
@@ -350,7 +409,6 @@ EngineSettings ReadEngineSettings() {
   m.mts = NumberSetting("mts", 1, kLargestPoints);
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
-  s.speakBase = SettingText("vsbm") == "1";
   s.dates = ReadDateRules();
   return s;
 }

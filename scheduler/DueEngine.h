@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/speech.h"
 #include "scheduler/DateRecords.h"
@@ -64,6 +65,8 @@ struct EnginePorts {
   std::function<void()> beep;                        // platform::Beep when empty
   std::function<int()> screenHeight;                 // platform::ScreenHeightTwips when empty
   VoiceFactory makeVoice;                            // platform::MakeVoice when empty
+  // The check mark of "Speek base messages", asked at each message sent; never when empty.
+  std::function<bool()> speakBase;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.
@@ -71,7 +74,6 @@ struct EngineSettings {
   MessageSettings message;
   SpeechTexts speech;
   DateRules dates;
-  bool speakBase = false;  // "Speek base messages" checked
 };
 
 // Images of the timeline rows.
@@ -94,6 +96,15 @@ struct EngineDisplay {
   bool messageBoxVisible = true;
   QString messageTime;    // Label(13)
   bool messageTimeVisible = true;
+};
+
+// What changed for the windows since they last looked. The clock tick changes none of it unless
+// the due row moves, so a window that refills only on `lists` and touches only the listed rows
+// does constant work per tick whatever the length of the day.
+struct EngineChanges {
+  bool lists = false;      // the today list and the timeline were replaced: refill both
+  QList<int> rows;         // timeline rows (1..n) whose icon changed
+  bool selection = false;  // the selected row of the today list or of the timeline moved
 };
 
 inline const QString kAllOver = "All Times from the list are Over.";
@@ -149,6 +160,8 @@ class DueEngine {
   int BufferedCount() const { return static_cast<int>(buffer_.size()); }
   const QStringList& CurrentMessageLine() const { return currentLine_; }
   const std::array<int, 3>& AppliedWeekendDays() const { return appliedWeekend_; }
+  // What changed since the last call; the window shows it.
+  EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 
  private:
   struct BufferEntry {
@@ -158,6 +171,15 @@ class DueEngine {
   };
 
   bool Running() const { return actState_ == "0"; }
+  void SetTodaySelected(int row);
+  void SetTimelineSelected(int row);
+  void SetIcon(int row, RowIcon icon);
+  // The timeline rows 1..n whose action time is `time`, as [first, last); empty when none. The rows
+  // are sorted by time, so these rows stand together.
+  std::pair<int, int> RowsAt(const QString& time) const;
+  // The refresh's marks: the rows of the due time image 6, the others image 7. Only the rows whose
+  // mark may have changed are touched, except on the first refresh after a rebuild.
+  void MarkDueRows();
   void Send(const QStringList& line, bool big);
   void ShowMessageBox(bool shown);
   QString Folder() const;
@@ -172,6 +194,10 @@ class DueEngine {
   QList<TimelineRow> timeline_;
   int timelineSelected_ = 0;
   EngineDisplay display_;
+  EngineChanges changes_;
+  std::pair<int, int> dueRows_{1, 1};  // the rows that carry image 6
+  bool marked_ = true;                 // every row carries image 6 or 7 (not so after a rebuild)
+  QList<int> sentRows_;                // rows given image 2 since the last refresh
 
   QString l0_;
   int clockMinute_ = 0;

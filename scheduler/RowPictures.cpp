@@ -11,9 +11,14 @@ QIcon RowPicture(RowIcon icon) {
                                              {RowIcon::Due, QColor(255, 160, 0)},
                                              {RowIcon::Other, QColor(160, 160, 160)}};
   if (!colours.contains(icon)) return {};
-  QPixmap p(12, 12);
-  p.fill(colours.value(icon));
-  return QIcon(p);
+  // Drawn once: every row of a long timeline shares the picture instead of holding its own.
+  static QMap<RowIcon, QIcon> drawn;
+  if (!drawn.contains(icon)) {
+    QPixmap p(12, 12);
+    p.fill(colours.value(icon));
+    drawn.insert(icon, QIcon(p));
+  }
+  return drawn.value(icon);
 }
 
 }  // namespace scheduler

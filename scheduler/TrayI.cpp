@@ -22,7 +22,7 @@ constexpr PauseLength kLengths[TrayI::kPauseLengths] = {
     {"8 hour", "8 hours", 480, 8, "8 hours!"},            {"12 hour", "12 hours", 720, 12, "12 hours!"}};
 }  // namespace
 
-TrayI::TrayI(frmMain& main) : QObject(&main), main_(main) { BuildMenus(); }
+TrayI::TrayI(tavrino::frmMain& main) : QObject(&main), main_(main) { BuildMenus(); }
 
 TrayI::~TrayI() = default;
 
@@ -62,18 +62,13 @@ void TrayI::BuildMenus() {
     }
   }
 
-  connect(mnuStopAct, &QAction::triggered, &main_, &frmMain::pStopActB);
+  connect(mnuStopAct, &QAction::triggered, &main_, &tavrino::frmMain::pStopActB);
   connect(mnuStartAct, &QAction::triggered, this, &TrayI::pStartAct);
   connect(mnuSSAction, &QAction::triggered, this, [this] {
     if (ActState == "0") main_.pStopActB();
     else pStartAct();
   });
-  connect(mnuSpeekBM, &QAction::triggered, this, [this](bool on) {
-    WriteIni("vsbm", on ? "1" : "0");
-    scheduler::EngineSettings settings = main_.Engine().Settings();
-    settings.speakBase = on;  // the firing path follows the check mark
-    main_.Engine().SetSettings(settings);
-  });
+  connect(mnuSpeekBM, &QAction::triggered, this, [](bool on) { WriteIni("vsbm", on ? "1" : "0"); });
   connect(mnuSpeekSSM, &QAction::triggered, this, [](bool on) { WriteIni("vsssm", on ? "1" : "0"); });
   connect(mPopExit, &QAction::triggered, this, &TrayI::mPopExit_Click);
   connect(mnuMenu, &QMenu::aboutToShow, this, [this] {

@@ -6,12 +6,14 @@
 #include <array>
 #include <memory>
 
+namespace tavrino {
 class frmMain;
+}  // namespace tavrino
 
 class TrayI : public QObject {
   Q_OBJECT
  public:
-  explicit TrayI(frmMain& main);
+  explicit TrayI(tavrino::frmMain& main);
   ~TrayI() override;
 
   // "Pause" of the Actions window.
@@ -53,6 +55,6 @@ class TrayI : public QObject {
   void ChoosePause(int index);
   void SetFrames(bool shown, const QColor& border);
 
-  frmMain& main_;
+  tavrino::frmMain& main_;
   std::unique_ptr<QMenu> owner_[3];
 };

@@ -52,6 +52,8 @@ using dayview::SetRows;
 
 }  // namespace
 
+namespace tavrino {
+
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   ACTIONS");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -76,6 +78,8 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.speech = speech_.get();
   ports.measurer = &measurer_;
   ports.host = this;
+  // One state decides both what the launcher menu shows and whether a message is spoken.
+  ports.speakBase = [this] { return Tray->mnuSpeekBM->isChecked(); };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -186,6 +190,7 @@ void frmMain::BuildControls() {
     List[i] = new QTreeWidget(this);
     List[i]->setRootIsDecorated(false);
     List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
   }
   Place(List[1], 240, kListTop, 10815, kListHeight);
   Place(List[2], 240, kListTop, 10815, kListHeight);
@@ -303,7 +308,6 @@ void frmMain::ApplySettings() {
   engine_->ApplyInterval(ReadIni("interval1"));
   Tray->mnuSpeekBM->setChecked(ReadIni("vsbm") == "1");
   Tray->mnuSpeekSSM->setChecked(ReadIni("vsssm") == "1");
-  settings.speakBase = Tray->mnuSpeekBM->isChecked();
   engine_->SetSettings(settings);
   // The snapshot is renewed whole at each reload, so a later apply of the same values never
   // reloads (and fires the current minute) again.
@@ -398,29 +402,43 @@ void frmMain::ShowEngine() {
   // While the day list is in view its own pane speaks; the timeline's lines wait behind it.
   const bool timeline = !List[1]->isHidden();
   Label[11]->setVisible(d.countVisible && timeline);
-  if (Text[0]->toPlainText() != d.messageBox) Text[0]->setPlainText(d.messageBox);
+  if (shownMessage_ != d.messageBox) {
+    shownMessage_ = d.messageBox;
+    Text[0]->setPlainText(d.messageBox);
+  }
   Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
   Label[13]->setText(d.messageTime);
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
-  QString signature;
-  for (const auto& r : e.Timeline())
-    signature += QString("%1|%2|%3|%4|%5\n").arg(r.n).arg(r.time, r.kindName, r.message).arg(int(r.icon));
-  signature += QString::number(e.TimelineSelected()) + "/" + QString::number(e.TodaySelected());
-  if (signature == shownTimeline_) return;
-  shownTimeline_ = signature;
-  SetRows(List[0], e.TodayList());
-  if (e.TodaySelected() > 0) List[0]->topLevelItem(e.TodaySelected() - 1)->setSelected(true);
-  List[1]->clear();
-  for (const auto& r : e.Timeline()) {
-    auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
-    item->setIcon(0, scheduler::RowPicture(r.icon));
-    List[1]->addTopLevelItem(item);
+  ShowTimelineChanges(engine_->TakeChanges());
+}
+
+void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
+  const scheduler::DueEngine& e = *engine_;
+  if (changes.lists) {
+    SetRows(List[0], e.TodayList());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(e.Timeline().size());
+    for (const auto& r : e.Timeline()) {
+      items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+      items.last()->setIcon(0, scheduler::RowPicture(r.icon));
+    }
+    List[1]->clear();
+    List[1]->addTopLevelItems(items);
+  } else {
+    for (int row : changes.rows)
+      if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
+    if (!changes.selection) return;
   }
-  if (e.TimelineSelected() > 0 && e.TimelineSelected() <= List[1]->topLevelItemCount()) {
-    QTreeWidgetItem* due = List[1]->topLevelItem(e.TimelineSelected() - 1);
-    due->setSelected(true);
-    List[1]->scrollToItem(due);
-  }
+  SelectOnly(List[0], e.TodaySelected(), false);
+  SelectOnly(List[1], e.TimelineSelected(), true);
+}
+
+void frmMain::SelectOnly(QTreeWidget* list, int row, bool scroll) {
+  list->clearSelection();
+  QTreeWidgetItem* item = row > 0 ? list->topLevelItem(row - 1) : nullptr;
+  if (!item) return;
+  item->setSelected(true);
+  if (scroll) list->scrollToItem(item);
 }
 
 void frmMain::ReopenCalendar() {
@@ -612,3 +630,5 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace tavrino

@@ -26,6 +26,8 @@ class CopyMenu;
 class TrayI;
 class frmTestOnly;
 
+namespace tavrino {
+
 class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, public scheduler::EngineHost {
   Q_OBJECT
  public:
@@ -87,6 +89,9 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // Runs one engine step with the current run state, then shows the engine's state.
   void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
   void ShowEngine();
+  // Refills the lists only when the engine replaced them; otherwise touches the rows it names.
+  void ShowTimelineChanges(const scheduler::EngineChanges& changes);
+  static void SelectOnly(QTreeWidget* list, int row, bool scroll);
   void Timer2_Tick();
   void Timer6_Tick();
   void Timer10_Tick();
@@ -138,10 +143,12 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;
-  QString shownTimeline_;
+  QString shownMessage_;
   bool firstActivate_ = false;
   // The calendar caption's typing: its text and how many characters of it have been typed.
   QString marquee_;
   int marqueePosition_ = 0;
   bool ended_ = false;
 };
+
+}  // namespace tavrino

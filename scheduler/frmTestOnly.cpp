@@ -50,7 +50,7 @@ const LauncherAction& ActionOf(int index) {
 }
 }  // namespace
 
-frmTestOnly::frmTestOnly(frmMain& main)
+frmTestOnly::frmTestOnly(tavrino::frmMain& main)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       main_(main),
       picture_(launcher::BarPicture()) {

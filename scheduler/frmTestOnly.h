@@ -8,12 +8,14 @@
 #include <QWidget>
 #include <array>
 
+namespace tavrino {
 class frmMain;
+}  // namespace tavrino
 
 class frmTestOnly : public QWidget {
   Q_OBJECT
  public:
-  explicit frmTestOnly(frmMain& main);
+  explicit frmTestOnly(tavrino::frmMain& main);
 
   QLabel* Image1;
   // 0 "Reminder", 1 "Editor", 2 "Actions", 3 "M", 4 "S".
@@ -49,7 +51,7 @@ class frmTestOnly : public QWidget {
   bool Image1Event(QEvent* event);
   void SetWidthTwips(int twips);
 
-  frmMain& main_;
+  tavrino::frmMain& main_;
   QImage picture_;
   // The window manager's move ends without a button release reaching us: the bar is taken to rest
   // once it has not moved for a moment.

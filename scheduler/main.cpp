@@ -3,16 +3,18 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 #include "scheduler/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   // The windows only hide when closed; the program ends through the Actions window's unload.
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
 
-  frmMain form;
+  tavrino::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };
   // The Actions and calendar windows stand outside the screen until the start-up timer hides them:
   // they are not shown at all, and their load and first activation run here instead.

@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "platform/fonts.h"
 #include "setapp/SetProgram.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   common::StartRoutine("Set", "Actions", common::WhenNotSetUp::ShowAnyway);
   return setapp::RunSet(app);
 }

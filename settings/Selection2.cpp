@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -315,6 +316,9 @@ void Selection2::BuildControls() {
       }
       g->addWidget(CboD[b], 2, b * 2);
       g->addWidget(CboM[b], 2, b * 2 + 1);
+      // A month name typed in any letter case is taken when the user leaves the box, as if picked from
+      // the list (the box matches it through its completer), rather than silently lost at "Save".
+      CboM[b]->completer()->setCaseSensitivity(Qt::CaseInsensitive);
       connect(CboM[b], &QComboBox::activated, this, [this, b] { CboM_Click(b); });
     }
     const char* groups[] = {"records: 'Everyday'", "records: 'Weeklly'", "records: 'Each Year'", "records: 'Each Month'",

@@ -66,7 +66,12 @@ void SlideShow::LoadTodayRecords() {
   today_ = scheduler::RecordsOfDate(Folder(), today, settings_.dates, scheduler::Source::Reminder,
                                     scheduler::DateUse::Today)
                .rows;
-  if (today_.isEmpty()) return;
+  if (today_.isEmpty()) {
+    // Off the screen nobody would see "No records in list.", and a program left running would turn
+    // every later start away as a second instance.
+    if (settings_.vsshappear == "0") ports_.endProgram();
+    return;
+  }
   selected_ = 0;
   todayTimes_.clear();
   for (const scheduler::DayRow& row : today_) todayTimes_ << row.time;

@@ -70,6 +70,8 @@ void MarkRow(QTreeWidgetItem* item, RowIcon icon) { dayview::MarkRow(item, stati
 std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), Picture(icon)}; }
 }  // namespace
 
+namespace slideshow {
+
 frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -444,3 +446,5 @@ void frmMain::BackToTimeLine() {
   Label[14]->hide();
   if (!Text[0]->isHidden()) Label[13]->show();
 }
+
+}  // namespace slideshow

@@ -17,6 +17,8 @@
 
 class CopyMenu;
 
+namespace slideshow {
+
 class frmMain : public QWidget {
   Q_OBJECT
  public:
@@ -84,3 +86,5 @@ class frmMain : public QWidget {
   QString shownTimeline_;
   bool ended_ = false;
 };
+
+}  // namespace slideshow

@@ -3,15 +3,17 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "platform/fonts.h"
 #include "platform/termsignal.h"
 #include "slideshow/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Vistrel", "Slide Show", common::WhenNotSetUp::End);
 
-  frmMain form;
+  slideshow::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };
   // A window kept left of the screen is not shown at all; its load and first activation run here.
   form.Form_Load();

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/singleinstance.h"
@@ -26,6 +27,7 @@ int Main() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::UseDesignFonts();
   app.setQuitOnLastWindowClosed(false);  // the program ends with the hint window's fade
   return Main();
 }

@@ -16,6 +16,8 @@
 #include "platform/paths.h"
 #include "tests/support/Harness.h"
 
+using editor::frmMain;
+
 namespace {
 using harness::Program;
 using harness::ProgramFolder;

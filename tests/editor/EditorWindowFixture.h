@@ -18,6 +18,8 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 
+using editor::frmMain;
+
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {

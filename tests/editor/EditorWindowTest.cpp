@@ -23,6 +23,8 @@
 #include "platform/units.h"
 #include "tests/editor/EditorWindowFixture.h"
 
+using editor::frmMain;
+
 namespace {
 
 using platform::TwipsToPixels;

@@ -1,15 +1,20 @@
 // The message-line reader and the message windows of "m" and "m2".
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include "msgwin/MessageWindow.h"
 #include "common/INIFunctions.h"
 #include "platform/paths.h"
+#include "platform/units.h"
 #include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
+#include "tests/support/XServer.h"
 
 using namespace msgwin;
 
@@ -175,6 +180,81 @@ TEST(MessageWindowForm, ClosesOnClickEscOrItsMinutes) {
   }
 }
 
+// The lines of the message as the label paints them (plain text, wrapped at words), in the label.
+QList<QRectF> MessageLines(const QLabel& label) {
+  QString text = label.text();
+  text.replace('\n', QChar::LineSeparator);
+  QTextLayout layout(text, label.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const QRect area = label.contentsRect();
+  const qreal leading = QFontMetricsF(label.font()).leading();
+  QList<QRectF> lines;
+  qreal y = -leading;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(area.width());
+    y += leading;
+    const qreal height = line.ascent() + line.descent();  // line.height() is rounded up
+    lines << QRectF(area.left(), area.top() + y, line.naturalTextWidth(), height);
+    y += height;
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// What the message's line shows on screen: inside the window and, where the message scrolls, inside
+// the scroll area once scrolled to it.
+bool Visible(const MessageWindow& window, const QRectF& lineInLabel) {
+  QLabel* label = window.messageLabel();
+  // Line heights are fractions of a pixel while widgets are whole pixels: less than one is no cut.
+  auto in = [&](const QWidget* area) {
+    return QRectF(area->rect()).adjusted(0, 0, 1, 1).contains(lineInLabel.translated(label->mapTo(area, QPoint())));
+  };
+  if (auto* scroll = window.findChild<QScrollArea*>()) {
+    const QPointF centre = lineInLabel.center();
+    scroll->ensureVisible(qRound(centre.x()), qRound(centre.y()), 0, qCeil(lineInLabel.height() / 2));
+    if (!in(scroll->viewport())) return false;
+  } else if (!in(label)) {
+    return false;
+  }
+  return in(&window);
+}
+
+// The window Tavrino asks for, with the first-run message settings, holds the time and every line of
+// the message: the height it sends is that of the lines alone, so the window must make room.
+TEST(MessageWindowForm, ShowsTheTimeAndEveryLineOfTheMessage) {
+  for (const QString size : {"24", "40"}) {
+    for (int count = 1; count <= 10; ++count) {
+      SCOPED_TRACE(("font " + size + ", lines " + QString::number(count)).toStdString());
+      scheduler::MessageSettings s;
+      s.mts = "12";
+      s.mtc = s.mformc = "12632256";
+      s.mbgc = "16777215";
+      s.mforec = "8404992";
+      s.mfsize = size;
+      s.mfont = "MS Sans Serif";
+      s.mbold = s.mital = "False";
+      QStringList lines;
+      for (int i = 1; i <= count; ++i) lines << "Line " + QString::number(i);
+      const QString text = lines.join("\r\n");
+      scheduler::FontMeasurer measurer(platform::MakeFont(s.mfont, size.toDouble(), false, false));
+      const auto fit = scheduler::SizeMessage(text, s, measurer, platform::ScreenHeightTwips());
+      const auto content = ReadMessageLine(scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", fit.height, text)));
+      ASSERT_TRUE(content);
+      MessageWindow window(*content, fit.big ? WindowKind::Scrolling : WindowKind::Fitted);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      EXPECT_LE(window.height(), window.screen()->availableGeometry().height());
+      EXPECT_TRUE(window.rect().contains(QRect(window.timeLabel()->mapTo(&window, QPoint()), window.timeLabel()->size())));
+      const QList<QRectF> shown = MessageLines(*window.messageLabel());
+      ASSERT_EQ(shown.size(), count);
+      for (int i = 0; i < count; ++i) EXPECT_TRUE(Visible(window, shown[i])) << "line " << i + 1 << " is cut";
+    }
+  }
+}
+
 TEST(MessageWindowProgram, MissingOrDamagedFileEndsQuietly) {
   harness::ProgramFolder folder;
   for (const QString program : {"m", "m2"}) {
@@ -200,4 +280,41 @@ TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
   EXPECT_FALSE(run.waitForExit(700));  // the window stays up
   run.terminate();
   EXPECT_TRUE(run.waitForExit(5000));
+}
+
+// A window left behind would keep its program alive for the rest of the session: each program ends,
+// with code 0, as soon as its window closes, whichever way it closes.
+TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
+  const harness::XServer x;
+  ASSERT_TRUE(x.ok()) << "Xvfb starts a display for the clicks";
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line());
+  for (const QString program : {"m", "m2"}) {
+    for (const QString way : {"click", "Esc"}) {
+      SCOPED_TRACE((program + " " + way).toStdString());
+      harness::Program run(folder, program, std::nullopt, x.environment());
+      const auto window = x.windowOf(run.pid());
+      ASSERT_TRUE(window) << "the window is shown";
+      const QStringList input = way == "click" ? QStringList{"mousemove", "--window", *window, "30", "30", "click", "1"}
+                                               : QStringList{"windowfocus", "--sync", *window, "key", "Escape"};
+      ASSERT_TRUE(x.xdotool(input));
+      EXPECT_TRUE(run.waitForExit(2000));
+      EXPECT_EQ(run.exitCode(), 0);
+    }
+  }
+}
+
+// Left alone, the window closes after its minutes and the program ends with it; libfaketime runs
+// the clock twenty times faster, so its minute passes in three seconds.
+TEST(MessageWindowProgram, EndsWhenItsMinutesRunOut) {
+  ASSERT_FALSE(harness::FakeTimeLibrary().isEmpty());
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line("Call home", "1"));
+  const QDateTime start = QDateTime::currentDateTime();
+  for (const QString program : {"m", "m2"}) {
+    harness::Program run(folder, program, start, {"FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
+    EXPECT_FALSE(run.waitForExit(1000)) << program.toStdString() << " stays up for its minute";
+    EXPECT_TRUE(run.waitForExit(7000)) << program.toStdString() << " ends soon after its minute";
+    EXPECT_EQ(run.exitCode(), 0);
+  }
 }

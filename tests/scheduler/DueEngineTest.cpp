@@ -292,3 +292,76 @@ TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
   for (int i = 1; i < sim.said.size(); i += 2) messages << sim.said[i];
   EXPECT_EQ(messages, (QStringList{"a", "b", "c"}));
 }
+
+// The windows refill their lists only when the engine says the lists were replaced, and otherwise
+// touch the rows it names: a tick that moves nothing names nothing, a move of the due row names
+// only the rows whose image changed.
+TEST(DueEngineChanges, OnlyALoadReplacesTheListsAndADueMoveNamesOnlyItsRows) {
+  Sim sim(At("2024-03-06 09:59:58.000"));
+  QList<records::RawRecord> rows{{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0210:02", "shm11c"}};
+  for (int i = 0; i < 40; ++i) rows.append(records::RawRecord{QString("11:%1").arg(i, 2, 10, QChar('0')) + "11:00", "shm11later"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  scheduler::EngineChanges changes = sim.engine->TakeChanges();
+  EXPECT_TRUE(changes.lists);
+
+  auto expectQuiet = [&](const char* when) {
+    const scheduler::EngineChanges c = sim.engine->TakeChanges();
+    EXPECT_FALSE(c.lists) << when;
+    EXPECT_TRUE(c.rows.isEmpty()) << when;
+    EXPECT_FALSE(c.selection) << when;
+  };
+  sim.RunFor(1000);
+  expectQuiet("ticks before the first minute");
+
+  // The first refresh after the load gives each row the load left without an image its image.
+  sim.RunUntil(At("2024-03-06 10:00:04.000"));
+  changes = sim.engine->TakeChanges();
+  EXPECT_FALSE(changes.lists);
+  EXPECT_EQ(changes.rows.size(), 41);
+  EXPECT_TRUE(changes.selection);
+  EXPECT_EQ(sim.engine->TodaySelected(), 2);
+
+  // Then the due row leaves the two 10:00 rows for the 10:02 row: those three rows and no other.
+  sim.RunUntil(At("2024-03-06 10:00:07.000"));
+  changes = sim.engine->TakeChanges();
+  std::sort(changes.rows.begin(), changes.rows.end());
+  EXPECT_EQ(changes.rows, (QList<int>{1, 2, 3}));
+  EXPECT_TRUE(changes.selection);
+  EXPECT_EQ(sim.engine->Timeline()[0].icon, RowIcon::Other);
+  EXPECT_EQ(sim.engine->Timeline()[2].icon, RowIcon::Due);
+  EXPECT_EQ(sim.engine->Display().countLine, "");
+
+  sim.RunUntil(At("2024-03-06 10:01:30.000"));
+  expectQuiet("a minute without a due record");
+}
+
+TEST(DueEngineChanges, EachDrainTickNamesTheOneRowItSent) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  sim.engine->ApplyInterval("1");
+  QList<records::RawRecord> rows{{"09:0009:00", "shm11early"}};
+  for (int i = 0; i < 3; ++i) rows.append(records::RawRecord{"10:0010:00", "shm11busy"});
+  rows.append(records::RawRecord{"11:0011:00", "shm11later"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  sim.RunFor(30);
+  sim.engine->TakeChanges();
+  for (int row : {2, 3, 4}) {
+    sim.RunFor(1000);
+    const scheduler::EngineChanges c = sim.engine->TakeChanges();
+    EXPECT_FALSE(c.lists) << row;
+    EXPECT_EQ(c.rows, QList<int>{row});
+    EXPECT_EQ(sim.engine->TimelineSelected(), row);
+    EXPECT_EQ(sim.engine->Timeline()[row - 1].icon, RowIcon::Sent);
+  }
+  // The drain ends: the sent rows and the due row get their refresh images.
+  sim.RunFor(1000);
+  EXPECT_EQ(sim.engine->BufferedCount(), 0);
+  scheduler::EngineChanges end = sim.engine->TakeChanges();
+  std::sort(end.rows.begin(), end.rows.end());
+  EXPECT_EQ(end.rows, (QList<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(sim.engine->Timeline()[4].icon, RowIcon::Due);
+  EXPECT_EQ(sim.engine->Timeline()[1].icon, RowIcon::Other);
+}

@@ -76,6 +76,7 @@ class Sim {
     ports.screenHeight = [] { return 12000; };
     ports.beep = [this] { ++beeps; };
     ports.makeVoice = [this] { return std::make_unique<RecordingVoice>(&said); };
+    ports.speakBase = [this] { return speakBase; };
     ports.startProgram = [this, programsExist](const QString& name) {
       QFile file(dir.filePath("m.rdf"));
       file.open(QIODevice::ReadOnly);
@@ -95,8 +96,8 @@ class Sim {
 
   // "Speek base messages" checked, with the minutes word given.
   void SpeakBaseMessages(const QString& afterMinutes = {}) {
+    speakBase = true;
     auto settings = engine->Settings();
-    settings.speakBase = true;
     settings.speech.afterMinutes = afterMinutes;
     engine->SetSettings(settings);
   }
@@ -140,6 +141,7 @@ class Sim {
   QList<Sent> sent;
   QStringList said;
   int beeps = 0;
+  bool speakBase = false;  // "Speek base messages" checked
 
  private:
   template <typename Tick>

@@ -11,6 +11,8 @@
 #include "tests/settings/EventLoop.h"
 #include "tests/settings/Selection2Fixture.h"
 
+using editor::frmMain;
+
 using Selection2bTest = DialogTest;
 
 TEST_F(Selection2bTest, ShowsTheStoredMinutesEachTimeAndSaveWritesThem) {

@@ -200,11 +200,39 @@ TEST_F(Selection2Vacation, MonthPicksRefillTheDayLists) {
   EXPECT_EQ(form->CboD[0]->currentText(), "30");
   Pick(form->CboM[0], "January");
   EXPECT_EQ(form->CboD[0]->currentText(), "30");
-  form->CboM[1]->setEditText("march");  // typed in lower case: ignored
   Click(form->btn[0]);
   EXPECT_EQ(ReadIni("mm(0)") + "/" + ReadIni("dd(0)"), "0/30");
   EXPECT_EQ(ReadIni("mm(1)"), common::DefaultOf("mm(1)"));
   EXPECT_EQ(ReadIni("chch"), "1,0,0,1,0,0");
+}
+
+// A month name typed into a month box counts, in any letter case, once the user leaves the box: its
+// day list is refilled for that month and "Save" writes it. A word that names no month changes nothing.
+TEST_F(Selection2Vacation, ATypedMonthCountsWhenTheFocusLeavesTheBox) {
+  const struct {
+    const char* typed;
+    const char* month;  // mm(1) written
+    int days;           // listed in the end day box
+    const char* day;    // dd(1) written
+  } cases[] = {{"february", "1", 29, "29"}, {"MARCH", "2", 31, "30"}, {"May", "4", 31, "30"}, {"Smarch", "3", 30, "30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteIni("mm(1)", "3");  // April
+    WriteIni("dd(1)", "30");
+    WriteIni("chch", "1,1,0,0,0,0");
+    Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QLineEdit* typing = form->CboM[1]->lineEdit();
+    typing->setFocus();
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typing, c.typed);
+    form->CboD[0]->setFocus();  // the user moves on
+    EXPECT_FALSE(typing->hasFocus());
+    EXPECT_EQ(form->CboD[1]->count(), c.days);
+    Click(form->btn[0]);
+    EXPECT_EQ(ReadIni("mm(1)") + "/" + ReadIni("dd(1)"), QString(c.month) + "/" + c.day);
+  }
 }
 
 TEST_F(Selection2Vacation, SwitchOffKeepsTheGroups) {

@@ -241,19 +241,23 @@ TEST_F(SlideShowTest, SpeechOnlyWhenAskedAndNotTwiceForTheSameLine) {
   EXPECT_EQ(said[2], " 10  . and . 30   ");
 }
 
-TEST_F(SlideShowTest, NoRecordsTodayShowsNothingAndNeverEnds) {
-  settings.vsshappear = "0";
+TEST_F(SlideShowTest, NoRecordsTodayShowsNothingAndEndsOnlyOffTheScreen) {
   Write(0, {});
   Write(8, {{"202403170830", "00Tomorrow"}});
   Write(2, {{"08:00", "00Tuesday only"}});
-  SlideShow& s = Start();
-  EXPECT_TRUE(s.TodayList().isEmpty());
-  EXPECT_EQ(s.Display().status, slideshow::kNoRecords);
-  EXPECT_TRUE(sent.isEmpty());
-  EXPECT_FALSE(slideTimer.active);
-  EXPECT_FALSE(s.AgainVisible());
-  EXPECT_EQ(ended, 0);
-  EXPECT_FALSE(QFile::exists(dir.filePath("m.rdf")));
+  for (const char* appear : {"0", "1", "2"}) {
+    SCOPED_TRACE(appear);
+    settings.vsshappear = appear;
+    ended = 0;
+    SlideShow& s = Start();
+    EXPECT_TRUE(s.TodayList().isEmpty());
+    EXPECT_EQ(s.Display().status, slideshow::kNoRecords);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_FALSE(slideTimer.active);
+    EXPECT_FALSE(s.AgainVisible());
+    EXPECT_EQ(ended, QString(appear) == "0" ? 1 : 0) << "a show nobody sees ends";
+    EXPECT_FALSE(QFile::exists(dir.filePath("m.rdf")));
+  }
 }
 
 TEST_F(SlideShowTest, TheDayRuleOfTheShow) {

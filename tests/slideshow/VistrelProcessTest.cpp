@@ -36,12 +36,30 @@ TEST(VistrelProcess, AShowOffTheScreenSendsEverySlideAndEnds) {
   EXPECT_EQ(folder.setting("ediset"), "?") << "the slide show writes no change signal";
 }
 
+// Off the screen a show with nothing to show would run unseen for ever, and every later start would
+// end at once as a second instance: it ends, and the next start shows the records added since.
+TEST(VistrelProcess, AShowOffTheScreenWithNoRecordsEndsAndTheNextStartShows) {
+  ProgramFolder folder;
+  folder.replaceWithRecorder("m2");
+  folder.writeSettings({{"DIS", "1"}, {"vsshappear", "0"}, {"interval2", "1"}});
+  {
+    Program vistrel(folder, "Vistrel");
+    ASSERT_TRUE(vistrel.waitForExit(5000)) << "no slides: the show ends";
+    EXPECT_EQ(vistrel.exitCode(), 0);
+  }
+  EXPECT_TRUE(folder.started().isEmpty());
+  folder.writeFile("list0r.rdf", "07:00*%*00Tea*%*\r\n");
+  Program vistrel(folder, "Vistrel");
+  ASSERT_TRUE(vistrel.waitForExit(8000));
+  EXPECT_EQ(folder.started(), QStringList({"m2"}));
+}
+
 TEST(VistrelProcess, SigtermEndsItWhileItWaitsWithNoRecords) {
   ProgramFolder folder;
-  folder.writeSettings({{"DIS", "1"}, {"vsshappear", "0"}});
+  folder.writeSettings({{"DIS", "1"}, {"vsshappear", "1"}});
   Program vistrel(folder, "Vistrel");
   ASSERT_TRUE(vistrel.waitUntilReady());
-  EXPECT_TRUE(vistrel.running()) << "with nothing to show it waits to be closed";
+  EXPECT_TRUE(vistrel.running()) << "with nothing to show its window waits to be closed";
   vistrel.terminate();
   ASSERT_TRUE(vistrel.waitForExit(5000));
   EXPECT_EQ(vistrel.exitCode(), 0);

@@ -8,6 +8,8 @@
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "slideshow/frmMain.h"
+
+using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
 
 namespace {
@@ -197,7 +199,7 @@ TEST_F(VistrelWindow, TheEndOfAShowOffTheScreenEndsTheProgram) {
 }
 
 TEST_F(VistrelWindow, NoRecordsSaysSoAndStartsNothing) {
-  Settings({{"vsshappear", "0"}});
+  Settings({{"vsshappear", "1"}});
   frmMain& f = Open();
   f.Timer2_Tick();
   EXPECT_EQ(f.Label[4]->text(), "No records in list.");

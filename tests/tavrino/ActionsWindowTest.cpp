@@ -7,6 +7,7 @@
 #include "dayview/cal.h"
 #include "platform/clock.h"
 #include "platform/units.h"
+#include "scheduler/RowPictures.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
@@ -239,6 +240,60 @@ TEST_F(Layout, TallLayoutFillsTheScreenHeight) {
   EXPECT_EQ(platform::PixelsToTwips(f.height()), platform::PixelsToTwips(platform::TwipsToPixels(height)));
   EXPECT_EQ(f.List[1]->height(), platform::TwipsToPixels(height - 4305));
   EXPECT_EQ(f.btn[0]->y(), platform::TwipsToPixels(3000 + height - 4305));
+}
+
+// The timeline follows the engine without refilling: the clock keeps its rows, a move of the due row
+// repaints the rows concerned, and only a reload replaces them.
+class TimelineRows : public TavrinoFixture {
+ protected:
+  static QList<QTreeWidgetItem*> Items(QTreeWidget* list) {
+    QList<QTreeWidgetItem*> items;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) items << list->topLevelItem(i);
+    return items;
+  }
+  static QList<scheduler::RowIcon> Icons(QTreeWidget* list) {
+    QList<scheduler::RowIcon> icons;
+    for (QTreeWidgetItem* item : Items(list)) {
+      scheduler::RowIcon found = scheduler::RowIcon::None;
+      for (auto icon : {scheduler::RowIcon::Sent, scheduler::RowIcon::Due, scheduler::RowIcon::Other})
+        if (!item->icon(0).isNull() && item->icon(0).cacheKey() == scheduler::RowPicture(icon).cacheKey()) found = icon;
+      icons << found;
+    }
+    return icons;
+  }
+  static int SelectedRow(QTreeWidget* list) {
+    const auto selected = list->selectedItems();
+    return selected.size() == 1 ? list->indexOfTopLevelItem(selected.first()) : -1;
+  }
+};
+
+TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
+  using scheduler::RowIcon;
+  WriteSettings({{"ssact", "0"}});
+  WriteEveryday({{"10:01", "10:01", "a"}, {"10:02", "10:02", "b"}, {"11:00", "11:00", "c"}});
+  frmMain& f = Open();
+  const QList<QTreeWidgetItem*> loaded = Items(f.List[1]);
+  ASSERT_EQ(loaded.size(), 3);
+  EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Due, RowIcon::None, RowIcon::None}));
+  EXPECT_EQ(SelectedRow(f.List[1]), 0);
+
+  for (const char* moment : {"10:00:30", "10:00:50", "10:01:00"}) {
+    platform::SetClock(Moment(moment));
+    f.Timer1_Tick();
+  }
+  EXPECT_EQ(MessageFields().value(13), "a");
+  f.poNext();  // the spacing timer's step
+  EXPECT_EQ(Items(f.List[1]), loaded);
+  EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Other, RowIcon::Due, RowIcon::Other}));
+  EXPECT_EQ(SelectedRow(f.List[1]), 1);
+  EXPECT_EQ(SelectedRow(f.List[0]), 1);
+
+  WriteEveryday({{"10:30", "10:30", "new"}});
+  f.StartNewDay();
+  ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.List[1]->topLevelItem(0)->text(3), "10:30| new");
+  EXPECT_EQ(f.List[0]->topLevelItemCount(), 1);
+  EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
 }  // namespace

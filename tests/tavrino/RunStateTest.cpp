@@ -1,4 +1,5 @@
 // The run state: stop, start and pause from the three menus, the countdown and the gate.
+#include <QFile>
 #include <QTest>
 
 #include "platform/clock.h"
@@ -94,10 +95,34 @@ TEST_F(RunState, SpeechItemsWriteTheirKeys) {
   frmMain& f = Open();
   f.Tray->mnuSpeekBM->trigger();
   EXPECT_EQ(Setting("vsbm"), "1");
-  EXPECT_TRUE(f.Engine().Settings().speakBase);
   f.Tray->mnuSpeekSSM->trigger();
   f.Tray->mnuSpeekSSM->trigger();
   EXPECT_EQ(Setting("vsssm"), "0");
+}
+
+// What the launcher menu shows is what firing does: opening the menu takes the check mark from the
+// file (another program may have changed vsbm), and the next record is spoken only when it is set.
+TEST_F(RunState, FiringSpeaksExactlyWhenTheMenuShowsSpeechChecked) {
+  const struct {
+    const char* applied;
+    const char* fileWhenOpened;
+  } cases[] = {{"1", "0"}, {"0", "1"}, {"1", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("applied ") + c.applied + ", file " + c.fileWhenOpened);
+    platform::SetClock(Moment("10:00:10"));
+    WriteSettings({{"ssact", "0"}, {"vsbm", c.applied}});
+    WriteEveryday({{"10:01", "10:01", "Tea"}});
+    frmMain& f = Open();
+    Set("vsbm", c.fileWhenOpened);
+    emit f.Tray->mnuMenu->aboutToShow();
+    const bool shown = f.Tray->mnuSpeekBM->isChecked();
+    EXPECT_EQ(shown, QString(c.fileWhenOpened) == "1");
+    platform::SetClock(Moment("10:01:00"));
+    f.Timer1_Tick();
+    ASSERT_EQ(MessageFields().value(13), "Tea");
+    EXPECT_EQ(f.Timer8.isActive(), shown) << "the speech timer follows the check mark";
+    QFile::remove(folder->file("m.rdf"));
+  }
 }
 
 }  // namespace

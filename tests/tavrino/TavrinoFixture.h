@@ -12,6 +12,8 @@
 #include "scheduler/frmMain.h"
 #include "tests/support/Harness.h"
 
+using tavrino::frmMain;
+
 class TavrinoFixture : public ::testing::Test {
  protected:
   // Saturday 2024-03-16, 10:00:10.

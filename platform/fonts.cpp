@@ -1,0 +1,35 @@
+#include "platform/fonts.h"
+
+#include <QApplication>
+
+namespace platform {
+
+namespace {
+
+// Left to fontconfig these names fall to a wider face and cut the captions sized for them.
+struct Mapping {
+  const char* windowsFamily;
+  const char* installedFamily;
+};
+constexpr Mapping kMappings[] = {
+    {"MS Sans Serif", kSansFamily},   {"Microsoft Sans Serif", kSansFamily}, {"Tahoma", kSansFamily},
+    {"Arial", kSansFamily},           {"Times New Roman", kSerifFamily},     {"Courier New", kMonoFamily},
+};
+
+}  // namespace
+
+QFont DesignFont() {
+  QFont font("MS Sans Serif");
+  font.setPointSizeF(8.25);
+  return font;
+}
+
+void UseDesignFonts() {
+  for (const Mapping& m : kMappings) {
+    QFont::removeSubstitutions(m.windowsFamily);
+    QFont::insertSubstitution(m.windowsFamily, m.installedFamily);
+  }
+  QApplication::setFont(DesignFont());
+}
+
+}  // namespace platform
