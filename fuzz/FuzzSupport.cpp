@@ -8,6 +8,7 @@
 
 #include "common/INIFunctions.h"
 #include "platform/paths.h"
+#include "records/RecordKeys.h"
 
 namespace fuzz {
 namespace {
@@ -52,6 +53,18 @@ void Require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "property broken: %s\n", what);
   std::abort();
+}
+
+QList<records::RawRecord> RecordsALoadKeeps(const QByteArray& file, int kind, const QString& dropBefore) {
+  QList<records::RawRecord> kept;
+  for (const records::RawRecord& r : records::SplitList(file)) {
+    QString key = r.key;
+    while (key.startsWith(' ')) key.remove(0, 1);
+    if (!r.field.startsWith("shm") || !records::ParseActionKey(kind, key)) continue;
+    if (kind == records::SpecialDay && key.left(8) < dropBefore) continue;
+    kept.append({key, r.field});
+  }
+  return kept;
 }
 
 int Input::Byte() { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_++]) : 0; }

@@ -2,9 +2,12 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+
+#include "records/ListFile.h"
 
 namespace fuzz {
 
@@ -19,6 +22,24 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 
 // Stops the run with the reason when a property does not hold, so the fuzzer keeps the input.
 void Require(bool holds, const char* what);
+
+// The records the Editor's load must keep from a list file of the kind, in file order, keys without
+// leading blanks: those whose field begins "shm" and whose key follows the kind's layout, less the
+// Special day records dated before dropBefore (yyyymmdd; empty keeps them all).
+QList<records::RawRecord> RecordsALoadKeeps(const QByteArray& file, int kind, const QString& dropBefore);
+
+// Each distinct key and field once, the first of them; T has `key` and `field`.
+template <typename T>
+QList<T> Distinct(const QList<T>& all) {
+  QList<T> out;
+  QSet<std::pair<QString, QString>> seen;
+  for (const T& r : all)
+    if (!seen.contains({r.key, r.field})) {
+      seen.insert({r.key, r.field});
+      out.append(r);
+    }
+  return out;
+}
 
 // Reads an input front to back; what runs out reads as zero or empty.
 class Input {

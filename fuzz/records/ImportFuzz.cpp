@@ -2,7 +2,6 @@
 // import of any ticked kinds as Base or Annex. Kinds not taken in stay as they were; a taken kind
 // holds its records and the exchange file's; no exchange file is left behind; the save loads back.
 #include <QFile>
-#include <QSet>
 
 #include "common/INIFunctions.h"
 #include "fuzz/FuzzSupport.h"
@@ -18,18 +17,13 @@ using records::Row;
 
 bool Before(const Row& a, const Row& b) { return a.key < b.key; }
 
-// The rows the exchange file adds, in file order, with no mark yet.
+// The rows the exchange file adds, in file order, with no mark yet (oldrec is 1).
 QList<Row> Incoming(const QString& path, int kind) {
   QFile file(path);
   QList<Row> rows;
   if (!file.open(QIODevice::ReadOnly)) return rows;
-  for (const auto& r : records::SplitList(file.readAll())) {
-    QString key = r.key;
-    while (key.startsWith(' ')) key.remove(0, 1);
-    if (!r.field.startsWith("shm") || !records::ParseActionKey(kind, key)) continue;
-    if (kind == records::SpecialDay && key.left(8) < records::TodayKey()) continue;  // oldrec is 1
-    rows.append({{}, key, {}, r.field, records::NoMark, false});
-  }
+  for (const auto& r : fuzz::RecordsALoadKeeps(file.readAll(), kind, records::TodayKey()))
+    rows.append({{}, r.key, {}, r.field, records::NoMark, false});
   return rows;
 }
 
@@ -50,17 +44,6 @@ bool SameRecords(const QList<Row>& a, const QList<Row>& b, bool withMarks) {
   for (qsizetype i = 0; i < a.size(); ++i)
     if (a[i].key != b[i].key || a[i].field != b[i].field || (withMarks && a[i].mark != b[i].mark)) return false;
   return true;
-}
-
-QList<Row> Distinct(const QList<Row>& rows) {
-  QList<Row> out;
-  QSet<std::pair<QString, QString>> seen;
-  for (const Row& r : rows)
-    if (!seen.contains({r.key, r.field})) {
-      seen.insert({r.key, r.field});
-      out.append(r);
-    }
-  return out;
 }
 
 }  // namespace
@@ -108,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   records::RecordStore again;
   again.LoadLists(0);
   for (int k = 0; k < kKindCount; ++k)
-    fuzz::Require(SameRecords(again.List[k], Distinct(store.List[k]), false), "the save loads back");
+    fuzz::Require(SameRecords(again.List[k], fuzz::Distinct(store.List[k]), false), "the save loads back");
   return 0;
 }

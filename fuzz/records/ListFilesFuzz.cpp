@@ -20,23 +20,6 @@ using records::Row;
 
 const QDate kToday(2024, 6, 10);
 
-QString WithoutLeadingBlanks(QString key) {
-  while (key.startsWith(' ')) key.remove(0, 1);
-  return key;
-}
-
-// The records a load must keep, in file order.
-QList<RawRecord> Kept(const QByteArray& file, int kind, bool dropPast) {
-  QList<RawRecord> kept;
-  for (const RawRecord& r : records::SplitList(file)) {
-    const QString key = WithoutLeadingBlanks(r.key);
-    if (!r.field.startsWith("shm") || !records::ParseActionKey(kind, key)) continue;
-    if (dropPast && kind == records::SpecialDay && key.left(8) < records::TodayKey()) continue;
-    kept.append({key, r.field});
-  }
-  return kept;
-}
-
 // The rows of a list: in key order, equal keys in file order.
 QList<RawRecord> InKeyOrder(QList<RawRecord> records) {
   std::stable_sort(records.begin(), records.end(),
@@ -46,17 +29,6 @@ QList<RawRecord> InKeyOrder(QList<RawRecord> records) {
 
 // A merge takes no more than a kind can hold; the records beyond are refused.
 QList<RawRecord> Merged(const QList<RawRecord>& kept) { return InKeyOrder(kept.mid(0, records::kMaxRowsPerKind)); }
-
-QList<RawRecord> Distinct(const QList<RawRecord>& all) {
-  QList<RawRecord> out;
-  QSet<std::pair<QString, QString>> seen;
-  for (const RawRecord& r : all)
-    if (!seen.contains({r.key, r.field})) {
-      seen.insert({r.key, r.field});
-      out.append(r);
-    }
-  return out;
-}
 
 // The store holds exactly these records in kind, each with the mark, and nothing in the other kinds.
 void RequireRows(const records::RecordStore& store, int kind, const QList<RawRecord>& expected, int mark,
@@ -91,7 +63,7 @@ void Action(int kind, const QList<RawRecord>& kept) {
   fuzz::Require(store.SaveLists(0), "the save");
   records::RecordStore again;
   again.LoadLists(0);
-  RequireRows(again, kind, Distinct(InKeyOrder(kept)), records::MarkOwnFile, "the save loads back");
+  RequireRows(again, kind, fuzz::Distinct(InKeyOrder(kept)), records::MarkOwnFile, "the save loads back");
 }
 
 void Snapshot(int kind, const QList<RawRecord>& kept) {
@@ -102,7 +74,7 @@ void Snapshot(int kind, const QList<RawRecord>& kept) {
   fuzz::Require(store.SaveLists(1), "the snapshot");
   records::RecordStore again;
   ExportAndImport(again, kind, other + "/second");
-  RequireRows(again, kind, Distinct(Merged(kept)), records::MarkBase, "the snapshot loads back");
+  RequireRows(again, kind, fuzz::Distinct(Merged(kept)), records::MarkBase, "the snapshot loads back");
 }
 
 void Exchange(int kind, const QList<RawRecord>& kept, const QString& from) {
@@ -114,7 +86,7 @@ void Exchange(int kind, const QList<RawRecord>& kept, const QString& from) {
   fuzz::Require(store.SaveLists(0), "the save");
   records::RecordStore again;
   again.LoadLists(0);
-  RequireRows(again, kind, Distinct(Merged(kept)), records::MarkOwnFile, "the save loads back");
+  RequireRows(again, kind, fuzz::Distinct(Merged(kept)), records::MarkOwnFile, "the save loads back");
 }
 
 // Notebook, Calmoro and Vistrel read the reminder files, for a date to which the kind applies.
@@ -145,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetClock(QDateTime(kToday, QTime(12, 0)));
   const QString folder = fuzz::FreshFolder();
   WriteIni("oldrec", dropPast ? "1" : "0");
-  const QList<RawRecord> kept = Kept(file, kind, dropPast);
+  const QList<RawRecord> kept = fuzz::RecordsALoadKeeps(file, kind, dropPast ? records::TodayKey() : QString());
   switch (variant) {
     case ListVariant::Action:
       fuzz::WriteFile(records::ListFilePath(kind, variant), file);
