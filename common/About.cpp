@@ -11,6 +11,7 @@
 #include "common/Help.h"
 #include "common/MdlGetSys.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 
 namespace common {
 namespace {
@@ -84,7 +85,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int l
 
 About::About(QAction* mnuAbout) : mnuAbout_(mnuAbout) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .controlBox = false, .showInTaskbar = false});
   setWindowTitle("Sandrel");
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
 

@@ -60,11 +60,19 @@ namespace common {
 
 void SetSettingsFileFromProgramFolder() { SettingsFile = platform::InProgramFolder("Brovik_Studio.INI"); }
 
+void EndIfSettingsUnreadable() {
+  if (!platform::IniUnreadable(SettingsFile)) return;
+  platform::MsgBox("The settings file cannot be read:\n" + SettingsFile +
+                   "\n\nIt was left as it is. Make it readable and start the program again.");
+  platform::EndAtOnce();
+}
+
 void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp) {
   platform::SetProgramTitle(title);
   if (!platform::AcquireSingleInstance(programName)) platform::EndAtOnce();
   SetSettingsFileFromProgramFolder();
   if (ReadIni("DIS") != "?") return;
+  EndIfSettingsUnreadable();
   switch (whenNotSetUp) {
     case WhenNotSetUp::ShowAnyway:
       return;

@@ -39,6 +39,11 @@ enum class WhenNotSetUp { End, ShowAnyway, StartHalvane };
 // program's title and points the settings file at the program folder.
 void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp);
 
+// When the settings file is there but cannot be read, says so in a message box and ends the program
+// at once: every key would read as missing, so a first run or the defaults would stand in for the
+// user's settings, and nothing could be saved.
+void EndIfSettingsUnreadable();
+
 // SettingsFile for the current program folder (tests that change the folder call it again).
 void SetSettingsFileFromProgramFolder();
 

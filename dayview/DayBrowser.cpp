@@ -1,5 +1,6 @@
 // Notebook's day list and message pane: a timeline row or a picked-day row opened in the pane,
 // the copy of the picked day into the day list, and " Back to TimeLine".
+#include "common/ListSelection.h"
 #include "dayview/DayListRows.h"
 #include "dayview/RowPictures.h"
 #include "dayview/cal.h"
@@ -61,11 +62,11 @@ void frmMain::BackToTimeLine() {
     return;
   }
   int count = 0;
-  for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
+  common::SelectExactly(timeline, [&](int i) {
     const bool due = timeline->topLevelItem(i)->text(1) == Label[1]->text();
-    timeline->topLevelItem(i)->setSelected(due);
     count += due;
-  }
+    return due;
+  });
   Label[11]->setText(scheduler::PaneCountLine(count));
 }
 

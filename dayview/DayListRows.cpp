@@ -6,7 +6,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/ListSelection.h"
+
+#include "platform/units.h"
+
 namespace dayview {
+
+void SizeNumberColumn(QTreeWidget* list) {
+  list->setColumnWidth(0, platform::TwipsToPixels(kNumberColumnTwips));
+  list->setIconSize(QSize(kRowPictureSize, kRowPictureSize));
+}
 
 int SelectedRow(const QTreeWidget* list) {
   QTreeWidgetItem* current = list->currentItem();
@@ -32,18 +41,22 @@ void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeW
   day->show();
   timeline->hide();
   day->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(timeline->topLevelItemCount());
   for (int i = 0; i < timeline->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* from = timeline->topLevelItem(i);
-    auto* item = new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)});
-    day->addTopLevelItem(item);
-    item->setSelected(from->isSelected());
-    if (from == timeline->currentItem()) day->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    items.append(new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)}));
   }
-  if (day->currentItem()) day->scrollToItem(day->currentItem());
+  day->addTopLevelItems(items);
+  common::SelectExactly(day, [timeline](int i) { return timeline->topLevelItem(i)->isSelected(); });
+  if (QTreeWidgetItem* current = timeline->currentItem()) {
+    day->setCurrentItem(day->topLevelItem(timeline->indexOfTopLevelItem(current)), 0, QItemSelectionModel::NoUpdate);
+    day->scrollToItem(day->currentItem());
+  }
   // The timeline keeps showing the due record, whatever was clicked in it.
-  timeline->clearSelection();
-  for (int i = 0; i < timeline->topLevelItemCount() && i < today->topLevelItemCount(); ++i)
-    timeline->topLevelItem(i)->setSelected(today->topLevelItem(i)->isSelected());
+  common::SelectExactly(timeline, [today](int i) {
+    return i < today->topLevelItemCount() && today->topLevelItem(i)->isSelected();
+  });
   if (timeline->currentItem()) timeline->scrollToItem(timeline->currentItem());
 }
 
@@ -71,11 +84,11 @@ int RenumberAndPick(QTreeWidget* day, const QTreeWidget* source) {
 
 int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length) {
   int count = 0;
-  for (int i = 0; i < day->topLevelItemCount(); ++i) {
+  common::SelectExactly(day, [&](int i) {
     const bool same = i < source->topLevelItemCount() && source->topLevelItem(i)->text(1).left(length) == time;
-    day->topLevelItem(i)->setSelected(same);
     count += same;
-  }
+    return same;
+  });
   return count;
 }
 

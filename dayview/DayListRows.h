@@ -16,6 +16,13 @@ class QTreeWidgetItem;
 
 namespace dayview {
 
+// Row pictures are this small so that a row number of four digits (a day holds up to 1000 records)
+// fits beside one in an "N" column of kNumberColumnTwips.
+constexpr int kRowPictureSize = 12;
+constexpr int kNumberColumnTwips = 1000;
+// A visible list's "N" column at kNumberColumnTwips, its pictures at kRowPictureSize.
+void SizeNumberColumn(QTreeWidget* list);
+
 // The row the list calls selected: the current one while it is selected, else the first selected.
 int SelectedRow(const QTreeWidget* list);
 

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QTreeWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
+#include "common/DrawnLines.h"
 #include "platform/units.h"
 
 namespace dayview {
@@ -19,6 +21,20 @@ void SetColors(QWidget* w, const QColor& back, const QColor& fore) {
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+void SetSurfaceColors(QWidget* w, const QColor& back, const QColor& fore) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::Window, QPalette::Base}) p.setColor(role, back);
+  for (auto role : {QPalette::WindowText, QPalette::Text}) p.setColor(role, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void ColourClock(QLabel* clock, QLabel* caption) {
+  const QColor darkGreen(0, 64, 0);
+  SetColors(caption, darkGreen, Qt::white);
+  SetColors(clock, darkGreen, QApplication::palette().color(QPalette::HighlightedText));
 }
 
 QFont Font(double points, bool bold, const QString& family) {
@@ -41,7 +57,13 @@ void PlaceBackButton(QPushButton* button, QWidget* pane, const QString& family) 
   QFont back = Font(12, true, family);
   back.setUnderline(true);
   button->setFont(back);
+  button->setStyleSheet("background: rgb(255,255,128);");
   Place(button, 8520, 0, 2535, 495);
+}
+
+void DrawPaneEdges(QWidget* pane) {
+  common::TwipsLines(pane, QColor(255, 128, 128),
+                     {QLine(11040, 0, 11040, 2280), QLine(0, 0, 0, 2280), QLine(11040, 0, 0, 0)});
 }
 
 void SetRows(QTreeWidget* list, const QList<scheduler::DayRow>& rows) {

@@ -16,6 +16,7 @@
 #include "common/Settings.h"
 #include "dayview/FormPlacing.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/ViewLayout.h"
 
 namespace dayview {
@@ -35,13 +36,13 @@ void ApplyTimelineLook(const TimelineControls& c) {
   for (QWidget* w : std::initializer_list<QWidget*>{c.paneBox, c.paneTime, c.day}) SetColors(w, back1, fore1);
   c.timeline->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
   c.day->setFont(c.timeline->font());
-  SetColors(c.window, SettingColor("fcre"), Qt::white);
+  SetSurfaceColors(c.window, SettingColor("fcre"), Qt::white);
 }
 
 void ApplyTimelineLayout(const TimelineControls& c) {
   const scheduler::ViewLayout l =
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
-  if (l.atTop) c.window->move(c.window->x(), 0);
+  if (l.atTop) platform::PlaceFrame(c.window, {c.window->x(), 0});
   c.window->setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
   SetHeight(c.timeline, l.listHeight);
   SetHeight(c.day, l.listHeight);

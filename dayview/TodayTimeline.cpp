@@ -1,6 +1,8 @@
 // Today's records, the timeline and the due record of the day view.
 #include "dayview/TodayTimeline.h"
 
+#include <algorithm>
+
 #include "scheduler/MessagePane.h"
 
 namespace dayview {
@@ -8,6 +10,10 @@ namespace dayview {
 QString FoldedRow(const scheduler::DayRow& row) { return row.time + "| " + scheduler::FoldedText(row.field.mid(2)); }
 
 QString BoxMessage(const QString& messageField) { return scheduler::WithoutTrailingLines(messageField.mid(2)); }
+
+namespace {
+QStringView TimeOf(const scheduler::DayRow& row) { return QStringView(row.time).left(5); }
+}  // namespace
 
 int ClockNumber(const QString& hhmm) { return QString(hhmm).remove(':').toInt(); }
 
@@ -19,10 +25,11 @@ bool TodayTimeline::LoadTodayRecords(const QString& folder, const QDate& today, 
   label2_ = QString::number(scheduler::WeekdayNumber(today));
   label3_ = scheduler::DateKey(today);
   // The calendar filters belong to a picked date, never to today.
-  const scheduler::DayRecords loaded =
+  scheduler::DayRecords loaded =
       scheduler::RecordsOfDate(folder, today, rules, scheduler::Source::Reminder, scheduler::DateUse::Today);
-  today_ = loaded.rows;
-  todaySelected_ = 0;
+  if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
+  today_ = std::move(loaded.rows);
+  SetTodaySelected(0);
   if (today_.isEmpty()) return false;
   lastTodayTime_ = loaded.lastTime;
   SelectNextDue(clock);
@@ -33,42 +40,75 @@ bool TodayTimeline::LoadTodayRecords(const QString& folder, const QDate& today, 
 void TodayTimeline::ReloadToday(const QString& folder, const QDate& today, const scheduler::DateRules& rules,
                                 const QString& clock) {
   dueTime_ = "99:99";
+  if (!today_.isEmpty()) changes_.lists = true;
   today_.clear();
-  todaySelected_ = 0;
+  SetTodaySelected(0);
   loaded_ = false;
   LoadTodayRecords(folder, today, rules, clock);
 }
 
+void TodayTimeline::SetTodaySelected(int row) {
+  if (row == todaySelected_) return;
+  todaySelected_ = row;
+  changes_.selection = true;
+}
+
+void TodayTimeline::SetTimelineCurrent(int row) {
+  if (row == timelineCurrent_) return;
+  timelineCurrent_ = row;
+  changes_.selection = true;
+}
+
+void TodayTimeline::SetRow(int row, RowIcon icon, bool selected) {
+  TimelineRow& r = timeline_[row - 1];
+  if (r.icon == icon && r.selected == selected) return;
+  r.icon = icon;
+  r.selected = selected;
+  changes_.rows.append(row);
+}
+
+scheduler::RowRange TodayTimeline::DueRange() const {
+  return scheduler::RowsOfTime(today_, std::min(today_.size(), timeline_.size()), dueTime_, TimeOf);
+}
+
+int TodayTimeline::MarkDueRows() {
+  const scheduler::RowRange due = DueRange();
+  auto mark = [&](int row) {
+    const bool isDue = row >= due.first && row < due.second;
+    SetRow(row, isDue ? RowIcon::Due : RowIcon::Other, isDue);
+  };
+  dueRows_.MoveTo(due, static_cast<int>(std::min(today_.size(), timeline_.size())), mark);
+  return dueRows_.Count();
+}
+
 void TodayTimeline::SelectNextDue(const QString& clock) {
   dueFound_ = false;
-  for (int r = lastDueRow_ + 1; r <= today_.size(); ++r) {
-    if (TodayTime(r) < clock) continue;
-    todaySelected_ = r;
-    dueFound_ = true;
-    lastDueRow_ = r;
-    return;
-  }
+  // Sorted rows: those not before the clock are the tail of the list.
+  const auto notBefore = std::lower_bound(today_.begin(), today_.end(), clock,
+                                          [](const auto& row, const QString& c) { return TimeOf(row) < c; });
+  const int r = std::max(lastDueRow_ + 1, static_cast<int>(notBefore - today_.begin()) + 1);
+  if (r > today_.size()) return;
+  SetTodaySelected(r);
+  dueFound_ = true;
+  lastDueRow_ = r;
 }
 
 void TodayTimeline::RefreshTimeline(int mode) {
   dueTime_ = todaySelected_ ? TodayTime(todaySelected_) : "99:99";
   int count = 0;
   if (mode == 1) {
-    for (int i = 1; i <= today_.size() && i <= timeline_.size(); ++i) {
-      TimelineRow& row = timeline_[i - 1];
-      const bool due = TodayTime(i) == dueTime_;
-      row.icon = due ? RowIcon::Due : RowIcon::Other;
-      row.selected = due;
-      count += due;
-    }
+    count = MarkDueRows();
   } else {
     timeline_.clear();
+    timeline_.reserve(today_.size());
     for (const scheduler::DayRow& r : today_) {
       const bool due = r.time.left(5) == dueTime_;
       count += due;
       timeline_.append({r.n, r.time, r.kindName, FoldedRow(r), due ? RowIcon::Due : RowIcon::None, due});
     }
-    if (todaySelected_) timelineCurrent_ = todaySelected_;
+    changes_.lists = true;
+    dueRows_.Rebuilt(DueRange());  // the rows not due stay without an image until the next refresh
+    if (todaySelected_) SetTimelineCurrent(todaySelected_);
   }
   if (dueFound_ && todaySelected_) {
     const scheduler::DayRow& due = today_[todaySelected_ - 1];
@@ -85,7 +125,8 @@ void TodayTimeline::RefreshTimeline(int mode) {
     duePending_ = false;
     boxVisible_ = false;
     status_ = kAllOver;
-    if (timelineCurrent_ >= 1 && timelineCurrent_ <= timeline_.size()) timeline_[timelineCurrent_ - 1].selected = false;
+    if (timelineCurrent_ >= 1 && timelineCurrent_ <= timeline_.size())
+      SetRow(timelineCurrent_, timeline_[timelineCurrent_ - 1].icon, false);
   }
   countLine_ = scheduler::PaneCountLine(count);
 }
@@ -110,8 +151,10 @@ void TodayTimeline::AdvanceDue(const QString& clock) {
 }
 
 bool TodayTimeline::BeginNewDay() {
+  if (!timeline_.isEmpty()) changes_.lists = true;
   timeline_.clear();
-  timelineCurrent_ = 0;
+  SetTimelineCurrent(0);
+  dueRows_.Cleared();
   if (label2_.isEmpty()) return false;
   status_.clear();
   // A new day without records must not keep the last day's count under its empty timeline.

@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "scheduler/DateRecords.h"
+#include "scheduler/DueEngine.h"
 
 namespace dayview {
 
@@ -73,9 +74,18 @@ class TodayTimeline {
   bool DueFound() const { return dueFound_; }
   int LastTodayTime() const { return lastTodayTime_; }
   int ClockReference() const { return clockReference_; }
+  // What changed since the last call: the lists replaced, the rows whose image or selection changed,
+  // the today row or the current timeline row moved. The window shows only that.
+  scheduler::EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 
  private:
   QString TodayTime(int row) const { return today_[row - 1].time.left(5); }
+  void SetTodaySelected(int row);
+  void SetTimelineCurrent(int row);
+  void SetRow(int row, RowIcon icon, bool selected);
+  // The rows of the due time take image 6 and the selection, the others image 7 and none.
+  int MarkDueRows();
+  scheduler::RowRange DueRange() const;  // the rows of the due time
 
   QList<scheduler::DayRow> today_;
   int todaySelected_ = 0;
@@ -93,6 +103,8 @@ class TodayTimeline {
   QString countLine_;
   bool boxVisible_ = false;
   QString boxText_, boxTime_;
+  scheduler::EngineChanges changes_;
+  scheduler::DueRows dueRows_;  // the rows marked due
 };
 
 // "hh:mm" as the number hhmm ("99:99" gives 9999).

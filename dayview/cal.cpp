@@ -10,6 +10,7 @@
 #include "common/Settings.h"
 #include "platform/clock.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 
 namespace {
 constexpr int kExtraWidthTwips = 100;
@@ -17,7 +18,8 @@ constexpr int kExtraHeightTwips = 500;
 }  // namespace
 
 cal::cal(CalendarHost& host, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
+    : QWidget(owner), host_(host) {
+  platform::SetFrame(this, {.controlBox = false, .showInTaskbar = false});
   setWindowTitle("Calendar");
   MonthView1 = new QCalendarWidget(this);
   MonthView1->setObjectName("MonthView1");
@@ -34,6 +36,7 @@ cal::cal(CalendarHost& host, QWidget* owner)
 void cal::Load() {
   const QSignalBlocker quiet(MonthView1);
   MonthView1->setSelectedDate(platform::Now().date());
+  SetPickedDayLook(true);  // a calendar loaded anew shows the timeline look, from the start too
   MonthView1->adjustSize();
   const QSize c = MonthView1->size();
   setFixedSize(c.width() + platform::TwipsToPixels(kExtraWidthTwips),
@@ -43,7 +46,7 @@ void cal::Load() {
 void cal::RestorePosition() {
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
                                          platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
-  move(platform::TwipsToPixels(p.x()), platform::TwipsToPixels(p.y()));
+  platform::PlaceFrame(this, {platform::TwipsToPixels(p.x()), platform::TwipsToPixels(p.y())});
 }
 
 void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }

@@ -13,7 +13,8 @@ class cal : public QWidget {
 
   QCalendarWidget* MonthView1;
 
-  // The load: the calendar on today's date and the window sized to the calendar.
+  // The load: the calendar on today's date, out of the picked-day look, and the window sized to the
+  // calendar.
   void Load();
   // Left and top from lpo2 and tpo2, kept on the screen.
   void RestorePosition();

@@ -11,9 +11,11 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/ListSelection.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
+#include "dayview/DayListRows.h"
 #include "dayview/FormPlacing.h"
 #include "dayview/RowPictures.h"
 #include "dayview/TimelineForm.h"
@@ -24,6 +26,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/ViewLayout.h"
 #include "settings/Selection2.h"
@@ -34,6 +37,7 @@ using dayview::Font;
 using dayview::Place;
 using dayview::SetColors;
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 constexpr int kDesignHeight = 9885;
@@ -60,9 +64,9 @@ QTextEdit* MessageBox(QTextEdit* box, QWidget* parent) {
 
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   REMINDER");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(kDesignHeight));
-  SetColors(this, QColor(0, 64, 0), Qt::white);
+  dayview::SetSurfaceColors(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildLists();
   BuildTimers();
@@ -92,6 +96,7 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->setFont(Font(27.75, true, "Times New Roman"));
   Place(L0, 3000, 0);
+  dayview::ColourClock(L0, Label[0]);
   HiddenLabel(Label[1], "0");
   for (int i : {2, 3, 8, 9}) HiddenLabel(Label[i]);
   HiddenLabel(Label[5], "dir");
@@ -129,7 +134,7 @@ void frmMain::BuildControls() {
   Place(MessageBox(Text[1], Frame1), 480, 360, 3015, kBoxHeight);
   for (auto& b : btn) b = new QPushButton(this);
   dayview::PlaceBackButton(btn[2], Frame1, "MS Sans Serif");
-  btn[2]->setStyleSheet("background: rgb(255,255,128);");
+  dayview::DrawPaneEdges(Frame1);
 
   btn[0]->setText("(Add  Edit)");
   Place(btn[0], 8520, kButtonTop, 855, 255);
@@ -160,16 +165,16 @@ void frmMain::BuildLists() {
     QTreeWidget* list = List[i] = new QTreeWidget(this);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
     list->setHeaderLabels(i == 0 || i == 3 ? hidden : shown);
     list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     list->header()->setStretchLastSection(false);
-    list->setColumnWidth(0, TwipsToPixels(600));
+    dayview::SizeNumberColumn(list);
     list->setColumnWidth(1, TwipsToPixels(900));
     Place(list, 240, i == 0 || i == 3 ? -7000 : scheduler::kViewListTop, 10815, kListHeight);
   }
   for (int i : {0, 2, 3}) List[i]->hide();
   for (int i : {1, 2}) {
-    List[i]->setIconSize(QSize(16, 16));
     connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
   }
   // Labels over the lists, and the pane above everything in its place.
@@ -208,7 +213,7 @@ void frmMain::BuildMenus() {
 void frmMain::Form_Load() {
   PositionsSaved = "0";
   today_.SetClockReference(platform::Now().toString("hhmm").toInt());
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
   Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -231,7 +236,7 @@ void frmMain::pActiv() {
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
   const QPoint p = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()),
                                          PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.
@@ -337,31 +342,43 @@ void frmMain::ShowToday() {
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());
   Label[13]->setVisible(t.BoxVisible());
-  dayview::SetRows(List[0], t.TodayList());
-  if (t.TodaySelected() > 0) List[0]->topLevelItem(t.TodaySelected() - 1)->setSelected(true);
+  ShowTimelineChanges(today_.TakeChanges());
+}
 
+void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
+  const dayview::TodayTimeline& t = today_;
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
-  auto same = [&](int i) {
-    const QTreeWidgetItem* item = timeline->topLevelItem(i);
-    return item->text(1) == rows[i].time && item->text(3) == rows[i].message && item->text(2) == rows[i].kindName;
+  auto mark = [](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
+    dayview::MarkRow(item, static_cast<int>(row.icon), dayview::RowPicture(row.icon));
   };
-  bool rebuild = timeline->topLevelItemCount() != rows.size();
-  for (int i = 0; !rebuild && i < rows.size(); ++i) rebuild = !same(i);
-  if (rebuild) {
+  if (changes.lists) {
+    dayview::SetRows(List[0], t.TodayList());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const auto& r : rows) {
+      items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+      mark(items.last(), r);
+    }
     timeline->clear();
-    for (const auto& r : rows) timeline->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+    timeline->addTopLevelItems(items);
+    common::SelectExactly(timeline, [&rows](int i) { return rows[i].selected; });
+  } else {
+    QList<int> selected, unselected;
+    for (int row : changes.rows) {
+      if (row > timeline->topLevelItemCount()) continue;
+      mark(timeline->topLevelItem(row - 1), rows[row - 1]);
+      (rows[row - 1].selected ? selected : unselected).append(row - 1);
+    }
+    common::SetRowsSelected(timeline, unselected, false);
+    common::SetRowsSelected(timeline, selected, true);
+    if (!changes.selection) return;
   }
-  for (int i = 0; i < rows.size(); ++i) {
-    QTreeWidgetItem* item = timeline->topLevelItem(i);
-    item->setIcon(0, dayview::RowPicture(rows[i].icon));
-    item->setData(0, Qt::UserRole, static_cast<int>(rows[i].icon));
-    item->setSelected(rows[i].selected);
-  }
-  const int current = t.TimelineCurrent();
-  if (current >= 1 && current <= timeline->topLevelItemCount()) {
-    timeline->setCurrentItem(timeline->topLevelItem(current - 1), 0, QItemSelectionModel::NoUpdate);
-    timeline->scrollToItem(timeline->topLevelItem(current - 1));
+  List[0]->clearSelection();
+  if (QTreeWidgetItem* today = List[0]->topLevelItem(t.TodaySelected() - 1)) today->setSelected(true);
+  if (QTreeWidgetItem* current = timeline->topLevelItem(t.TimelineCurrent() - 1)) {
+    timeline->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    timeline->scrollToItem(current);
   }
 }
 

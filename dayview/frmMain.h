@@ -130,6 +130,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ReopenCalendar();
   // Puts the state of today's timeline into the controls.
   void ShowToday();
+  // Refills the lists only when today was loaded anew; otherwise touches the rows named.
+  void ShowTimelineChanges(const scheduler::EngineChanges& changes);
 
   dayview::TodayTimeline today_;
   bool firstActivation_ = true;

@@ -14,6 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 
 namespace editor {
 namespace {
@@ -31,7 +32,7 @@ ExchangeDialog::ExchangeDialog(QWidget* mainWindow, const QString& caption, int 
   // No parent: the main window is disabled while the dialog is open, and a child window would be
   // disabled with it.
   setWindowTitle(caption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.controlBox = false, .dialog = true});
   setFixedSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
   const int bottom = heightTwips - 900;
 

@@ -17,13 +17,14 @@
 #include "platform/process.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "settings/Selection2.h"
 
 namespace editor {
 
 void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int heightTwips) {
   form->setWindowTitle(title);
-  form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(form, {});
   form->setFixedSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
   form->setAutoFillBackground(true);
 }

@@ -33,11 +33,13 @@
 #include "platform/paths.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "records/RecordKeys.h"
 
 namespace {
 
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -159,7 +161,11 @@ void frmMain::BuildControls() {
   Place(dayCaption, 8400, 180, 800, 300);
   cboDate = combo();
   Place(cboDate, 9240, 120, 1830, 405);  // 60 twips over the design: "LD of month" in Arial 12 bold
-  cboDate->setStyleSheet("QComboBox { background: #000080; color: #e0e0e0; }");
+  // Its drop-down list in the box's own colours: left to the style it would draw the light grey
+  // entries on a light background.
+  cboDate->setStyleSheet(
+      "QComboBox, QComboBox QAbstractItemView { background: #000080; color: #e0e0e0; "
+      "selection-background-color: #e0e0e0; selection-color: #000080; }");
   cboDate->setFont(platform::MakeFont("Arial", 12, true, false));
 
   Frame = new QWidget(this);
@@ -171,6 +177,7 @@ void frmMain::BuildControls() {
 
   Text1 = new QPlainTextEdit(this);
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setTabChangesFocus(true);  // Tab moves on, as everywhere else in the window
   Place(Text1, 3570, 1080, 5295, 1335);
   Text3 = new QPlainTextEdit(this);
   Text3->hide();
@@ -266,7 +273,7 @@ void frmMain::FillLists() {
 // A missing or malformed position takes the first-run default; pActiv then pulls the window onto
 // the screen.
 void frmMain::RestorePosition() {
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
 }
 
 void frmMain::pActiv() {
@@ -307,7 +314,7 @@ void frmMain::pActiv() {
   Frame->move(TwipsToPixels(left), Frame->y());
 
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), top, editor::kWindowWidth, layout.windowHeight);
-  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 
   for (int i = 0; i < 4; ++i) btnn[i + 2]->setCaption(look.offsetCaptions[i]);
   VacationFlags = look.vacationFlags;
@@ -729,7 +736,7 @@ ImpRec& frmMain::ImportDialog() {
 void frmMain::CentreOver(QWidget* dialog) {
   const int left = PixelsToTwips(x()) + (PixelsToTwips(width()) - PixelsToTwips(dialog->width())) / 2;
   const int top = PixelsToTwips(y()) + (PixelsToTwips(height()) - PixelsToTwips(dialog->height())) / 2;
-  dialog->move(TwipsToPixels(left), TwipsToPixels(top));
+  PlaceFrame(dialog, {TwipsToPixels(left), TwipsToPixels(top)});
 }
 
 // The dialog copies the snapshots written here; when they could not be written it would export

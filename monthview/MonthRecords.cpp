@@ -157,12 +157,11 @@ QString MonthCountLine(int count) {
   return count < 2 ? QString() : QString::number(count) + " messages about the selected day!";
 }
 
-scheduler::DayRecords DayModeRecords(const QString& folder, const QDate& date, const DayKindFlags& dayKinds,
-                                     const scheduler::DateRules& rules) {
-  if (!date.isValid()) return {};
+scheduler::DayRecords DayModeRecords(const QString& folder, const scheduler::RuleDay& picked,
+                                     const DayKindFlags& dayKinds, const scheduler::DateRules& rules) {
   scheduler::DateRules noCalendarFilters = rules;
   noCalendarFilters.hidee = noCalendarFilters.hidew = 0;
-  scheduler::DayRecords day = scheduler::RecordsOfDate(folder, date, noCalendarFilters, scheduler::Source::Reminder,
+  scheduler::DayRecords day = scheduler::RecordsOfDate(folder, picked, noCalendarFilters, scheduler::Source::Reminder,
                                                        scheduler::DateUse::Today);
   auto box = [](const QString& kindName) {
     static const QStringList dated = {"Special day", "Each year", "Each month"};
@@ -178,9 +177,11 @@ scheduler::DayRecords DayModeRecords(const QString& folder, const QDate& date, c
 }
 
 int NextDueRow(const QList<scheduler::DayRow>& rows, const QString& clock, int lastDueRow) {
-  for (int r = std::max(lastDueRow, 0) + 1; r <= rows.size(); ++r)
-    if (rows[r - 1].time >= clock) return r;
-  return 0;
+  // The rows are sorted by time: those not before the clock are the tail of the list.
+  const auto notBefore = std::lower_bound(rows.begin(), rows.end(), clock,
+                                          [](const scheduler::DayRow& row, const QString& c) { return row.time < c; });
+  const int r = std::max({lastDueRow, 0, static_cast<int>(notBefore - rows.begin())}) + 1;
+  return r <= rows.size() ? r : 0;
 }
 
 }  // namespace monthview

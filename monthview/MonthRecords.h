@@ -66,10 +66,11 @@ QString MonthCountLine(int count);
 using DayKindFlags = std::array<int, 6>;
 
 // Every record of all twelve message-time files that applies to the date by the records-of-a-date
-// rule (no calendar filters), less the kinds switched off; sorted by time, numbered 1..n. An invalid
-// date has no records.
-scheduler::DayRecords DayModeRecords(const QString& folder, const QDate& date, const DayKindFlags& dayKinds,
-                                     const scheduler::DateRules& rules);
+// rule (no calendar filters), less the kinds switched off; sorted by time, numbered 1..n. The day is
+// its digits and weekday as the month showed them (29 February of a common year included); a day
+// whose digits are not eight has no records.
+scheduler::DayRecords DayModeRecords(const QString& folder, const scheduler::RuleDay& day,
+                                     const DayKindFlags& dayKinds, const scheduler::DateRules& rules);
 
 // The first row (1-based) after lastDueRow whose time is not before the clock "hh:mm"; 0 for none.
 int NextDueRow(const QList<scheduler::DayRow>& rows, const QString& clock, int lastDueRow);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "platform/units.h"
+#include "platform/windowframe.h"
 
 namespace monthview {
 namespace {
@@ -27,7 +28,8 @@ class KindBox : public QCheckBox {
 
 }  // namespace
 
-cal::cal(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+cal::cal(QWidget* owner) : QWidget(owner) {
+  platform::SetFrame(this, {.controlBox = false, .showInTaskbar = false});
   setWindowTitle("Kind of records");
   setFixedSize(TwipsToPixels(4680), TwipsToPixels(3120));
   struct Place {

@@ -18,6 +18,7 @@
 #include "common/ChangeSignal.h"
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
+#include "common/ListSelection.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "editor/MainShell.h"
@@ -28,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/twipsplace.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 
@@ -35,17 +37,24 @@ namespace monthview {
 namespace {
 
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 using platform::Place;
 
 // The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
-QIcon RowPicture(int picture) {
+QIcon DrawRowPicture(int picture) {
   return common::DrawnPicture(12, [picture](QPainter& p) {
     p.setBrush(QColor(200, 200, 200));
     if (picture == 1) p.drawEllipse(2, 2, 8, 8);
     if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
   });
+}
+
+// Drawn once: the rows of a long list share their pictures instead of each holding its own.
+QIcon RowPicture(int picture) {
+  static const QIcon drawn[] = {DrawRowPicture(1), DrawRowPicture(6), DrawRowPicture(7)};
+  return drawn[picture == 1 ? 0 : picture == 6 ? 1 : 2];
 }
 
 void SetIcon(QTreeWidgetItem* item, int picture) {
@@ -82,6 +91,7 @@ editor::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, cons
   auto* list = new editor::ReleaseList(parent);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setUniformRowHeights(true);  // one line per row: a long list is laid out without measuring each row
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
@@ -112,6 +122,7 @@ void FitDateLine(QLabel* line) {
 
 void SetButtonColour(QPushButton* b, const QColor& colour) { b->setStyleSheet("background: " + colour.name() + ";"); }
 
+constexpr int kMonthButtonTop = 3000;  // below the message box, whose bottom stays in sight
 const QColor kInactiveBorder(212, 208, 200);
 const QColor kPaleYellow(255, 255, 128);
 const QColor kDayModeYellow = platform::ColorFromNumber(0x0080FFFF);
@@ -126,14 +137,15 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   BuildMenu();
 
   // A missing or malformed position takes the first-run default; pAct keeps the window on the screen.
-  move(TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo"))));
+  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
   L0->setText(platform::Now().toString("hh:mm"));
   Label[3]->setText(ClockKey());
 
   Kinds = new cal(this);
   Kinds->Check1_MouseUp = [this](int i) { Check1_MouseUp(i); };
   pcheck(-1);
-  Kinds->show();
+  // Placed before it is shown, and shown once its owner is (ShowWindows): a window manager keeps an
+  // owned window above its owner only when the owner was there first.
   pPosition2();
 
   Applied = Rules = scheduler::ReadDateRules();
@@ -206,7 +218,7 @@ void frmMain::BuildControls() {
 
   for (int i = 0; i < 12; ++i) {
     butt[i] = new QPushButton(this);
-    Place(butt[i], 240 + i * 930, 3000 - 255, 915, 255);
+    Place(butt[i], 240 + i * 930, kMonthButtonTop, 915, 255);
     SetButtonColour(butt[i], kInactiveBorder);
     connect(butt[i], &QPushButton::clicked, this, [this, i] { butt_Click(i); });
   }
@@ -343,7 +355,7 @@ void frmMain::pAct() {
   setPalette(windowPalette);
 
   const MonthLayout layout = MonthLayoutFor(s.tall, platform::ScreenHeightTwips());
-  if (!layout.keepTop) move(x(), 0);
+  if (!layout.keepTop) PlaceFrame(this, {x(), 0});
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(layout.windowHeight));
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
@@ -363,7 +375,7 @@ void frmMain::pAct() {
   Frame->move(TwipsToPixels(left), Frame->y());
 
   const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
-  move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -469,14 +481,18 @@ void frmMain::ShowMonth(int n) {
   QList<MonthRow>& rows = Months[n];
   if (rows.isEmpty()) return;
   for (int e = 0; e < rows.size(); ++e) rows[e].n = e + 1;
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
   for (const MonthRow& row : rows) {
     const QString day = row.sortKey.mid(2, 2);
     const QString time = row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2);
-    auto* item = new QTreeWidgetItem(list, {QString::number(row.n), day, QString::number(day.toInt()), row.kindName,
-                                            row.date, time + "| " + FoldedMessage(row.field)});
+    auto* item = new QTreeWidgetItem({QString::number(row.n), day, QString::number(day.toInt()), row.kindName, row.date,
+                                      time + "| " + FoldedMessage(row.field)});
     item->setTextAlignment(1, Qt::AlignCenter);
     item->setData(0, Qt::UserRole, 0);
+    items.append(item);
   }
+  list->addTopLevelItems(items);  // in one go: the view lays its rows out once, not once per row
   if (n == 0) {
     const ComingDay coming = ComingDayOf(rows, Label[3]->text());
     if (coming.shown < 0) {
@@ -536,13 +552,13 @@ void frmMain::ShowMonthSelection(int index) {
     const QString day = clicked->text(1);
     int selected = 0;
     const QSignalBlocker block(list);
-    for (int d = 0; d < count; ++d) {
+    for (int d = 0; d < count; ++d) SetIcon(list->topLevelItem(d), 7);
+    common::SelectExactly(list, [&](int d) {
       QTreeWidgetItem* item = list->topLevelItem(d);
-      SetIcon(item, 7);
       const bool sameDay = item->text(1) == day;
-      item->setSelected(sameDay);
       if (sameDay && ++selected == 1) list->scrollToItem(item);
-    }
+      return sameDay;
+    });
     Label[7]->setText(MonthCountLine(selected));
     SetIcon(clicked, 1);
     const int weekday = WeekdayOfDate(clicked->text(4));
@@ -640,10 +656,15 @@ void frmMain::pcheck(int mode) {
   for (int box = 4; box < 7; ++box) Kinds->Check1[box]->setVisible(!month);
 }
 
+void frmMain::ShowWindows() {
+  show();
+  Kinds->show();
+}
+
 void frmMain::pPosition2() {
   const QPoint place = common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
                                              PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height()));
-  Kinds->move(TwipsToPixels(place.x()), TwipsToPixels(place.y()));
+  PlaceFrame(Kinds, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
 }
 
 void frmMain::Check1_MouseUp(int index) {
@@ -672,8 +693,9 @@ void frmMain::poLoad22() {
   Label77->clear();
   LastDueRow = 0;
   dList[2]->clear();
-  const QDate date = QDate::fromString(Label[9]->text(), "yyyyMMdd");
-  PickedDay = DayModeRecords(platform::ProgramFolder(), date, DayKinds, Rules);
+  DueRows.Cleared();
+  const scheduler::RuleDay picked{Label[9]->text(), Label[8]->text().toInt()};
+  PickedDay = DayModeRecords(platform::ProgramFolder(), picked, DayKinds, Rules);
   if (PickedDay.rows.isEmpty()) return;
   if (OtherDayMode == -1) {
     CopyDayList();
@@ -694,11 +716,13 @@ void frmMain::ShowDueTime(const QString& time) {
 
 void frmMain::CopyDayList() {
   dList[2]->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(PickedDay.rows.size());
   for (const scheduler::DayRow& row : PickedDay.rows) {
-    auto* item = new QTreeWidgetItem(dList[2], {QString::number(row.n), row.time, row.kindName,
-                                                row.time + "| " + FoldedMessage(row.field)});
-    item->setData(0, Qt::UserRole, 0);
+    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+    items.last()->setData(0, Qt::UserRole, 0);
   }
+  dList[2]->addTopLevelItems(items);
 }
 
 void frmMain::SelectNextDue() {
@@ -714,23 +738,35 @@ void frmMain::RefreshTimeline(int mode) {
   const QString dueTime = LastDueRow > 0 ? PickedDay.rows[LastDueRow - 1].time : QString("99:99");
   Label[14]->setText(dueTime);
   QTreeWidget* list = dList[2];
-  int count = 0;
-  QTreeWidgetItem* first = nullptr;
-  for (int i = 1; i <= PickedDay.rows.size(); ++i) {
-    const scheduler::DayRow& row = PickedDay.rows[i - 1];
-    const bool due = row.time.left(5) == dueTime;
-    QTreeWidgetItem* item = mode == 0 ? new QTreeWidgetItem(list, {QString::number(i), row.time, row.kindName,
-                                                                   row.time + "| " + FoldedMessage(row.field)})
-                                      : list->topLevelItem(i - 1);
-    if (!item) continue;
-    SetIcon(item, due ? 6 : (mode == 0 ? 0 : 7));
-    item->setSelected(due);
-    if (due) {
-      ++count;
-      if (!first) first = item;
+  const QList<scheduler::DayRow>& rows = PickedDay.rows;
+  const scheduler::RowRange due = scheduler::RowsOfTime(
+      rows, std::min<qsizetype>(rows.size(), mode == 0 ? rows.size() : list->topLevelItemCount()), dueTime,
+      [](const scheduler::DayRow& row) { return QStringView(row.time).left(5); });
+  auto isDue = [&due](int i) { return i >= due.first && i < due.second; };
+  if (mode == 0) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (int i = 1; i <= rows.size(); ++i) {
+      const scheduler::DayRow& row = rows[i - 1];
+      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+      SetIcon(items.last(), isDue(i) ? 6 : 0);
     }
+    list->addTopLevelItems(items);
+    QList<int> dueRows;
+    for (int i = due.first; i < due.second; ++i) dueRows.append(i - 1);
+    common::SetRowsSelected(list, dueRows, true);
+    DueRows.Rebuilt(due);
+  } else {
+    QList<int> selected, unselected;
+    DueRows.MoveTo(due, list->topLevelItemCount(), [&](int i) {
+      SetIcon(list->topLevelItem(i - 1), isDue(i) ? 6 : 7);
+      (isDue(i) ? selected : unselected).append(i - 1);
+    });
+    common::SetRowsSelected(list, unselected, false);
+    common::SetRowsSelected(list, selected, true);
   }
-  if (first) {
+  const int count = DueRows.Count();
+  if (QTreeWidgetItem* first = count > 0 ? list->topLevelItem(due.first - 1) : nullptr) {
     list->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
     list->scrollToItem(first);
   }
@@ -784,6 +820,7 @@ void frmMain::dList_Click(int index) {
   ShowRecordDetails(index);
   for (int i = 0; i < list->topLevelItemCount(); ++i) SetIcon(list->topLevelItem(i), 7);
   if (n >= 1 && n <= list->topLevelItemCount()) SetIcon(list->topLevelItem(n - 1), 1);
+  DueRows.Disturbed();
 }
 
 void frmMain::ShowRecordDetails(int index) {
@@ -804,11 +841,12 @@ void frmMain::ShowPickedDayDetails() {
   Text[1]->setPlainText(BoxMessage(record.field).replace("\r\n", "\n"));
   int count = 0;
   const QSignalBlocker block(list);
-  for (int i = 0; i < list->topLevelItemCount() && i < PickedDay.rows.size(); ++i) {
-    const bool same = PickedDay.rows[i].time == record.time;
-    list->topLevelItem(i)->setSelected(same);
+  common::SelectExactly(list, [&](int i) {
+    const bool same = i < PickedDay.rows.size() && PickedDay.rows[i].time == record.time;
     count += same;
-  }
+    return same;
+  });
+  DueRows.Disturbed();
   Label77->setText(scheduler::PaneCountLine(count));
 }
 

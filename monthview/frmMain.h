@@ -7,6 +7,7 @@
 
 #include "monthview/MonthRecords.h"
 #include "scheduler/DateRecords.h"
+#include "scheduler/DueRows.h"
 #include "settings/SettingsHost.h"
 
 class QAction;
@@ -34,6 +35,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
  public:
   explicit frmMain(QWidget* parent = nullptr);
+  // Shows the window, then the Kind-of-records window it owns.
+  void ShowWindows();
 
   // Public members other forms and the settings dialog call.
   void pPosition2();
@@ -119,6 +122,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   // Due tracking of the day mode.
   int LastDueRow = 0;
+  // The day list's rows that carry the due picture, so a move of the due time touches only its rows.
+  scheduler::DueRows DueRows;
   int DueFound = 0;
   int DuePending = 0;
   int ClockReference = 0;

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   monthview::frmMain window;
   platform::OnActivate(&window, [&window] { window.Form_Activate(); });
   platform::OnTerminateRequest([&window] { window.close(); });
-  window.show();
+  window.ShowWindows();
   // Asks for the focus, so the first activation (which applies the settings) also comes where no
   // window manager hands it out.
   window.activateWindow();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/units.h"
+#include "platform/windowframe.h"
 
 namespace msgwin {
 namespace {
@@ -23,7 +24,8 @@ void Paint(QWidget* widget, const QColor& background, const QColor& text) {
 }  // namespace
 
 MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
+    : QWidget(nullptr) {
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false, .topMost = true});
   setObjectName(kind == WindowKind::Scrolling ? "m" : "m2");
   Paint(this, c.windowColor, c.textColor);
   const int width = std::max(1, platform::TwipsToPixels(c.widthTwips));

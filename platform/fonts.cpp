@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 namespace platform {
 
@@ -22,6 +23,19 @@ QFont DesignFont() {
   QFont font("MS Sans Serif");
   font.setPointSizeF(8.25);
   return font;
+}
+
+QFont AsInstalled(const QFont& font) {
+  QFont installed = font;
+  installed.setFamilies({QFontInfo(font).family()});
+  return installed;
+}
+
+QFont KeepingName(const QFont& chosen, const QFont& initial) {
+  if (chosen.family().compare(QFontInfo(initial).family(), Qt::CaseInsensitive) != 0) return chosen;
+  QFont kept = chosen;
+  kept.setFamilies({initial.family()});
+  return kept;
 }
 
 void UseDesignFonts() {

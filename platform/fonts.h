@@ -13,6 +13,14 @@ inline constexpr const char* kMonoFamily = "Liberation Mono";
 // MS Sans Serif 8.25 pt: the font of every control whose own font is not named.
 QFont DesignFont();
 
+// The font with its family replaced by the installed family it renders in: a font chooser lists
+// installed families only, and would not find a mapped name such as "MS Sans Serif".
+QFont AsInstalled(const QFont& font);
+
+// What a chooser opened on AsInstalled(initial) returned: a choice of that same family keeps the
+// initial's own name, so a settings file keeps the name the user chose.
+QFont KeepingName(const QFont& chosen, const QFont& initial);
+
 // Maps the Windows families once for the process and makes the design font the application
 // font. Call right after the QApplication is built, before any window.
 void UseDesignFonts();

@@ -19,6 +19,15 @@ QByteArray ReadAll(const QString& file) {
   return f.readAll();
 }
 
+// The file as a write starts from: empty when it is missing, nothing when it is there but cannot be
+// read, since a file written from nothing would drop every other key.
+std::optional<QByteArray> ReadForWrite(const QString& file) {
+  QFile f(file);
+  if (f.open(QIODevice::ReadOnly)) return f.readAll();
+  if (QFileInfo(file).exists()) return std::nullopt;
+  return QByteArray();
+}
+
 // One line of the file, without its line end.
 QString LineText(const QByteArray& line) {
   QByteArray bare = line;
@@ -142,7 +151,9 @@ std::optional<QString> IniRead(const QString& file, const QString& section, cons
 
 bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
   FolderLock lock(QFileInfo(file).absolutePath());
-  QList<QByteArray> lines = SplitLines(ReadAll(file));
+  const auto bytes = ReadForWrite(file);
+  if (!bytes) return false;
+  QList<QByteArray> lines = SplitLines(*bytes);
   Place p = Find(lines, section, key);
   std::optional<QString> value = change(p.value);
   if (!value) return false;
@@ -151,6 +162,8 @@ bool IniUpdate(const QString& file, const QString& section, const QString& key, 
   return ReplaceFile(file, lines.join());
 }
 
+bool IniUnreadable(const QString& file) { return !ReadForWrite(file); }
+
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value) {
   return IniUpdate(file, section, key, [&](const std::optional<QString>&) { return value; });
 }
@@ -158,7 +171,9 @@ bool IniWrite(const QString& file, const QString& section, const QString& key, c
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues) {
   FolderLock lock(QFileInfo(file).absolutePath());
-  QList<QByteArray> lines = SplitLines(ReadAll(file));
+  const auto bytes = ReadForWrite(file);
+  if (!bytes) return false;
+  QList<QByteArray> lines = SplitLines(*bytes);
   for (const auto& [key, value] : keysAndValues) PutLine(lines, Find(lines, section, key), section, key, value);
   return ReplaceFile(file, lines.join());
 }

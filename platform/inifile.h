@@ -19,8 +19,12 @@ using IniChange = std::function<std::optional<QString>(const std::optional<QStri
 
 // Read-modify-write under an advisory lock; the file is replaced through a temporary file renamed
 // over it, so a crash or a concurrent writer never leaves a half file or drops another key.
-// Returns true when the value was stored, false when nothing changed or the file could not be written.
+// Returns true when the value was stored, false when nothing changed or the file could not be written;
+// a file that is there but cannot be read is left as it is.
 bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change);
+
+// The file is there but cannot be read (every key then reads as missing).
+bool IniUnreadable(const QString& file);
 
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
 

@@ -8,6 +8,10 @@ MsgBoxAnswerer& Answerer() {
   static MsgBoxAnswerer answerer;
   return answerer;
 }
+// On X11 an empty title is filled with the program's name on its way to the window manager; a
+// single blank is shown as the empty title it stands for.
+QString ShownTitle(const QString& title) { return title.isEmpty() ? QStringLiteral(" ") : title; }
+
 QString& ProgramTitle() {
   static QString title;
   return title;
@@ -38,7 +42,7 @@ QMessageBox::StandardButton MsgBox(const QString& text, const std::optional<QStr
   MsgBoxCall call{text, title.value_or(ProgramTitle()), buttons, icon};
   if (Answerer()) return Answerer()(call);
   if (auto answer = AnswerFromEnvironment(call)) return *answer;
-  QMessageBox box(icon, call.title, text, buttons);
+  QMessageBox box(icon, ShownTitle(call.title), text, buttons);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -62,27 +62,25 @@ int WeeklyKind(int weekday) { return weekday == 1 ? records::Sunday : weekday - 
 
 class DateLoad {
  public:
-  DateLoad(const QDate& date, const DateRules& rules, Source source, DateUse use)
-      : date_(date), rules_(rules), source_(source), use_(use), key_(DateKey(date)) {
+  DateLoad(const RuleDay& day, const DateRules& rules, Source source, DateUse use)
+      : weekday_(day.weekday), rules_(rules), source_(source), use_(use), key_(day.key) {
     const bool vacationOn = rules.vacationFlags.value(0) == "1";
-    const bool inVacation = vacationOn && InVacationPeriod(QString::number(date.month()).rightJustified(2, '0'),
-                                                           QString::number(date.day()), rules);
+    const bool inVacation = vacationOn && InVacationPeriod(key_.mid(4, 2), key_.mid(6, 2), rules);
     for (int group = 1; group <= 5; ++group)
       suppressed_[group] = inVacation && rules.vacationFlags.value(group) == "1";
   }
 
   DayRecords Run(const QString& folder) {
-    const int weekday = WeekdayNumber(date_);
     const auto& weekend = rules_.weekendDays;
-    const bool weekendDay = std::find(weekend.begin(), weekend.end(), weekday) != weekend.end();
+    const bool weekendDay = std::find(weekend.begin(), weekend.end(), weekday_) != weekend.end();
     const bool picked = use_ == DateUse::Picked;
     if (!weekendDay && !suppressed_[1] && !(picked && rules_.hidee == 1)) Read(folder, records::Everyday);
-    if (!suppressed_[2] && !(picked && rules_.hidew == 1)) Read(folder, WeeklyKind(weekday));
+    if (!suppressed_[2] && !(picked && rules_.hidew == 1)) Read(folder, WeeklyKind(weekday_));
     Read(folder, records::SpecialDay);
     if (!suppressed_[3]) Read(folder, records::EachYear);
     if (!suppressed_[4]) Read(folder, records::EachMonth);
     if (!suppressed_[5]) {
-      daysInMonth_ = DaysInMonth(date_.month(), date_.year()).toInt();
+      daysInMonth_ = DaysInMonth(key_.mid(4, 2).toInt(), key_.left(4).toInt()).toInt();
       Read(folder, records::LDOfMonth);
     }
     return Finish();
@@ -125,7 +123,7 @@ class DateLoad {
     return result;
   }
 
-  QDate date_;
+  int weekday_;
   const DateRules& rules_;
   Source source_;
   DateUse use_;
@@ -162,7 +160,13 @@ QString KindNameOf(int kind, int ldOffset) {
 
 DayRecords RecordsOfDate(const QString& folder, const QDate& date, const DateRules& rules, Source source,
                          DateUse use) {
-  return DateLoad(date, rules, source, use).Run(folder);
+  return RecordsOfDate(folder, RuleDay{DateKey(date), WeekdayNumber(date)}, rules, source, use);
+}
+
+DayRecords RecordsOfDate(const QString& folder, const RuleDay& day, const DateRules& rules, Source source,
+                         DateUse use) {
+  if (day.key.size() != 8 || !AllDigits(day.key)) return {};
+  return DateLoad(day, rules, source, use).Run(folder);
 }
 
 }  // namespace scheduler

@@ -52,8 +52,18 @@ int WeekdayNumber(const QDate& date);
 // The eight digits yyyymmdd.
 QString DateKey(const QDate& date);
 
+// A day as the rule compares it: its digits and its weekday. A day named by text, as Calmoro's day
+// mode names it, need not be a calendar date: a yearly 29 February has its day in a common year.
+struct RuleDay {
+  QString key;      // yyyymmdd
+  int weekday = 0;  // 1 (Sunday) .. 7
+};
+
 // The records of the date from the list files in the folder.
 DayRecords RecordsOfDate(const QString& folder, const QDate& date, const DateRules& rules, Source source,
+                         DateUse use);
+// The same for a day named by its digits; a key that is not eight digits has no records.
+DayRecords RecordsOfDate(const QString& folder, const RuleDay& day, const DateRules& rules, Source source,
                          DateUse use);
 
 // The kind name of a row: "LD of month" for offset 0, else "LD of month -" and the offset.

@@ -29,7 +29,7 @@ void frmMain::List_Click(int index) {
 }
 
 void frmMain::ShowDetailsFrom(int source) {
-  const QTreeWidget* from = List[source];
+  const QTreeWidget* from = HostList(source);
   QTreeWidget* day = List[2];
   // Without a selected row, or one its source lacks, the pane stays as far as it was filled.
   const int r = dayview::RenumberAndPick(day, from);

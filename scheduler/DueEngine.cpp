@@ -17,11 +17,6 @@
 
 namespace scheduler {
 
-namespace {
-QStringView TimeOf(const TimelineRow& row) { return row.time; }
-QStringView TimeOf(const QString& time) { return time; }
-}  // namespace
-
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedText(row.field.mid(5)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
@@ -123,7 +118,7 @@ void DueEngine::StartNewDay() {
   timeline_.clear();
   SetTimelineSelected(0);
   sentRows_.clear();
-  marked_ = true;
+  dueRows_.Cleared();
   if (label2_.isEmpty()) return;
   display_.status.clear();
   ShowMessageBox(false);
@@ -158,25 +153,16 @@ void DueEngine::SetIcon(int row, RowIcon icon) {
   changes_.rows.append(row);
 }
 
-std::pair<int, int> DueEngine::RowsAt(const QString& time) const {
-  const auto [from, to] = std::equal_range(timeline_.begin(), timeline_.end(), time,
-                                           [](const auto& a, const auto& b) { return TimeOf(a) < TimeOf(b); });
-  return {static_cast<int>(from - timeline_.begin()) + 1, static_cast<int>(to - timeline_.begin()) + 1};
+RowRange DueEngine::RowsAt(const QString& time) const {
+  return RowsOfTime(timeline_, timeline_.size(), time, [](const TimelineRow& row) { return QStringView(row.time); });
 }
 
 void DueEngine::MarkDueRows() {
-  const std::pair<int, int> due = RowsAt(dueTime_);
+  const RowRange due = RowsAt(dueTime_);
   auto mark = [&](int row) { SetIcon(row, row >= due.first && row < due.second ? RowIcon::Due : RowIcon::Other); };
-  if (!marked_) {
-    for (int row = 1; row <= timeline_.size(); ++row) mark(row);
-  } else {
-    for (int row : std::as_const(sentRows_)) mark(row);
-    for (int row = dueRows_.first; row < dueRows_.second; ++row) mark(row);
-    for (int row = due.first; row < due.second; ++row) mark(row);
-  }
+  for (int row : std::as_const(sentRows_)) mark(row);
   sentRows_.clear();
-  marked_ = true;
-  dueRows_ = due;
+  dueRows_.MoveTo(due, static_cast<int>(timeline_.size()), mark);
 }
 
 void DueEngine::SelectNextDue() {
@@ -208,14 +194,13 @@ void DueEngine::RefreshTimeline(int mode) {
                         due ? RowIcon::Due : RowIcon::None});
     }
     changes_.lists = true;
-    dueRows_ = RowsAt(dueTime_);
-    counted = dueRows_.second - dueRows_.first;
-    marked_ = false;
+    dueRows_.Rebuilt(RowsAt(dueTime_));
+    counted = dueRows_.Count();
     sentRows_.clear();
     SetTimelineSelected(todaySelected_);
   } else if (bufferEmpty) {
     MarkDueRows();
-    counted = dueRows_.second - dueRows_.first;
+    counted = dueRows_.Count();
     SetTimelineSelected(todaySelected_);
   }
   if (found_ && todaySelected_) {
@@ -278,10 +263,41 @@ void DueEngine::Send(const QStringList& line, bool big) {
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
 
+// A buffered record steps to the next one at once, and a next one of the same minute fires from that
+// step: the records of a minute fire one inside the other. Taken as a loop instead, a minute of many
+// thousand records cannot exhaust the stack; what each firing does after its step runs once the
+// last one has stepped, the innermost first, as the nesting would have it.
 void DueEngine::FireDueRecord() {
+  if (firing_) {
+    fireAgain_ = true;
+    return;
+  }
+  firing_ = true;
+  std::vector<AfterStep> after;
+  do {
+    fireAgain_ = false;
+    if (const auto last = FireOne()) after.push_back(*last);
+  } while (fireAgain_);
+  firing_ = false;
+  for (auto it = after.rbegin(); it != after.rend(); ++it) FinishBuffered(*it);
+}
+
+void DueEngine::FinishBuffered(AfterStep step) {
+  if (step == AfterStep::Banner) {
+    display_.status = kBufferBanner;
+  } else if (ports_.drain && !ports_.drain->IsActive()) {
+    ports_.drain->SetInterval(kDrainFirstMs);
+    display_.status = kBufferBanner;
+    ShowMessageBox(false);
+    display_.countVisible = false;
+    ports_.drain->Start();
+  }
+}
+
+std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   armed_ = false;
   lastHandled_ = clockMinute_;
-  if (!todaySelected_) return;
+  if (!todaySelected_) return std::nullopt;
   const QString text = display_.messageBox;
   static FontMeasurer fallbackMeasurer;
   TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
@@ -294,26 +310,19 @@ void DueEngine::FireDueRecord() {
       buffer_.append({line, size.big, row});
       dayChanged_ = false;
       poNext();
-      display_.status = kBufferBanner;
-    } else {
-      if (Running()) Send(line, size.big);
-      if (ports_.spacing) {
-        ports_.spacing->SetInterval(interval_);
-        ports_.spacing->Start();
-      }
+      return AfterStep::Banner;
     }
-    return;
+    if (Running()) Send(line, size.big);
+    if (ports_.spacing) {
+      ports_.spacing->SetInterval(interval_);
+      ports_.spacing->Start();
+    }
+    return std::nullopt;
   }
   buffer_.append({line, size.big, row});
   dayChanged_ = false;
   poNext();
-  if (ports_.drain && !ports_.drain->IsActive()) {
-    ports_.drain->SetInterval(kDrainFirstMs);
-    display_.status = kBufferBanner;
-    ShowMessageBox(false);
-    display_.countVisible = false;
-    ports_.drain->Start();
-  }
+  return AfterStep::StartDrain;
 }
 
 void DueEngine::SpacingTick() {

@@ -8,10 +8,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <utility>
 
 #include "platform/speech.h"
 #include "scheduler/DateRecords.h"
+#include "scheduler/DueRows.h"
 #include "scheduler/Message.h"
 #include "scheduler/Speech.h"
 
@@ -171,14 +174,18 @@ class DueEngine {
   };
 
   bool Running() const { return actState_ == "0"; }
+  // What a record that went into the buffer does once the records of its minute have stepped on.
+  enum class AfterStep { Banner, StartDrain };
+  // One firing up to its step to the next record; what remains to do after the steps, if anything.
+  std::optional<AfterStep> FireOne();
+  void FinishBuffered(AfterStep step);
   void SetTodaySelected(int row);
   void SetTimelineSelected(int row);
   void SetIcon(int row, RowIcon icon);
-  // The timeline rows 1..n whose action time is `time`, as [first, last); empty when none. The rows
-  // are sorted by time, so these rows stand together.
-  std::pair<int, int> RowsAt(const QString& time) const;
-  // The refresh's marks: the rows of the due time image 6, the others image 7. Only the rows whose
-  // mark may have changed are touched, except on the first refresh after a rebuild.
+  // The timeline rows of that action time.
+  RowRange RowsAt(const QString& time) const;
+  // The refresh's marks: the rows of the due time image 6, the others image 7 (rows marked as sent
+  // from the buffer included).
   void MarkDueRows();
   void Send(const QStringList& line, bool big);
   void ShowMessageBox(bool shown);
@@ -195,9 +202,8 @@ class DueEngine {
   int timelineSelected_ = 0;
   EngineDisplay display_;
   EngineChanges changes_;
-  std::pair<int, int> dueRows_{1, 1};  // the rows that carry image 6
-  bool marked_ = true;                 // every row carries image 6 or 7 (not so after a rebuild)
-  QList<int> sentRows_;                // rows given image 2 since the last refresh
+  DueRows dueRows_;       // the rows that carry image 6
+  QList<int> sentRows_;   // rows given image 2 since the last refresh
 
   QString l0_;
   int clockMinute_ = 0;
@@ -222,6 +228,8 @@ class DueEngine {
   // the short wait before speaking must not replace.
   QStringList spokenLine_;
   std::unique_ptr<platform::Voice> voice_;
+  bool firing_ = false;     // a firing is stepping to the next record
+  bool fireAgain_ = false;  // that step found another record of the minute due
 };
 
 // The timeline's message column: message time, "| ", the message with line breaks and runs of

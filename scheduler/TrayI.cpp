@@ -126,9 +126,7 @@ void TrayI::PauseActions(int code) {
   }
   SetFrames(true, Qt::magenta);
   WriteIni("ssact", "0");
-  main_.Label[15]->setText("The actions are stoped at " + main_.L0->text() + " for " + ending);
-  main_.Label[15]->adjustSize();
-  main_.Label[15]->show();
+  main_.ShowBanner("The actions are stoped at " + main_.L0->text() + " for " + ending);
 }
 
 void TrayI::ClearPauseChecks() {

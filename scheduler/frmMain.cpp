@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/RowPictures.h"
@@ -36,6 +37,7 @@
 
 namespace {
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 
 constexpr int kWindowWidth = scheduler::kViewWidth;
@@ -43,6 +45,8 @@ constexpr int kDesignHeight = 7245;
 constexpr int kListTop = scheduler::kViewListTop;
 constexpr int kListHeight = 3255;
 constexpr int kButtonTop = 6240;
+constexpr int kBannerRight = 9270;  // the run-state banner ends here, just left of the run frame
+constexpr int kBannerTop = 360;
 
 using dayview::Font;
 using dayview::Place;
@@ -56,11 +60,11 @@ namespace tavrino {
 
 frmMain::frmMain() : QWidget(nullptr) {
   setWindowTitle("   ACTIONS");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setAttribute(Qt::WA_QuitOnClose, false);
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kDesignHeight));
   Place(this, -29955, 660);
-  SetColors(this, QColor(0, 64, 0), Qt::white);
+  dayview::SetSurfaceColors(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildTimers();
   BuildMenus();
@@ -102,13 +106,12 @@ void frmMain::BuildControls() {
   for (int i = 0; i < 16; ++i) Label[i] = new QLabel(this);
   Label[0]->setText("The time now  is ->");
   Label[0]->setAlignment(Qt::AlignCenter);
-  SetColors(Label[0], QColor(0, 64, 0), Qt::white);
   Place(Label[0], 1320, 240, 1575, 255);
 
   L0 = new QLabel(this);
   L0->setFont(Font(27.75, true, "Times New Roman"));
-  L0->setForegroundRole(QPalette::HighlightedText);
   Place(L0, 3000, 0);
+  dayview::ColourClock(L0, Label[0]);
 
   const struct { int index, left, top; } hiddenKeys[] = {{2, 5040, 480}, {3, 6000, 480}, {8, 6120, 0}, {9, 7080, 0}};
   for (auto k : hiddenKeys) {
@@ -133,7 +136,7 @@ void frmMain::BuildControls() {
   Label[15]->setFont(Font(9.75, true));
   SetColors(Label[15], QColor(255, 224, 192), QColor(192, 0, 0));
   Label[15]->setAlignment(Qt::AlignRight);
-  Place(Label[15], 9270, 360);
+  Place(Label[15], kBannerRight, kBannerTop);
   Label[15]->hide();
   Label[10]->setText("X");
   Place(Label[10], 11160, 360);
@@ -179,6 +182,7 @@ void frmMain::BuildControls() {
   Label[6]->setFont(Font(12, true));
   Place(Label[6], 0, 0, 9855, 375);
   dayview::PlaceBackButton(btn[2], Frame1);
+  dayview::DrawPaneEdges(Frame1);
   Label[14]->setParent(Frame1);
   Place(Label[14], 240, 360, 735, 225);
   Text[1]->setParent(Frame1);
@@ -270,7 +274,11 @@ void frmMain::AddListColumns() {
     List[i]->setHeaderLabels(headers);
     List[i]->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     List[i]->header()->setStretchLastSection(false);
-    for (int c = 0; c < 4; ++c) List[i]->setColumnWidth(c, TwipsToPixels(columns[c].width));
+    for (int c = 0; c < 4; ++c) {
+      List[i]->setColumnWidth(c, TwipsToPixels(columns[c].width));
+      List[i]->headerItem()->setIcon(c, scheduler::ColumnPicture(c));
+    }
+    dayview::SizeNumberColumn(List[i]);
   }
 }
 
@@ -337,7 +345,7 @@ void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); 
 void frmMain::pPosition() {
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
                                          PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
   pPosition2();
 }
 
@@ -352,10 +360,17 @@ void frmMain::pStopActB() {
     f->setStyleSheet("border: 2px solid red;");
     f->show();
   }
-  Label[15]->setText("The actions are stoped permannently!");
-  Label[15]->adjustSize();
-  Label[15]->show();
+  ShowBanner("The actions are stoped permannently!");
   Timer7.stop();
+}
+
+void frmMain::ShowBanner(const QString& text) {
+  QLabel* banner = Label[15];
+  banner->setText(text);
+  banner->adjustSize();
+  // Right-aligned: the banner grows to the left from its place, so it stays clear of the run frame.
+  banner->move(TwipsToPixels(kBannerRight) - banner->width(), TwipsToPixels(kBannerTop));
+  banner->show();
 }
 
 void frmMain::poNext() {
@@ -415,7 +430,10 @@ void frmMain::ShowEngine() {
 void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   const scheduler::DueEngine& e = *engine_;
   if (changes.lists) {
-    SetRows(List[0], e.TodayList());
+    // The today list is never shown: it is filled when the day browser reads it, and meanwhile the
+    // engine's rows are the only copy of a long day.
+    List[0]->clear();
+    todayListFilled_ = false;
     QList<QTreeWidgetItem*> items;
     items.reserve(e.Timeline().size());
     for (const auto& r : e.Timeline()) {
@@ -429,8 +447,17 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
       if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
     if (!changes.selection) return;
   }
-  SelectOnly(List[0], e.TodaySelected(), false);
+  if (todayListFilled_) SelectOnly(List[0], e.TodaySelected(), false);
   SelectOnly(List[1], e.TimelineSelected(), true);
+}
+
+QTreeWidget* frmMain::HostList(int index) {
+  if (index == 0 && !todayListFilled_) {
+    SetRows(List[0], engine_->TodayList());
+    SelectOnly(List[0], engine_->TodaySelected(), false);
+    todayListFilled_ = true;
+  }
+  return List[index];
 }
 
 void frmMain::SelectOnly(QTreeWidget* list, int row, bool scroll) {

@@ -69,6 +69,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void pPosition2();
   void pCopy();
   void pStopActB();
+  // The run-state banner with this text, whole, inside the window and left of the run buttons.
+  void ShowBanner(const QString& text);
   void poNext();
   void poLoad22() override;
   void StartNewDay();
@@ -110,7 +112,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
 
   // CalendarHost
   QLabel* HostLabel(int index) override { return Label[index]; }
-  QTreeWidget* HostList(int index) override { return List[index]; }
+  // The today list List(0) is filled from the engine when first read after a load.
+  QTreeWidget* HostList(int index) override;
   QTextEdit* HostText(int index) override { return Text[index]; }
   void SetPickedDayMode(int mode) override;
   int PickedDayModeNow() const override;
@@ -144,6 +147,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;
   QString shownMessage_;
+  bool todayListFilled_ = true;
   bool firstActivate_ = false;
   // The calendar caption's typing: its text and how many characters of it have been typed.
   QString marquee_;

@@ -16,6 +16,7 @@
 #include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "platform/windowregion.h"
+#include "platform/windowframe.h"
 #include "scheduler/LauncherPictures.h"
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
@@ -51,9 +52,10 @@ const LauncherAction& ActionOf(int index) {
 }  // namespace
 
 frmTestOnly::frmTestOnly(tavrino::frmMain& main)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr),
       main_(main),
       picture_(launcher::BarPicture()) {
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false, .topMost = true});
   setAttribute(Qt::WA_QuitOnClose, false);
   setCursor(Qt::SizeAllCursor);
   QPalette back = palette();
@@ -141,7 +143,7 @@ void frmTestOnly::Image1_Click() {
     Timer1.start();
     return;
   }
-  const bool records = main_.List[0]->topLevelItemCount() > 0;
+  const bool records = !main_.Engine().TodayList().isEmpty();
   btnd[4]->setEnabled(records);
   btnd[4]->setToolTip(records ? "Slide Show" : QString());
   SetWidthTwips(kExpandedWidth);
@@ -162,8 +164,10 @@ void frmTestOnly::btnd_Click(int index) {
     main_.HideBoth();
   } else {
     HideOnClose = -1;
-    main_.show();
+    // Placed while hidden: a window moved right after its show is placed before the window manager
+    // has framed it, so its client area, not its frame, would land on the place.
     main_.pPosition();
+    main_.show();
     main_.Calendar->show();
   }
   if (index != 4) main_.Timer6.start();

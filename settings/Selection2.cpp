@@ -27,11 +27,13 @@
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/speech.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "settings/SpeechTest.h"
@@ -41,8 +43,8 @@ namespace settings {
 
 QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-  return ok ? chosen : initial;
+  const QFont chosen = QFontDialog::getFont(&ok, platform::AsInstalled(initial), parent);
+  return ok ? platform::KeepingName(chosen, initial) : initial;
 }
 
 QColor Choosers::ChooseColor(const QColor& initial, QWidget* parent) {
@@ -56,6 +58,7 @@ constexpr int kWidthTwips = 11085;
 constexpr int kHeightTwips = 7000;
 constexpr int kFrameTopTwips = 600;
 constexpr int kBarHeightTwips = 700;
+constexpr int kArrowRoomTwips = 900;  // between the vacation's start and end boxes
 const char* const kTestText = "    Text of Message Here...";
 // The TS box of each speech-text copy: textbh .. textami, onemins, textbm, then the slide show's.
 constexpr int kSpeechBoxes[12] = {0, 1, 2, 3, 6, 4, 7, 8, 9, 10, 13, 11};
@@ -79,7 +82,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   ScreenWidth = platform::ScreenWidthTwips();
   ownVacationFlags_ = QString("0,0,0,0,0,0").split(',');
   setWindowTitle("Settings");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.controlBox = false, .dialog = true});
   setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
   BuildControls();
   // Form load.
@@ -90,7 +93,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    platform::PlaceFrame(this, screen->availableGeometry().center() - rect().center());
   if (Standalone()) {
     common::BindHelpKey(this);
     common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing
@@ -263,16 +266,22 @@ void Selection2::BuildControls() {
   {
     QWidget* f = FrameList1[6];
     auto* g = new QGridLayout(f);
-    const QString columns =
-        "Text befor hour:    ____Text after hour:          Text before minutes: ___Text after minutes: Text before "
-        "messages:";
+    // Each column caption stands over its own box: hour text, after hour, before minutes, after
+    // minutes, before the message.
+    const QStringList columns{"Text befor hour:", "Text after hour:", "Text before minutes:", "Text after minutes:",
+                              "Text before messages:"};
+    const int boxColumns[5] = {0, 2, 3, 5, 6};
     auto group = [&](int row, int first, int label0, int label1, int hourLabel, int minuteLabel, int testBtn,
                      int sampleIndex, int oneMinute, int speakCheck, const QString& heading, const QString& speakText) {
       Label[label0] = Caption(heading, f);
       g->addWidget(Label[label0], row, 0, 1, 3);
       g->addWidget(check(speakCheck, speakText, f), row, 3, 1, 3);
-      Label[label1] = Caption(columns, f);
-      g->addWidget(Label[label1], row + 1, 0, 1, 7);
+      const int group = row == 0 ? 0 : 1;
+      for (int c = 0; c < 5; ++c) {
+        SpeechColumns[group][c] = Caption(columns[c], f);
+        g->addWidget(SpeechColumns[group][c], row + 1, boxColumns[c], Qt::AlignBottom);
+      }
+      Label[label1] = SpeechColumns[group][0];
       for (int i = 0; i < 5; ++i) {
         TS[first + i] = new QLineEdit(f);
         TS[first + i]->setObjectName(QString("TS%1").arg(first + i));
@@ -304,9 +313,9 @@ void Selection2::BuildControls() {
     QWidget* f = FrameList1[7];
     auto* g = new QGridLayout(f);
     Check1[0] = new QCheckBox("Enable vacation settings", f);
-    g->addWidget(Check1[0], 0, 0, 1, 4);
+    g->addWidget(Check1[0], 0, 0, 1, 5);
     Label1 = Caption("Vacation:    Period without checked records", f);
-    g->addWidget(Label1, 1, 0, 1, 4);
+    g->addWidget(Label1, 1, 0, 1, 5);
     for (int b = 0; b < 2; ++b) {
       CboD[b] = new QComboBox(f);
       CboM[b] = new QComboBox(f);
@@ -314,8 +323,8 @@ void Selection2::BuildControls() {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
       }
-      g->addWidget(CboD[b], 2, b * 2);
-      g->addWidget(CboM[b], 2, b * 2 + 1);
+      g->addWidget(CboD[b], 2, b * 3);
+      g->addWidget(CboM[b], 2, b * 3 + 1);
       // A month name typed in any letter case is taken when the user leaves the box, as if picked from
       // the list (the box matches it through its completer), rather than silently lost at "Save".
       CboM[b]->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -325,13 +334,23 @@ void Selection2::BuildControls() {
                             "records: 'Last Day of each Month'"};
     for (int k = 1; k <= 5; ++k) {
       Check1[k] = new QCheckBox(groups[k - 1], f);
-      g->addWidget(Check1[k], 2 + k, 0, 1, 4);
+      g->addWidget(Check1[k], 2 + k, 0, 1, 5);
     }
+    g->setColumnMinimumWidth(2, Px(kArrowRoomTwips));
+    Line1 = new common::DrawnLines(f, Qt::black, [this] { return VacationArrow(); });
     for (int k = 0; k <= 5; ++k) {
       Check1[k]->setObjectName(QString("Check1_%1").arg(k));
       connect(Check1[k], &QCheckBox::toggled, this, [this, k] { Check1_Click(k); });
     }
   }
+}
+
+QList<QLine> Selection2::VacationArrow() const {
+  // From the start month box to the end day box, across the room between them, at their middle.
+  const QRect start = CboM[0]->geometry(), end = CboD[1]->geometry();
+  const int y = start.center().y();
+  const QPoint from(start.right() + 4, y), tip(end.left() - 4, y);
+  return QList<QLine>{QLine(from, tip)} + common::ArrowHead(from, tip);
 }
 
 void Selection2::FillPickLists() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "common/DrawnLines.h"
 #include "scheduler/Speech.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsKeys.h"
@@ -73,7 +74,11 @@ class Selection2 : public QWidget {
   std::array<QLineEdit*, 14> TS{};             // TS(5) and TS(12) are the sample messages below
   std::array<QPlainTextEdit*, 2> TSSample{};   // TS(5), TS(12)
   std::array<QLabel*, 45> Label{};
+  // The column captions over the five speech-text boxes of each group; Label(39) and Label(40) are
+  // the first of them.
+  std::array<std::array<QLabel*, 5>, 2> SpeechColumns{};
   QLabel* Label1;
+  common::DrawnLines* Line1;  // the arrow from the vacation's start to its end
   std::array<QRadioButton*, 3> sshappear{};
 
   bool SettingsLoaded = false;
@@ -101,6 +106,7 @@ class Selection2 : public QWidget {
   void FillPickLists();
   void TabStrip1_Click(int index);
   void Check1_Click(int k);
+  QList<QLine> VacationArrow() const;
   void SetVacationControls(bool on);
   void CboM_Click(int i);
   void cbo0_Click();

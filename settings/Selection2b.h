@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/DrawnLines.h"
 #include "settings/SettingsHost.h"
 
 class QComboBox;
@@ -22,12 +23,20 @@ class Selection2b : public QWidget {
   std::array<QComboBox*, 4> cbo{};
   std::array<QPushButton*, 2> btn{};
   std::array<QLabel*, 6> Label{};
+  QLabel* Image1;             // a picture of the Editor's four quick-offset buttons
+  common::DrawnLines* Line1;  // a line from each pictured button to its list
+
+  // Button k of the picture, in the dialog's pixels.
+  QRect PictureButton(int k) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QList<QLine> ButtonLines() const;
+  static QPixmap ButtonsPicture();
+
   SettingsHost* host_;
 };
 

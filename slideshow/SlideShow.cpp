@@ -1,6 +1,8 @@
 // The slide show: which records are today's slides, how one follows another, what each writes and says.
 #include "slideshow/SlideShow.h"
 
+#include <algorithm>
+
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
 #include "msgwin/MessageLineReader.h"
@@ -72,37 +74,64 @@ void SlideShow::LoadTodayRecords() {
     if (settings_.vsshappear == "0") ports_.endProgram();
     return;
   }
-  selected_ = 0;
+  changes_.lists = true;
+  SetSelected(0);
   todayTimes_.clear();
   for (const scheduler::DayRow& row : today_) todayTimes_ << row.time;
   SelectNextSlide();
   RefreshSlides(0);
 }
 
+void SlideShow::SetSelected(int row) {
+  if (row == selected_) return;
+  selected_ = row;
+  changes_.selection = true;
+}
+
+void SlideShow::SetTimelineSelected(int row) {
+  if (row == timelineSelected_) return;
+  timelineSelected_ = row;
+  changes_.selection = true;
+}
+
+void SlideShow::MarkCurrentRows(scheduler::RowRange current) {
+  auto mark = [&](int row) {
+    RowIcon& icon = timeline_[row - 1].icon;
+    const RowIcon now = row >= current.first && row < current.second ? RowIcon::Due : RowIcon::Other;
+    if (icon == now) return;
+    icon = now;
+    changes_.rows.append(row);
+  };
+  currentRows_.MoveTo(current, static_cast<int>(timeline_.size()), mark);
+}
+
 void SlideShow::SelectNextSlide() {
   slideChosen_ = false;
   if (shownRow_ >= RowCount()) return;
-  selected_ = shownRow_ + 1;
+  SetSelected(shownRow_ + 1);
   shownRow_ = selected_;
   slideChosen_ = true;
 }
 
 void SlideShow::RefreshSlides(int mode) {
   currentTime_ = selected_ ? today_[selected_ - 1].time.left(5) : "99:99";
-  int j = 0;
-  if (mode == 0) timeline_.clear();
-  for (int i = 0; i < RowCount(); ++i) {
-    const bool current = todayTimes_[i] == currentTime_;
-    j += current;
-    if (mode == 0) {
+  const scheduler::RowRange current =
+      scheduler::RowsOfTime(todayTimes_, todayTimes_.size(), currentTime_, [](const QString& t) { return QStringView(t); });
+  const int j = current.second - current.first;
+  if (mode == 0) {
+    timeline_.clear();
+    timeline_.reserve(today_.size());
+    for (int i = 0; i < RowCount(); ++i) {
       const scheduler::DayRow& row = today_[i];
-      timeline_.append({row.n, row.time, row.kindName, dayview::FoldedRow(row),
-                        current ? RowIcon::Due : RowIcon::None});
-    } else if (i < timeline_.size()) {
-      timeline_[i].icon = current ? RowIcon::Due : RowIcon::Other;
+      const bool now = i + 1 >= current.first && i + 1 < current.second;
+      timeline_.append({row.n, row.time, row.kindName, dayview::FoldedRow(row), now ? RowIcon::Due : RowIcon::None});
     }
+    changes_.lists = true;
+    currentRows_.Rebuilt(current);
+  } else {
+    MarkCurrentRows(current);
   }
-  if (selected_) timelineSelected_ = selected_;
+  if (selected_) SetTimelineSelected(selected_);
   if (slideChosen_) {
     const scheduler::DayRow& row = today_[selected_ - 1];
     display_.messageBox = dayview::BoxMessage(row.field);
@@ -114,7 +143,7 @@ void SlideShow::RefreshSlides(int mode) {
     if (!todayTimes_.isEmpty()) currentTime_ = todayTimes_.last();
     display_.messageBoxVisible = display_.messageTimeVisible = false;
     display_.status = kShowOver;
-    timelineSelected_ = 0;
+    SetTimelineSelected(0);
   }
   display_.countLine = scheduler::PaneCountLine(j);
   if (slideChosen_ && slideCount_ < RowCount()) {
@@ -151,7 +180,7 @@ void SlideShow::ShowSlide() {
 
 void SlideShow::poNext() {
   if (today_.isEmpty() || shownRow_ == RowCount()) {
-    selected_ = 0;
+    SetSelected(0);
     slideChosen_ = false;
   } else {
     SelectNextSlide();
@@ -185,7 +214,7 @@ void SlideShow::SpeakSlide(const QStringList& line) {
 
 void SlideShow::SlideShowAgain() {
   lastSpoken_.clear();
-  selected_ = today_.isEmpty() ? 0 : 1;
+  SetSelected(today_.isEmpty() ? 0 : 1);
   slideCount_ = 0;
   shownRow_ = 0;
   poNext();

@@ -83,10 +83,16 @@ class SlideShow {
   const QStringList& SlideLine() const { return slideLine_; }
   const QStringList& LastSpoken() const { return lastSpoken_; }
   int SlideInterval() const { return interval_; }
+  // What changed since the last call; the window refills its lists only when they were replaced.
+  scheduler::EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 
  private:
   QString Folder() const;
   int RowCount() const { return static_cast<int>(today_.size()); }
+  void SetSelected(int row);
+  void SetTimelineSelected(int row);
+  // Image 6 for the rows of the current slide's time, 7 for the others.
+  void MarkCurrentRows(scheduler::RowRange current);
 
   SlidePorts ports_;
   SlideSettings settings_;
@@ -104,6 +110,8 @@ class SlideShow {
   bool timelineEnabled_ = true;
   bool againVisible_ = false;
   scheduler::EngineDisplay display_;
+  scheduler::EngineChanges changes_;
+  scheduler::DueRows currentRows_;  // the rows that carry image 6
   QString weekday_, dateKey_;
   bool loaded_ = false;
   int interval_ = kFirstSlideInterval;

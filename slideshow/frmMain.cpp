@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <map>
 
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
@@ -18,10 +19,12 @@
 #include "dayview/TodayTimeline.h"
 #include "platform/activate.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "scheduler/MessagePane.h"
 
 namespace {
 using platform::PixelsToTwips;
+using platform::PlaceFrame;
 using platform::TwipsToPixels;
 using dayview::Font;
 using dayview::Place;
@@ -38,20 +41,12 @@ constexpr int kListHeight = 3255;
 const QString kCaption = "   SLIDE SHOW";
 const QColor kLightGrey(192, 192, 192);
 
-// Unlike the day view's colours, the button roles stay: the window's buttons keep their own look.
-void Colour(QWidget* w, const QColor& back, const QColor& fore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, back);
-  p.setColor(QPalette::Base, back);
-  p.setColor(QPalette::WindowText, fore);
-  p.setColor(QPalette::Text, fore);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
+// The window's buttons keep their own look.
+constexpr auto& Colour = dayview::SetSurfaceColors;
 
 // Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
 // others (an empty picture, so the rows stay aligned).
-QIcon Picture(RowIcon icon) {
+QIcon DrawPicture(RowIcon icon) {
   if (icon == RowIcon::None) return {};
   return common::DrawnPicture(12, [icon](QPainter& p) {
     if (icon == RowIcon::Clicked) {
@@ -64,6 +59,15 @@ QIcon Picture(RowIcon icon) {
   });
 }
 
+// Drawn once: every row of a long day shares its picture instead of holding its own.
+QIcon Picture(RowIcon icon) {
+  static const std::map<RowIcon, QIcon> drawn{{RowIcon::Clicked, DrawPicture(RowIcon::Clicked)},
+                                              {RowIcon::Due, DrawPicture(RowIcon::Due)},
+                                              {RowIcon::Other, DrawPicture(RowIcon::Other)}};
+  const auto found = drawn.find(icon);
+  return found == drawn.end() ? QIcon() : found->second;
+}
+
 // The row's picture, and which one it is for whoever reads the list.
 void MarkRow(QTreeWidgetItem* item, RowIcon icon) { dayview::MarkRow(item, static_cast<int>(icon), Picture(icon)); }
 
@@ -74,7 +78,7 @@ namespace slideshow {
 
 frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   setWindowTitle(kCaption);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kLoadHeight));
   Place(this, kOffScreenLeft, 660);
   Colour(this, QColor(0, 64, 0), Qt::white);
@@ -156,6 +160,7 @@ void frmMain::BuildPane() {
   Frame1->setFrameShape(QFrame::NoFrame);
   Frame1->hide();
   dayview::PlaceBackButton(btn[2], Frame1);
+  dayview::DrawPaneEdges(Frame1);
   btn[2]->show();  // a new parent hides it; the pane's own visibility rules
   Label[6]->setParent(Frame1);
   Label[6]->setText(slideshow::kNoRecords);
@@ -180,11 +185,12 @@ void frmMain::BuildLists() {
   for (int i = 0; i < 3; ++i) {
     List[i] = new QTreeWidget(this);
     List[i]->setRootIsDecorated(false);
+    List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
     List[i]->header()->setMinimumSectionSize(1);  // "From the list" hides behind a width of 1
     List[i]->header()->setStretchLastSection(false);
     List[i]->setHeaderLabels({"N ", "Time", "From the list", i == 0 ? "the PC will" : "message"});
     Place(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
-    List[i]->setColumnWidth(0, TwipsToPixels(600));
+    dayview::SizeNumberColumn(List[i]);
     List[i]->setColumnWidth(1, TwipsToPixels(800));
   }
   List[0]->hide();
@@ -245,7 +251,7 @@ void frmMain::ApplyLayout() {
   const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
   const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
   const int buttonTop = tall ? kListTop + listHeight : 6240;
-  if (tall) move(x(), 0);
+  if (tall) PlaceFrame(this, {x(), 0});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(height));
   SetHeight(List[1], listHeight);
   SetHeight(List[2], listHeight);
@@ -271,7 +277,7 @@ void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
   const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
                                          PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
@@ -330,26 +336,30 @@ void frmMain::ShowState() {
 
 void frmMain::ShowTimeline() {
   const slideshow::SlideShow& s = *show_;
-  QString signature;
-  for (const auto& r : s.Timeline()) signature += QString("%1|%2\n").arg(r.n).arg(int(r.icon));
-  signature += QString::number(s.TimelineSelected()) + "/" + QString::number(s.TodaySelected());
-  if (signature == shownTimeline_) return;
-  shownTimeline_ = signature;
-  List[0]->clear();
-  for (const auto& r : s.TodayList())
-    List[0]->addTopLevelItem(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.field}));
-  if (s.TodaySelected() > 0) List[0]->topLevelItem(s.TodaySelected() - 1)->setSelected(true);
-  List[1]->clear();
-  for (const auto& r : s.Timeline()) {
-    auto* item = new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message});
-    MarkRow(item, r.icon);
-    List[1]->addTopLevelItem(item);
+  const scheduler::EngineChanges changes = show_->TakeChanges();
+  if (changes.lists) {
+    dayview::SetRows(List[0], s.TodayList());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(s.Timeline().size());
+    for (const auto& r : s.Timeline()) {
+      items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
+      MarkRow(items.last(), r.icon);
+    }
+    List[1]->clear();
+    List[1]->addTopLevelItems(items);
+  } else {
+    for (int row : changes.rows)
+      if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1)) MarkRow(item, s.Timeline()[row - 1].icon);
+    if (!changes.selection) return;
   }
-  if (s.TimelineSelected() > 0 && s.TimelineSelected() <= List[1]->topLevelItemCount()) {
-    QTreeWidgetItem* current = List[1]->topLevelItem(s.TimelineSelected() - 1);
+  List[0]->clearSelection();
+  if (QTreeWidgetItem* today = List[0]->topLevelItem(s.TodaySelected() - 1)) today->setSelected(true);
+  if (QTreeWidgetItem* current = List[1]->topLevelItem(s.TimelineSelected() - 1)) {
     List[1]->setCurrentItem(current);
     current->setSelected(true);
     List[1]->scrollToItem(current);
+  } else {
+    List[1]->clearSelection();
   }
 }
 

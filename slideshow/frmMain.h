@@ -83,7 +83,6 @@ class frmMain : public QWidget {
   std::unique_ptr<scheduler::QtEngineTimer> slideTimer_, speechTimer_;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<slideshow::SlideShow> show_;
-  QString shownTimeline_;
   bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/frmRegion.h"
@@ -26,7 +27,7 @@ QRect Twips(int left, int top, int width, int height) {
 
 Form1::Form1(frmRegion* welcome, std::function<void()> endProgram)
     : welcome_(welcome), endProgram_(std::move(endProgram)) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false});
   setWindowTitle("Form1");
   setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
   QPalette pal = palette();

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/units.h"
+#include "platform/windowframe.h"
 #include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/FirstRun.h"
@@ -78,7 +79,7 @@ void OvalShape::paintEvent(QPaintEvent*) {
 }
 
 frmRegion::frmRegion(std::function<void()> endProgram) : endProgram_(std::move(endProgram)) {
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(this, {.showInTaskbar = false});
   setWindowTitle(QString());
   setFixedSize(TwipsToPixels(9045), TwipsToPixels(3105));
   QPalette pal = palette();

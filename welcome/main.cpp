@@ -15,6 +15,7 @@ int Main() {
   platform::SetProgramTitle("Halvane");
   if (!platform::AcquireSingleInstance("Halvane")) platform::EndAtOnce();
   common::SetSettingsFileFromProgramFolder();
+  common::EndIfSettingsUnreadable();
   // Unlike the other programs, the first-run test lies inside the welcome window's load.
   welcome::frmRegion welcome([] { platform::EndAtOnce(); });
   if (!welcome.Form_Load()) return 0;

@@ -116,7 +116,7 @@ std::shared_ptr<notebook::frmMain> Notebook() {
 
 std::shared_ptr<monthview::frmMain> Calmoro() {
   auto f = std::make_shared<monthview::frmMain>();
-  f->show();
+  f->ShowWindows();
   f->Form_Activate();
   f->Timer2_Timer();
   return f;

@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/INIFunctions.h"
 #include "platform/inifile.h"
+#include "tests/support/Harness.h"
 
 namespace {
 
@@ -105,6 +107,32 @@ TEST_F(IniFile, UnwritableFolderLosesTheWriteSilently) {
   SettingsFile = "/proc/no-such-folder/Brovik_Studio.INI";
   WriteIni("lpo", "1");
   EXPECT_EQ(ReadIni("lpo"), "?");
+}
+
+// A write reads the file, changes its key and replaces the file: from a file it cannot read it would
+// keep only that key. It leaves the file as it is instead, every way of writing.
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+  const QByteArray stored = "[Settings]\r\nDIS=1\r\nlpo=100\r\nmfont=Arial\r\n";
+  const QList<std::pair<const char*, std::function<void()>>> writes = {
+      {"WriteIni", [] { WriteIni("lpo", "5"); }},
+      {"WriteIniIf", [] { WriteIniIf("lpo", [](const QString&) { return true; }, "5"); }},
+      {"WriteIniAll", [] { WriteIniAll({{"lpo", "5"}, {"tpo", "6"}}); }},
+  };
+  for (const auto& [name, write] : writes) {
+    SCOPED_TRACE(name);
+    Put(stored);
+    ASSERT_TRUE(QFile::setPermissions(SettingsFile, QFile::WriteOwner));
+    {
+      const harness::ObeyFilePermissions asAUser;
+      ASSERT_FALSE(QFile(SettingsFile).open(QIODevice::ReadOnly)) << "the file is unreadable";
+      EXPECT_EQ(ReadIni("DIS"), "?");
+      write();
+    }
+    const QFile::Permissions modeBits = ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFile::permissions(SettingsFile) & modeBits, QFile::WriteOwner) << "the file itself is kept";
+    QFile::setPermissions(SettingsFile, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Bytes(), stored);
+  }
 }
 
 TEST_F(IniFile, CompareAndSetKeepsAValueWrittenInBetween) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "tests/support/Harness.h"
 
@@ -55,6 +56,28 @@ TEST(TavrinoStart, WithoutMarkerStartsHalvaneAndEnds) {
   ASSERT_TRUE(tavrino.waitForExit(5000));
   ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }));
   EXPECT_EQ(folder.started(), QStringList{"Halvane"});
+}
+
+// A settings file that is there but cannot be read reads as if every key were missing. No program
+// takes that for a first run or writes over the file: each says so in a message box and ends.
+TEST(UnreadableSettings, EveryProgramSaysSoAndEndsLeavingTheFileAsItIs) {
+  const QByteArray stored = "[Settings]\r\nDIS=1\r\nlpo=100\r\n";
+  for (const char* name : {"Tavrino", "Halvane", "Editor", "Calmoro", "Notebook", "Vistrel", "Set"}) {
+    SCOPED_TRACE(name);
+    ProgramFolder folder;
+    for (const char* other : {"Halvane", "Tavrino"})
+      if (QString(other) != name) folder.replaceWithRecorder(other);
+    folder.writeFile("Brovik_Studio.INI", stored);
+    ASSERT_TRUE(QFile::setPermissions(folder.file("Brovik_Studio.INI"), QFile::WriteOwner));
+    Program program(folder, name);
+    EXPECT_TRUE(program.waitForExit(5000));
+    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_EQ(folder.messageBoxes().size(), 1);
+    EXPECT_TRUE(folder.messageBoxes()[0].contains("cannot be read")) << folder.messageBoxes()[0].toStdString();
+    EXPECT_TRUE(folder.started().isEmpty()) << "no first run starts over it";
+    QFile::setPermissions(folder.file("Brovik_Studio.INI"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
+  }
 }
 
 TEST(Termination, SigtermRunsTheEditorsClosing) {

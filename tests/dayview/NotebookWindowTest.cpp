@@ -19,6 +19,13 @@ TEST_F(NotebookWindow, ShowsTodaysTimelineAndFollowsTheClockMinute) {
   EXPECT_EQ(f.List[1]->topLevelItemCount(), 0) << "nothing before the start-up timer";
   EXPECT_EQ(f.Label[4]->text(), "No records in list.");
   f.Timer2_Tick();
+  // A tag on each row that a refill would lose.
+  for (int i = 0; i < f.List[1]->topLevelItemCount(); ++i) f.List[1]->topLevelItem(i)->setData(1, Qt::UserRole, i);
+  auto tags = [&f] {
+    QList<int> rows;
+    for (int i = 0; i < f.List[1]->topLevelItemCount(); ++i) rows << f.List[1]->topLevelItem(i)->data(1, Qt::UserRole).toInt();
+    return rows;
+  };
   EXPECT_FALSE(f.Timer2.isActive());
   EXPECT_EQ(Column(f.List[1], 3), QStringList({"09:00| Saturday, already past", "10:15| First", "10:15| Second",
                                                 "11:00| Third line "}));
@@ -45,6 +52,7 @@ TEST_F(NotebookWindow, ShowsTodaysTimelineAndFollowsTheClockMinute) {
   EXPECT_TRUE(f.Text[0]->isHidden());
   EXPECT_TRUE(f.Label[13]->isHidden());
   EXPECT_TRUE(Selected(f.List[1]).isEmpty());
+  EXPECT_EQ(tags(), QList<int>({0, 1, 2, 3})) << "the clock moves the marks, it never refills the timeline";
 }
 
 TEST_F(NotebookWindow, ANewDayLoadsItsOwnRecordsAndReopensTheCalendar) {

@@ -165,4 +165,31 @@ TEST_F(Today, DamagedListFilesGiveNoRowsAndNoCrash) {
   EXPECT_EQ(t.MinuteTick("07:01", QTime(7, 1)), TodayTimeline::Tick::Nothing);
 }
 
+
+// The window refills only when told the lists were replaced and otherwise touches the rows named.
+TEST_F(Today, AMoveOfTheDueRowNamesOnlyTheRowsWhoseMarksChanged) {
+  QByteArray records = "08:00*%*00a*%*08:00*%*00b*%*08:05*%*00c*%*";
+  for (int i = 0; i < 30; ++i) records += "09:" + QByteArray::number(10 + i) + "*%*00later*%*";
+  Write(0, records);
+  Load("07:00");
+  scheduler::EngineChanges changes = t.TakeChanges();
+  EXPECT_TRUE(changes.lists);
+  EXPECT_EQ(t.MinuteTick("07:30", QTime(7, 30)), TodayTimeline::Tick::Nothing);
+  changes = t.TakeChanges();
+  EXPECT_FALSE(changes.lists || changes.selection || !changes.rows.isEmpty()) << "a quiet minute names nothing";
+
+  // The first move marks each row the load left without an image; the second touches three rows.
+  EXPECT_EQ(t.MinuteTick("08:01", QTime(8, 1)), TodayTimeline::Tick::Advanced);
+  changes = t.TakeChanges();
+  EXPECT_FALSE(changes.lists);
+  EXPECT_EQ(changes.rows.size(), 33);
+  EXPECT_EQ(t.MinuteTick("08:06", QTime(8, 6)), TodayTimeline::Tick::Advanced);
+  changes = t.TakeChanges();
+  std::sort(changes.rows.begin(), changes.rows.end());
+  EXPECT_EQ(changes.rows, (QList<int>{3, 4}));
+  EXPECT_TRUE(changes.selection);
+  EXPECT_EQ(Selected(), QList<int>{4});
+  EXPECT_EQ(Icons().mid(0, 5), (QList<int>{7, 7, 7, 6, 7}));
+}
+
 }  // namespace

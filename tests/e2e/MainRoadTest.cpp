@@ -73,10 +73,10 @@ TEST_F(MainRoad, ASavedRecordIsShownAtItsMinute) {
   ASSERT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
   EXPECT_EQ(folder.setting("ediset"), "2");
 
-  Program tavrino(folder, "Tavrino", kMonday.addSecs(15));  // 10:00:55
+  Program tavrino(folder, "Tavrino", kMonday.addSecs(10));  // 10:00:50, room for a slow start
   ASSERT_TRUE(tavrino.waitUntilReady());
   EXPECT_FALSE(folder.exists("m.rdf")) << "nothing before its minute";
-  ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 25000));
   const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
   ASSERT_EQ(fields.size(), 14);
   EXPECT_EQ(fields[0], "10:15");

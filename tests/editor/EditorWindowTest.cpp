@@ -1,6 +1,7 @@
 // The Editor's window driven as a person would, in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "editor/frmMain.h"
 #include "platform/units.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/Drawn.h"
 
 using editor::frmMain;
 
@@ -377,6 +379,31 @@ TEST_F(EditorWindow, ProgressSweepReenablesTheWindow) {
   EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(form->prog1->isVisible());
   EXPECT_EQ(form->prog1->value(), 0);
+}
+
+// The kind box's drop-down list draws its names in the box's own colours, light on dark blue, not
+// light grey on the style's light background.
+TEST_F(EditorWindow, KindListIsReadable) {
+  Open();
+  form->cboDate->showPopup();
+  QAbstractItemView* view = form->cboDate->view();
+  const QImage image = view->viewport()->grab().toImage();
+  const QRect monday = view->visualRect(view->model()->index(1, 0)).intersected(image.rect()).adjusted(2, 2, -2, -2);
+  const QColor back = image.pixelColor(monday.right() - 2, monday.center().y());
+  double best = 1;
+  for (int x = monday.left(); x < monday.right(); ++x)
+    for (int y = monday.top(); y < monday.bottom(); ++y) best = std::max(best, drawn::Contrast(image.pixelColor(x, y), back));
+  form->cboDate->hidePopup();
+  EXPECT_GE(best, 4.5) << "the contrast of text the eye reads with ease";
+}
+
+// Tab in the message box moves the focus on, as everywhere in the window, and types nothing.
+TEST_F(EditorWindow, TabLeavesTheMessageBox) {
+  Open();
+  form->Text1->setFocus();
+  QTest::keyClick(form->Text1, Qt::Key_Tab);
+  EXPECT_EQ(form->Text1->toPlainText(), "");
+  EXPECT_NE(form->focusWidget(), form->Text1);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class CalmoroWindow : public ::testing::Test {
   // The window as Calmoro opens it: loaded, shown, first activation, start-up load.
   void Open() {
     form = std::make_unique<frmMain>();
-    form->show();
+    form->ShowWindows();
     form->Form_Activate();
     form->Timer2_Timer();
   }
@@ -185,10 +185,19 @@ TEST_F(CalmoroWindow, DayModeOfTodayFollowsTheClockAndTheKindFilter) {
   EXPECT_EQ(form->Label[14]->text(), "10:00");
   EXPECT_EQ(form->Label77->text(), "2 MESSAGES about this time!!!");
 
+  for (int i = 0; i < Day()->topLevelItemCount(); ++i) Day()->topLevelItem(i)->setData(1, Qt::UserRole, "kept");
   SetTime(QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
   EXPECT_EQ(Selected(Day()), QList<int>({4}));
   EXPECT_EQ(form->Text[1]->toPlainText(), "later");
+  EXPECT_EQ(Icon(Day(), 0), 7);
+  EXPECT_EQ(Icon(Day(), 3), 6);
+  for (int i = 0; i < Day()->topLevelItemCount(); ++i)
+    EXPECT_EQ(Day()->topLevelItem(i)->data(1, Qt::UserRole), "kept") << "the clock repaints rows, it never refills";
+  Day()->setCurrentItem(Day()->topLevelItem(0));
+  form->dList_Click(2);
+  ASSERT_EQ(Icon(Day(), 0), 1);
   SetTime(QDateTime(QDate(2026, 12, 10), QTime(11, 1)));
+  EXPECT_EQ(Icon(Day(), 0), 7) << "after a click the next move marks every row again";
   EXPECT_TRUE(Selected(Day()).isEmpty());
   EXPECT_EQ(form->Label[10]->text(), "All Times from the list are Over.");
   EXPECT_TRUE(form->Text[1]->isHidden());
@@ -216,6 +225,22 @@ TEST_F(CalmoroWindow, AnotherDayIsAStaticListThatTheClockLeavesAlone) {
   EXPECT_EQ(form->Text[1]->toPlainText(), "every day");
   EXPECT_EQ(Icon(Day(), 1), 1);
   EXPECT_EQ(Icon(Day(), 0), 7);
+}
+
+// A yearly 29 February is listed under February of a common year too; its day must list it as well,
+// though that date does not exist: the day is named by its digits, as the month named it.
+TEST_F(CalmoroWindow, AYearlyTwentyNinthOfFebruaryInACommonYearHasItsDay) {
+  Write(9, "02290800*%*11leap day*%*\r\n");
+  Write(0, "09:00*%*11every day*%*\r\n");
+  WriteIni("w1", "0");
+  Open();
+  QTest::mouseClick(form->butt[2], Qt::LeftButton);
+  ASSERT_EQ(form->butt[2]->text(), "February");
+  ASSERT_EQ(Column(Month(), 5), QStringList({"08:00| leap day"}));
+  ClickRow(Month(), 1);
+  Switch();
+  EXPECT_EQ(form->Label[9]->text(), "20270229");
+  EXPECT_EQ(Column(Day(), 3), QStringList({"08:00| leap day", "09:00| every day"}));
 }
 
 TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
@@ -371,6 +396,16 @@ TEST_F(CalmoroWindow, AddEditStartsTheEditorAndLeavesTheSignalToItOrStaysOpenWhe
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(ReadIni("ediset"), "0");
     }
+  }
+}
+
+// The twelve month buttons stand in one row at 3000 twips, below the message box, whose bottom line
+// is seen whole.
+TEST_F(CalmoroWindow, MonthButtonsStandBelowTheMessageBox) {
+  Open();
+  for (QPushButton* b : form->butt) {
+    EXPECT_EQ(b->y(), platform::TwipsToPixels(3000));
+    EXPECT_LE(form->Text1->geometry().bottom(), b->geometry().top());
   }
 }
 

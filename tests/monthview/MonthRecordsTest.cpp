@@ -142,7 +142,7 @@ TEST(MonthText, WeekdaysFoldingAndBoxMessages) {
 }
 
 TEST_F(ListFolder, DayModeTakesAllKindsOfTheDateLessTheKindsSwitchedOff) {
-  const QDate sunday(2026, 12, 20);
+  const scheduler::RuleDay sunday{"20261220", 1};
   Write(0, "07:00*%*11every day*%*\r\n");
   Write(7, "08:00*%*11sunday*%*\r\n");
   Write(1, "08:30*%*11monday*%*\r\n");
@@ -168,7 +168,7 @@ TEST_F(ListFolder, DayModeTakesAllKindsOfTheDateLessTheKindsSwitchedOff) {
   rules.endDay = rules.startDay;
   EXPECT_EQ(names(monthview::DayModeRecords(dir.path(), sunday, {1, 1, 1, 1, 1, 1}, rules)),
             QStringList({"1 09:00 Special day"}));
-  EXPECT_TRUE(monthview::DayModeRecords(dir.path(), QDate(), {1, 1, 1, 1, 1, 1}, rules).rows.isEmpty());
+  EXPECT_TRUE(monthview::DayModeRecords(dir.path(), {"2026122", 1}, {1, 1, 1, 1, 1, 1}, rules).rows.isEmpty());
 }
 
 TEST(DueRow, FirstTimeNotBeforeTheClockAfterTheLastDueRow) {

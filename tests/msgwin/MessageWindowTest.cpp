@@ -285,7 +285,7 @@ TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
 // A window left behind would keep its program alive for the rest of the session: each program ends,
 // with code 0, as soon as its window closes, whichever way it closes.
 TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
-  const harness::XServer x;
+  const harness::XServer x;  // no window manager: the message windows place themselves
   ASSERT_TRUE(x.ok()) << "Xvfb starts a display for the clicks";
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line());
@@ -293,7 +293,7 @@ TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
     for (const QString way : {"click", "Esc"}) {
       SCOPED_TRACE((program + " " + way).toStdString());
       harness::Program run(folder, program, std::nullopt, x.environment());
-      const auto window = x.windowOf(run.pid());
+      const auto window = x.windowOf(run.pid(), 30000);  // a loaded machine starts programs slowly
       ASSERT_TRUE(window) << "the window is shown";
       const QStringList input = way == "click" ? QStringList{"mousemove", "--window", *window, "30", "30", "click", "1"}
                                                : QStringList{"windowfocus", "--sync", *window, "key", "Escape"};

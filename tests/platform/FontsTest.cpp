@@ -37,4 +37,23 @@ TEST(Fonts, ControlsWithoutAFontOfTheirOwnUseTheDesignFont) {
   EXPECT_EQ(QFontInfo(QWidget().font()).family(), "Liberation Sans");
 }
 
+// The chooser opens on the face the stored name renders in; taking that face back keeps the name.
+TEST(Fonts, AChooserOpensOnTheRenderedFaceAndKeepsTheStoredName) {
+  platform::UseDesignFonts();
+  const QFont stored = platform::MakeFont("MS Sans Serif", 12, true, false);
+  const QFont shown = platform::AsInstalled(stored);
+  EXPECT_EQ(shown.family(), "Liberation Sans");
+  EXPECT_DOUBLE_EQ(shown.pointSizeF(), 12);
+  EXPECT_TRUE(shown.bold());
+
+  QFont bigger = shown;
+  bigger.setPointSizeF(14);
+  const QFont kept = platform::KeepingName(bigger, stored);
+  EXPECT_EQ(kept.family(), "MS Sans Serif");
+  EXPECT_DOUBLE_EQ(kept.pointSizeF(), 14);
+
+  const QFont other = platform::MakeFont("Liberation Mono", 12, false, false);
+  EXPECT_EQ(platform::KeepingName(other, stored).family(), "Liberation Mono");
+}
+
 }  // namespace

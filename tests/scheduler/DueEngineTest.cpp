@@ -177,6 +177,24 @@ TEST(DueEngine, ALongBufferOnHighRowsLosesNothing) {
   EXPECT_EQ(sim.engine->Timeline().size(), 420);
 }
 
+// A copied or damaged list file can hold tens of thousands of records of one minute: loaded late in
+// that minute they all go into the buffer at once, without exhausting the stack on the way.
+TEST(DueEngine, TensOfThousandsOfOneMinuteAllWaitInTheBuffer) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  QList<records::RawRecord> rows(60000, records::RawRecord{"10:0010:00", "shm11busy"});
+  rows.append(records::RawRecord{"11:0011:00", "shm11later"});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  EXPECT_EQ(sim.engine->BufferedCount(), 60000);
+  EXPECT_EQ(sim.engine->DueTime(), "11:00");
+  EXPECT_EQ(sim.engine->Display().status, scheduler::kBufferBanner);
+  EXPECT_TRUE(sim.drain.active);
+  EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
+  sim.RunFor(100);
+  EXPECT_EQ(sim.SentMessages(), QStringList{"busy"}) << "the first one 50 ms after the drain started";
+}
+
 TEST(DueEngine, HighRowsAreMarkedWhenSentFromTheBuffer) {
   Sim sim(At("2024-03-06 10:00:55.000"));
   QList<records::RawRecord> rows;

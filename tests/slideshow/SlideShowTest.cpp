@@ -298,4 +298,27 @@ TEST_F(SlideShowTest, AMissingWindowProgramDoesNotStopTheShow) {
   EXPECT_EQ(s.Display().status, slideshow::kShowOver);
 }
 
+
+// Each slide names only the rows whose images changed; only the load replaces the lists.
+TEST_F(SlideShowTest, EachSlideNamesOnlyTheRowsWhoseImagesChanged) {
+  QList<RawRecord> rows{{"08:00", "00a"}, {"08:00", "00b"}, {"08:05", "00c"}};
+  for (int i = 0; i < 30; ++i) rows.append({"09:" + QString::number(10 + i), "00later"});
+  Write(0, rows);
+  SlideShow& s = Start();
+  scheduler::EngineChanges changes = s.TakeChanges();
+  EXPECT_TRUE(changes.lists);
+  Tick();  // the second 08:00 slide: the first refresh marks each row the load left without an image
+  changes = s.TakeChanges();
+  EXPECT_FALSE(changes.lists);
+  EXPECT_EQ(changes.rows.size(), 31);
+  Tick();  // 08:05: the two 08:00 rows and the 08:05 row
+  changes = s.TakeChanges();
+  std::sort(changes.rows.begin(), changes.rows.end());
+  EXPECT_EQ(changes.rows, (QList<int>{1, 2, 3}));
+  EXPECT_TRUE(changes.selection);
+  EXPECT_EQ(s.TimelineSelected(), 3);
+  EXPECT_EQ(s.Timeline()[2].icon, RowIcon::Due);
+  EXPECT_EQ(s.Timeline()[0].icon, RowIcon::Other);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
+#include "tests/support/Drawn.h"
 
 namespace {
 using records::RawRecord;
@@ -172,10 +173,14 @@ TEST_F(VistrelWindow, TheShowOnTheWindowAndSlideShowAgain) {
   EXPECT_TRUE(f.Timer1.isActive()) << "the speech trigger is armed for every slide";
   EXPECT_EQ(SelectedRows(f.List[1]), QList<int>{1});
   EXPECT_EQ(IconOf(f.List[1]->topLevelItem(0)), RowIcon::Due);
+  f.List[1]->topLevelItem(0)->setData(1, Qt::UserRole, "kept");  // a refill would lose it
 
   f.Timer4_Tick();
   EXPECT_EQ(f.Text[0]->toPlainText(), "Second");
   EXPECT_EQ(SelectedRows(f.List[1]), QList<int>{2});
+  EXPECT_EQ(f.List[1]->topLevelItem(0)->data(1, Qt::UserRole), "kept")
+      << "a slide repaints its rows, it never refills the timeline";
+  EXPECT_EQ(IconOf(f.List[1]->topLevelItem(0)), RowIcon::Other);
   f.Timer4_Tick();
   EXPECT_EQ(f.Label[4]->text(), "All Records from the list are Over.");
   EXPECT_TRUE(f.Text[0]->isHidden());
@@ -325,6 +330,15 @@ TEST_F(VistrelWindow, CloseMinutesReachTheMessageLineAsStored) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).split("*%*").value(3), field);
   }
+}
+
+// The message pane's light red edges, and a row number of four digits beside its picture.
+TEST_F(VistrelWindow, PaneHasItsEdgesAndRowsTheirWholeNumbers) {
+  Settings({{"vsshappear", "1"}});
+  frmMain& f = Open();
+  f.Frame1->show();
+  drawn::ExpectPaneEdges(f.Frame1);
+  for (int i : {1, 2}) drawn::ExpectFourDigitNumbersFit(f.List[i]);
 }
 
 }  // namespace

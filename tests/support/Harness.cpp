@@ -1,7 +1,11 @@
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +16,31 @@
 #include "common/INIFunctions.h"
 
 namespace harness {
+namespace {
+
+constexpr int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+ObeyFilePermissions::ObeyFilePermissions() {
+  __user_cap_data_struct data[2] = {};
+  if (!Capabilities(data, false)) return;
+  for (int i = 0; i < 2; ++i) saved_[i] = data[i].effective;
+  for (int cap : kOverrides) data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+  changed_ = Capabilities(data, true);
+}
+
+ObeyFilePermissions::~ObeyFilePermissions() {
+  __user_cap_data_struct data[2] = {};
+  if (!changed_ || !Capabilities(data, false)) return;
+  for (int i = 0; i < 2; ++i) data[i].effective = saved_[i];
+  Capabilities(data, true);
+}
 
 ProgramFolder::ProgramFolder() {
   QDir build(SUITE_BUILD_DIR);
@@ -96,6 +125,10 @@ Program::Program(const ProgramFolder& folder, const QString& name, std::optional
     env.insert(kv.left(eq), kv.mid(eq + 1));
   }
   process_->setProcessEnvironment(env);
+  // A program run by root would read a file whose permissions forbid it; none of ours needs to.
+  process_->setChildProcessModifier([] {
+    for (int cap : kOverrides) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+  });
   process_->setWorkingDirectory(folder.path());
   process_->setProcessChannelMode(QProcess::MergedChannels);
   process_->start(folder.file(name), {});

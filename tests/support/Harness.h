@@ -63,6 +63,21 @@ class Program {
   std::unique_ptr<QProcess> process_;
 };
 
+// While it lives, file permissions bind this thread even when it runs as root: the capabilities that
+// override them leave its effective set, so a test can make a file unreadable. (The programs that
+// Program starts never have them.)
+class ObeyFilePermissions {
+ public:
+  ObeyFilePermissions();
+  ~ObeyFilePermissions();
+  ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+  ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+ private:
+  unsigned saved_[2] = {0, 0};  // the effective sets before
+  bool changed_ = false;
+};
+
 // Polls until the condition holds or the time runs out, serving the event loop meanwhile.
 bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
 

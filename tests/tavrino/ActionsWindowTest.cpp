@@ -272,8 +272,8 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   WriteSettings({{"ssact", "0"}});
   WriteEveryday({{"10:01", "10:01", "a"}, {"10:02", "10:02", "b"}, {"11:00", "11:00", "c"}});
   frmMain& f = Open();
-  const QList<QTreeWidgetItem*> loaded = Items(f.List[1]);
-  ASSERT_EQ(loaded.size(), 3);
+  ASSERT_EQ(f.List[1]->topLevelItemCount(), 3);
+  for (QTreeWidgetItem* item : Items(f.List[1])) item->setData(1, Qt::UserRole, "kept");  // a refill loses it
   EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Due, RowIcon::None, RowIcon::None}));
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 
@@ -283,16 +283,16 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   }
   EXPECT_EQ(MessageFields().value(13), "a");
   f.poNext();  // the spacing timer's step
-  EXPECT_EQ(Items(f.List[1]), loaded);
+  for (QTreeWidgetItem* item : Items(f.List[1])) EXPECT_EQ(item->data(1, Qt::UserRole), "kept");
   EXPECT_EQ(Icons(f.List[1]), (QList<RowIcon>{RowIcon::Other, RowIcon::Due, RowIcon::Other}));
   EXPECT_EQ(SelectedRow(f.List[1]), 1);
-  EXPECT_EQ(SelectedRow(f.List[0]), 1);
+  EXPECT_EQ(SelectedRow(f.HostList(0)), 1);
 
   WriteEveryday({{"10:30", "10:30", "new"}});
   f.StartNewDay();
   ASSERT_EQ(f.List[1]->topLevelItemCount(), 1);
   EXPECT_EQ(f.List[1]->topLevelItem(0)->text(3), "10:30| new");
-  EXPECT_EQ(f.List[0]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.HostList(0)->topLevelItemCount(), 1);
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 

@@ -95,7 +95,7 @@ TEST_F(DayBrowser, PickedDateShowsItsRecordsWithTheCalendarFilters) {
     EXPECT_FALSE(f.Frame1->isHidden()) << "the pane holds only \" Back to TimeLine\"";
     EXPECT_TRUE(f.Text[1]->isHidden());
     EXPECT_EQ(f.Label[6]->text(), "");
-    EXPECT_EQ(f.List[0]->topLevelItemCount(), 1) << "today's list keeps its records";
+    EXPECT_EQ(f.HostList(0)->topLevelItemCount(), 1) << "today's list keeps its records";
     if (!c.shown.isEmpty()) {
       const QString last = c.shown.last();
       ClickRow(f.List[2], c.shown.size() - 1);

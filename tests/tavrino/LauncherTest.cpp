@@ -60,7 +60,7 @@ TEST_F(Launcher, IconOpensAndClosesTheBarAndSlideShowFollowsTodaysRecordsAtEachO
 
   WriteEveryday({{"11:00", "11:00", "Later today"}});
   f.StartNewDay();
-  ASSERT_EQ(f.List[0]->topLevelItemCount(), 1);
+  ASSERT_EQ(f.HostList(0)->topLevelItemCount(), 1);
   EXPECT_FALSE(bar.btnd[4]->isEnabled()) << "taken only when the bar opens";
 
   ClickIcon();

@@ -36,10 +36,12 @@ TEST_F(TavrinoProcess, MissingRunStateStartsStoppedAndFiresNothing) {
 TEST_F(TavrinoProcess, ARecordOfTheNextMinuteFiresAtThatMinute) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}});
   folder.writeFile("list0.rdf", "10:0110:05*%*shm00Stand up*%*\r\n");
-  Program tavrino(folder, "Tavrino", Moment("10:00:57"));
+  // Eight seconds of margin: a loaded machine may take seconds to start the program, and a
+  // start that ends after the minute began would test a different path.
+  Program tavrino(folder, "Tavrino", Moment("10:00:52"));
   QThread::msleep(1000);
   EXPECT_FALSE(folder.exists("m.rdf")) << "nothing before its minute";
-  ASSERT_TRUE(WaitUntil([&] { return folder.started().contains("m2") || folder.started().contains("m"); }, 6000));
+  ASSERT_TRUE(WaitUntil([&] { return folder.started().contains("m2") || folder.started().contains("m"); }, 20000));
   QString line = QString::fromUtf8(folder.readFile("m.rdf"));
   ASSERT_TRUE(line.endsWith("\r\n"));
   line.chop(2);

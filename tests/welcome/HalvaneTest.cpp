@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include "platform/inifile.h"
@@ -58,12 +59,18 @@ INSTANTIATE_TEST_SUITE_P(Markers, HalvaneSetUp, ::testing::Values("1", "0", ""))
 TEST(Halvane, UnwritableSettingsFileSaysSoAndStartsNothing) {
   ProgramFolder folder;
   folder.replaceWithRecorder("Tavrino");
-  ASSERT_TRUE(QDir(folder.path()).mkdir("Brovik_Studio.INI"));
+  // A folder nothing can be created in; the two logs are there already, so they can still grow.
+  for (const char* log : {"msgbox.log", "started.log"}) folder.writeFile(log, {});
+  const auto writable = QFile::permissions(folder.path());
+  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
   Program halvane(folder, "Halvane");
-  ASSERT_TRUE(halvane.waitForExit(3000));
+  const bool ended = halvane.waitForExit(3000);
+  QFile::setPermissions(folder.path(), writable);
+  ASSERT_TRUE(ended);
   ASSERT_EQ(folder.messageBoxes().size(), 1);
   EXPECT_TRUE(folder.messageBoxes()[0].startsWith("Halvane\tThe settings file could not be written"));
   EXPECT_TRUE(folder.started().isEmpty());
+  EXPECT_FALSE(folder.exists("Brovik_Studio.INI"));
 }
 
 TEST(IniWriteMany, PlacesEachKeyAsASingleWriteWouldInOneReplacement) {

@@ -1,0 +1,47 @@
+// Selections of many rows in one step.
+#include "common/ListSelection.h"
+
+#include <QItemSelection>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace common {
+namespace {
+
+// The rows, sorted, as ranges of neighbours.
+QItemSelection RowRanges(const QTreeWidget* list, QList<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  const QAbstractItemModel* model = list->model();
+  const int last = list->topLevelItemCount() - 1;
+  QItemSelection ranges;
+  for (qsizetype i = 0; i < rows.size();) {
+    qsizetype j = i;
+    while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+    if (rows[i] >= 0 && rows[j] <= last) ranges.select(model->index(rows[i], 0), model->index(rows[j], 0));
+    i = j + 1;
+  }
+  return ranges;
+}
+
+}  // namespace
+
+void SetRowsSelected(QTreeWidget* list, QList<int> rows, bool selected) {
+  const QItemSelection ranges = RowRanges(list, std::move(rows));
+  if (ranges.isEmpty()) return;
+  list->selectionModel()->select(ranges, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                             QItemSelectionModel::Rows);
+}
+
+void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& selected) {
+  QList<int> rows;
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    if (selected(row)) rows.append(row);
+  const QItemSelection ranges = RowRanges(list, std::move(rows));
+  if (ranges.isEmpty()) {
+    list->clearSelection();
+    return;
+  }
+  list->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace common

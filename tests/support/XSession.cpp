@@ -1,0 +1,111 @@
+#include "tests/support/XSession.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "tests/support/Harness.h"
+
+namespace harness {
+namespace {
+
+bool Installed(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+int Number(const QString& text, const QString& label) {
+  const QRegularExpression re(QRegularExpression::escape(label) + R"(:\s*(-?\d+))");
+  return re.match(text).captured(1).toInt();
+}
+
+void Stop(QProcess& p) {
+  if (p.state() == QProcess::NotRunning) return;
+  p.terminate();
+  if (!p.waitForFinished(3000)) {
+    p.kill();
+    p.waitForFinished(3000);
+  }
+}
+
+}  // namespace
+
+XSession::XSession() {
+  for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"})
+    if (!Installed(program)) {
+      why_ = QString(program) + " is not installed";
+      return;
+    }
+  server_ = std::make_unique<XServer>();
+  if (!server_->ok()) {
+    why_ = "no free X display";
+    return;
+  }
+  display_ = server_->display();
+  if (!startWindowManager()) failure_ = "openbox did not start on " + display_;
+}
+
+XSession::~XSession() {
+  if (manager_) Stop(*manager_);
+}
+
+bool XSession::startWindowManager() {
+  manager_ = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  manager_->setProcessEnvironment(env);
+  manager_->setStandardOutputFile(QProcess::nullDevice());
+  manager_->setStandardErrorFile(QProcess::nullDevice());
+  manager_->start("openbox", {});
+  return WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000);
+}
+
+QStringList XSession::environment() const { return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}; }
+
+QString XSession::tool(const QString& program, const QStringList& arguments) const {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  p.setProcessEnvironment(env);
+  p.start(program, arguments);
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString XSession::waitForWindow(qint64 pid, const QString& name, int ms) const {
+  QString id;
+  WaitUntil(
+      [&] {
+        const QStringList found = tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                                      .split('\n', Qt::SkipEmptyParts);
+        for (const QString& decimal : found) {
+          const QString window = "0x" + QString::number(decimal.toULong(), 16);  // as xprop writes ids
+          QString title = property(window, "WM_NAME");
+          if (title.startsWith('"')) title = title.mid(1).chopped(1);
+          if (title == name) id = window;
+        }
+        return !id.isEmpty();
+      },
+      ms);
+  return id;
+}
+
+QString XSession::property(const QString& window, const QString& name) const {
+  const QStringList which = window == "root" ? QStringList{"-root"} : QStringList{"-id", window};
+  const QString line = tool("xprop", which + QStringList{name}).trimmed();
+  const int at = line.indexOf(QRegularExpression("[=:]"));
+  return at < 0 || line.contains("not found") ? QString() : line.mid(at + 1).trimmed();
+}
+
+QPoint XSession::framePlace(const QString& window) const {
+  const QString info = tool("xwininfo", {"-id", window});
+  const QStringList extents = property(window, "_NET_FRAME_EXTENTS").split(',');  // left, right, top, bottom
+  return {Number(info, "Absolute upper-left X") - extents.value(0).trimmed().toInt(),
+          Number(info, "Absolute upper-left Y") - extents.value(2).trimmed().toInt()};
+}
+
+QStringList XSession::stacking() const {
+  const QString ids = property("root", "_NET_CLIENT_LIST_STACKING");
+  QStringList out;
+  for (const QString& s : ids.split(',', Qt::SkipEmptyParts)) out << s.section('#', -1).trimmed();
+  return out;
+}
+
+}  // namespace harness

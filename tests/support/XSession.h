@@ -1,0 +1,49 @@
+// A private X server with a window manager, for process tests that look at real window frames.
+#pragma once
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "tests/support/XServer.h"
+
+namespace harness {
+
+class XSession {
+ public:
+  // An XServer, then openbox on it. Not usable() when a tool is not installed or no display is free
+  // (why() says which); failure() tells what went wrong with what is there.
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool usable() const { return why_.isEmpty(); }
+  QString why() const { return why_; }
+  QString failure() const { return failure_; }
+  // What a program needs to run on this server: DISPLAY and the xcb platform.
+  QStringList environment() const;
+
+  // The output of an X tool (xprop, xwininfo, xdotool) run on this server.
+  QString tool(const QString& program, const QStringList& arguments) const;
+
+  // A visible window of the process whose title is exactly `name`, "" when none appears in time.
+  QString waitForWindow(qint64 pid, const QString& name, int ms = 10000) const;
+  // A property of a window as xprop prints it, after the "=" or ":".
+  QString property(const QString& window, const QString& name) const;
+  // The outer frame's top-left corner: the client's place less the frame extents.
+  QPoint framePlace(const QString& window) const;
+  // Managed windows from bottom to top.
+  QStringList stacking() const;
+
+ private:
+  bool startWindowManager();
+
+  QString display_;
+  QString why_, failure_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<QProcess> manager_;
+};
+
+}  // namespace harness
