@@ -11,8 +11,6 @@ namespace msgwin {
 namespace {
 
 constexpr int kFields = 14;
-constexpr int kLargestTwips = 200000;
-constexpr double kLargestPoints = 500;
 constexpr qint64 kFileLimit = 1 << 20;  // far more than any message; a stray big file is not read
 
 std::optional<double> Number(const QString& text, double low, double high) {
@@ -45,7 +43,7 @@ std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes) {
 
   const auto timeSize = Number(fields[1], 1, kLargestPoints);
   const auto timeColor = Colour(fields[2]);
-  const auto minutes = Number(fields[3], 0, 24 * 60);
+  const auto minutes = Number(fields[3], 0, kLongestCloseMinutes);
   const auto width = Number(fields[4], 1, kLargestTwips);
   const auto height = Number(fields[5], 1, kLargestTwips);
   const auto window = Colour(fields[6]);

@@ -7,6 +7,12 @@
 
 namespace msgwin {
 
+// The largest sizes and the longest closing time a message window takes; the writers of the line
+// keep within them.
+constexpr double kLargestTwips = 200000;
+constexpr double kLargestPoints = 500;
+constexpr double kLongestCloseMinutes = 24 * 60;
+
 struct MessageContent {
   QString time;
   double timeSize = 12;

@@ -7,16 +7,16 @@
 namespace platform {
 namespace {
 
-// The engine runs in one output mode at a time; switching modes starts it again.
+// The engine runs in one output mode, and it crashes when it is started again after a stop, so
+// the first mode asked for is the one it keeps for the life of the process.
 bool Initialise(espeak_AUDIO_OUTPUT mode) {
-  static bool ready = false;
-  static espeak_AUDIO_OUTPUT current = AUDIO_OUTPUT_PLAYBACK;
-  if (ready && current == mode) return true;
-  if (ready) espeak_Terminate();
-  ready = espeak_Initialize(mode, 0, nullptr, 0) > 0;
-  current = mode;
-  if (ready) espeak_SetVoiceByName("en");
-  return ready;
+  static const espeak_AUDIO_OUTPUT kept = mode;
+  static const bool ready = [] {
+    const bool started = espeak_Initialize(kept, 0, nullptr, 0) > 0;
+    if (started) espeak_SetVoiceByName("en");
+    return started;
+  }();
+  return ready && kept == mode;
 }
 
 bool Synth(const QString& text, void* userData) {

@@ -15,10 +15,12 @@ class Voice {
   virtual void WaitUntilDone() = 0;
 };
 
-// A voice on the sound device. Without a speech engine or a sound device it stays silent.
+// A voice on the sound device. Without a speech engine or a sound device it stays silent, and so it
+// does in a process that has asked for samples (the engine keeps its first output mode).
 std::unique_ptr<Voice> MakeVoice();
 
-// The samples the speech engine makes for the text, without playing them; empty on failure.
+// The samples the speech engine makes for the text, without playing them; empty on failure and in
+// a process whose voice has spoken.
 std::vector<short> SynthesizeToMemory(const QString& text);
 
 }  // namespace platform

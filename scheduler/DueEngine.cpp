@@ -6,6 +6,7 @@
 
 #include "common/DefaultSettings.h"
 #include "common/Settings.h"
+#include "msgwin/MessageLineReader.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -372,11 +373,11 @@ void DueEngine::SpeechTick() {
 
 // The message line carries these texts unchanged, but a window program cannot show a line whose
 // sizes or colours are not numbers: a malformed one takes its first-run default.
-QString NumberSetting(const QString& key, double lowest) {
+QString NumberSetting(const QString& key, double lowest, double highest) {
   const QString text = common::SettingText(key);
   bool ok = false;
   const double value = QString(text).trimmed().replace(',', '.').toDouble(&ok);
-  return ok && std::isfinite(value) && value >= lowest ? text : common::DefaultOf(key);
+  return ok && value >= lowest && value <= highest ? text : common::DefaultOf(key);
 }
 
 namespace {
@@ -395,22 +396,26 @@ EngineSettings ReadEngineSettings() {
   using common::SettingText;
   EngineSettings s;
   MessageSettings& m = s.message;
-  m.mwidth = NumberSetting("mwidth", 1);
-  m.mheith = NumberSetting("mheith", 1);
-  m.mheith2 = NumberSetting("mheith2", 1);
-  m.cbov = NumberSetting("cbov", 1);
-  m.cbov2 = NumberSetting("cbov2", 1);
+  // A window cannot take a size or closing time beyond these; a line that holds one is not shown.
+  using msgwin::kLargestPoints;
+  using msgwin::kLargestTwips;
+  constexpr double kLineCounts = 1000;  // more lines than any screen holds
+  m.mwidth = NumberSetting("mwidth", 1, kLargestTwips);
+  m.mheith = NumberSetting("mheith", 1, kLargestTwips);
+  m.mheith2 = NumberSetting("mheith2", 1, kLargestTwips);
+  m.cbov = NumberSetting("cbov", 1, kLineCounts);
+  m.cbov2 = NumberSetting("cbov2", 1, kLineCounts);
   m.mformc = ColourSetting("mformc");
   m.mbgc = ColourSetting("mbgc");
   m.mforec = ColourSetting("mforec");
-  m.mfsize = NumberSetting("mfsize", 1);
+  m.mfsize = NumberSetting("mfsize", 1, kLargestPoints);
   m.mfont = SettingText("mfont");
   m.mbold = SettingText("mbold");
   m.mital = SettingText("mital");
   m.beeps3 = SettingInt("beeps3");
-  m.vclose = NumberSetting("vclose", 0);
+  m.vclose = NumberSetting("vclose", 0, msgwin::kLongestCloseMinutes);
   m.mtc = ColourSetting("mtc");
-  m.mts = NumberSetting("mts", 1);
+  m.mts = NumberSetting("mts", 1, kLargestPoints);
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
   s.dates = ReadDateRules();

@@ -10,7 +10,10 @@
 namespace scheduler {
 namespace {
 
-int WholeNumber(const QString& text) { return static_cast<int>(std::lround(text.trimmed().toDouble())); }
+// A size as the settings reader accepts it, a decimal comma included.
+int WholeNumber(const QString& text) {
+  return static_cast<int>(std::lround(QString(text).trimmed().replace(',', '.').toDouble()));
+}
 
 QStringList LabelLines(const QString& text) {
   QString plain = text;

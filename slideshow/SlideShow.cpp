@@ -5,6 +5,7 @@
 
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
+#include "msgwin/MessageLineReader.h"
 #include "dayview/TodayTimeline.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
@@ -32,7 +33,7 @@ SlideSettings ReadSlideSettings() {
   s.message = shared.message;
   s.dates = shared.dates;
   s.dates.hidee = s.dates.hidew = 0;  // the calendar's filters are no business of the show
-  s.message.vclose = scheduler::NumberSetting("vclose2", 0);
+  s.message.vclose = scheduler::NumberSetting("vclose2", 0, msgwin::kLongestCloseMinutes);
   s.speech = {SettingText("textbh2"),  SettingText("textah2"),  SettingText("textbmi2"),
               SettingText("textami2"), SettingText("onemins2"), SettingText("textbm2")};
   s.interval2 = ReadIni("interval2");

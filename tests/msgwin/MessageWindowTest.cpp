@@ -36,6 +36,19 @@ QByteArray Line(const QString& message = "Call home", const QString& minutes = "
   return scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", 1665, message));
 }
 
+// What the scheduler applies from a settings file holding these keys.
+scheduler::MessageSettings AppliedFrom(std::initializer_list<std::pair<QString, QString>> keys) {
+  harness::ProgramFolder folder;
+  const QString before = platform::ProgramFolder();
+  platform::SetProgramFolder(folder.path());
+  common::SetSettingsFileFromProgramFolder();
+  folder.writeSettings(keys);
+  const scheduler::MessageSettings s = scheduler::ReadEngineSettings().message;
+  platform::SetProgramFolder(before);
+  common::SetSettingsFileFromProgramFolder();
+  return s;
+}
+
 }  // namespace
 
 TEST(MessageLineReader, ReadsWhatTheSchedulerWrites) {
@@ -83,15 +96,9 @@ TEST(MessageLineReader, DamagedLinesShowNothing) {
 // A hand-edited settings file must not make every reminder unshowable: sizes and colours that
 // are not numbers take their defaults, numbers pass unchanged (a decimal comma included).
 TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
-  harness::ProgramFolder folder;
-  const QString before = platform::ProgramFolder();
-  platform::SetProgramFolder(folder.path());
-  common::SetSettingsFileFromProgramFolder();
-  folder.writeSettings({{"mwidth", "wide"}, {"mheith", ""}, {"mformc", "red"}, {"mbgc", "-1"},
-                        {"mfsize", "9,75"}, {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}});
-  const scheduler::MessageSettings s = scheduler::ReadEngineSettings().message;
-  platform::SetProgramFolder(before);
-  common::SetSettingsFileFromProgramFolder();
+  const scheduler::MessageSettings s =
+      AppliedFrom({{"mwidth", "wide"}, {"mheith", ""}, {"mformc", "red"}, {"mbgc", "-1"}, {"mfsize", "9,75"},
+                   {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}});
   EXPECT_EQ(s.mwidth, "6300");
   EXPECT_EQ(s.mheith, "1665");
   EXPECT_EQ(s.mformc, "12632256");
@@ -104,6 +111,29 @@ TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
   ASSERT_TRUE(content);
   EXPECT_EQ(content->fontSize, 9.75);
   EXPECT_EQ(content->message, "tea");
+}
+
+// Numbers a window cannot take (a closing time beyond a day, sizes beyond what any screen shows)
+// would make a line the window refuses, so no reminder would ever show: they take their defaults.
+TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromSettingsBeyondAWindow) {
+  const scheduler::MessageSettings s =
+      AppliedFrom({{"vclose", "4210688"}, {"mwidth", "300000"}, {"mheith", "1e300"}, {"mheith2", "1e300"},
+                   {"mfsize", "501"}, {"mts", "1e300"}, {"cbov", "1e300"}});
+  using M = scheduler::MessageSettings;
+  const std::pair<QString M::*, const char*> defaults[] = {{&M::vclose, "1"},    {&M::mwidth, "6300"},
+                                                           {&M::mheith, "1665"}, {&M::mheith2, "4440"},
+                                                           {&M::mfsize, "24"},   {&M::mts, "12"},
+                                                           {&M::cbov, "03"}};
+  for (const auto& [field, value] : defaults) EXPECT_EQ(s.*field, value);
+  for (const QString& text : {QString("tea"), QStringList(20, "line").join("\r\n")}) {
+    struct : scheduler::TextMeasurer {
+      double WidthTwips(const QString& t) override { return 100.0 * t.size(); }
+      double HeightTwips(const QString& t) override { return 240.0 * (t.count('\n') + 1); }
+    } measurer;
+    const int height = scheduler::SizeMessage(text, s, measurer, 12000).height;
+    EXPECT_TRUE(ReadMessageLine(scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", height, text))))
+        << text.toStdString();
+  }
 }
 
 TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {

@@ -58,6 +58,20 @@ TEST(MessageSizing, ThirteenThousandTwipsMakeThreeLines) {
   EXPECT_GT(SizeMessage("x", s, measurer, 12000).lines, 0);
 }
 
+// The settings reader takes a decimal comma, so a height of "1," must not become a window of no height.
+TEST(MessageSizing, SizesWithADecimalComma) {
+  MessageSettings s;
+  s.mheith = "1,";
+  s.mheith2 = "4440,6";
+  s.mwidth = "6500,4";
+  FixedWidth measurer(13000);
+  EXPECT_EQ(SizeMessage("x", s, measurer, 12000).lines, 3);
+  EXPECT_EQ(SizeMessage("x", s, measurer, 12000).height, 900);  // cbov lines: the measured height
+  FixedWidth narrow(10);
+  EXPECT_EQ(SizeMessage("x", s, narrow, 12000).height, 1);
+  EXPECT_EQ(SizeMessage(QStringList(9, "x").join("\r\n"), s, narrow, 12000).height, 4441);
+}
+
 TEST(MessageSizing, FontMeasurerCountsWidestLineAndLines) {
   FontMeasurer measurer(QFont("DejaVu Sans", 12));
   const double one = measurer.WidthTwips("XXXX");

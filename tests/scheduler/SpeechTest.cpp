@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "EngineSupport.h"
 #include "scheduler/Speech.h"
@@ -60,9 +64,18 @@ TEST(SpeakText, TheSpeechEngineMakesRealSamples) {
   EXPECT_GT(std::abs(*loudest), 1000);
 }
 
+// Whatever the machine has (a test machine usually has no sound device), speaking a message
+// returns and hands back its voice, and so does the next message. Asking for samples afterwards
+// (a second output mode) gives none instead of starting the engine again, which crashed it.
 TEST(SpeakText, PlaybackWithoutASoundDeviceReturns) {
-  auto voice = platform::MakeVoice();
-  voice->Speak("test");
-  voice->WaitUntilDone();
-  SUCCEED();
+  auto spoken = std::make_shared<std::promise<bool>>();
+  std::future<bool> done = spoken->get_future();
+  std::thread([spoken] {
+    bool voices = SpeakText(" 9   ", "test", platform::MakeVoice) != nullptr;
+    voices = SpeakText(" 10   ", "again", platform::MakeVoice) != nullptr && voices;
+    spoken->set_value(voices);
+  }).detach();  // a hang fails the test instead of holding it until the time-out
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "speaking never returned";
+  EXPECT_TRUE(done.get());
+  EXPECT_TRUE(platform::SynthesizeToMemory("after playback").empty());
 }

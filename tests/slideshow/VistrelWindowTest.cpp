@@ -281,16 +281,22 @@ TEST_F(VistrelWindow, MessagePaneOfAClickedRecordAndBackToTheTimeline) {
 }
 
 TEST_F(VistrelWindow, EscFromAnyControlAndOkeyEndTheProgram) {
-  Settings({{"vsshappear", "1"}});
-  Open();
+  // Placed away from the corner and moved by the user, so a position written on closing would show.
+  Settings({{"vsshappear", "1"}, {"lpo", "300"}, {"tpo", "1500"}, {"fsrebig", "0"}});
+  QFile file(dir.filePath("Brovik_Studio.INI"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray stored = file.readAll();
+  file.close();
+  EXPECT_EQ(Open().pos(), QPoint(20, 100));
+  form->move(40, 130);
   QTest::keyClick(form->List[1], Qt::Key_Escape);
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(form->isHidden());
-  Open();
+  Open().move(60, 150);
   QTest::mouseClick(form->btn[1], Qt::LeftButton);
   EXPECT_EQ(ended, 2);
-  const QString before = ReadIni("lpo") + ReadIni("tpo") + ReadIni("ediset");
-  EXPECT_EQ(before, "000") << "closing writes no position and no change signal";
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), stored) << "closing writes no position and no change signal";
 }
 
 TEST_F(VistrelWindow, MalformedSettingsTakeTheirDefaults) {

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QThread>
 
-#include "common/DefaultSettings.h"
 #include "platform/inifile.h"
 #include "tests/support/Harness.h"
+#include "tests/welcome/FirstRunExpected.h"
 
 namespace {
 using harness::Program;
@@ -27,7 +27,7 @@ TEST(Halvane, FreshFolderWritesTheDefaultsStartsTavrinoOnceAndWaitsForOkey) {
   if (fast.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
   Program halvane(folder, "Halvane", std::nullopt, fast);
   ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 4000));
-  for (const auto& d : common::DefaultSettings()) EXPECT_EQ(folder.setting(d.key), d.value) << d.key;
+  EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), welcometest::ExpectedFirstRunFile());
   QThread::msleep(1200);  // past the hint window and the welcome window's fade
   EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
   EXPECT_TRUE(halvane.running());  // until "Okey"

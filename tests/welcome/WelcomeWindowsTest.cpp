@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "tests/support/Harness.h"
+#include "tests/welcome/FirstRunExpected.h"
 #include "welcome/Form1.h"
 #include "welcome/frmRegion.h"
 
@@ -170,22 +171,24 @@ INSTANTIATE_TEST_SUITE_P(Markers, AlreadySetUp, ::testing::Values("1", "0", "", 
 TEST_F(WelcomeWindows, FreshFolderGetsExactlyTheTableInOrder) {
   frmRegion window(end);
   ASSERT_TRUE(window.Form_Load());
+  const QByteArray expected = welcometest::ExpectedFirstRunFile();
+  ASSERT_EQ(welcometest::ExpectedDefaults().size(), 92);
   const QStringList lines = QString::fromUtf8(folder.readFile("Brovik_Studio.INI")).split("\r\n");
-  ASSERT_EQ(lines.size(), 1 + 92 + 1);  // the section, the keys, nothing after the last line end
-  EXPECT_EQ(lines.first(), "[Settings]");
-  EXPECT_EQ(lines[1], "DIS=1");
-  EXPECT_EQ(lines[92], "chch=0,0,0,0,0,0");
-  EXPECT_TRUE(lines.contains("cbov=03"));
-  EXPECT_TRUE(lines.contains("cbov2=08"));
-  EXPECT_TRUE(lines.contains("textbh="));
-  EXPECT_TRUE(lines.contains("mm(1)=0"));
-  EXPECT_TRUE(lines.contains("textbmi2=. and ."));
-  int row = 1;
-  for (const auto& d : common::DefaultSettings())
-    EXPECT_EQ(lines[row++], QString("%1=%2").arg(d.key, d.value));
+  const QStringList expectedLines = QString::fromUtf8(expected).split("\r\n");
+  ASSERT_EQ(lines.size(), expectedLines.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expectedLines[i]) << "line " << i;
+  EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), expected);
   for (const char* key : {"textbh", "textah", "textbmi", "textbm", "textbh2", "textah2", "textami2", "onemins2",
                           "textbm2"})
     EXPECT_EQ(folder.setting(key), "") << key;  // present and empty, not missing
+}
+
+// Every reader falls back to the same defaults the first run writes.
+TEST(FirstRunDefaults, ReadersFallBackToWhatTheFirstRunWrites) {
+  const auto expected = welcometest::ExpectedDefaults();
+  ASSERT_EQ(expected.size(), 92);
+  ASSERT_EQ(common::DefaultSettings().size(), 92u);
+  for (const auto& [key, value] : expected) EXPECT_EQ(common::DefaultOf(key), value) << key.toStdString();
 }
 
 TEST_F(WelcomeWindows, QuestionMarkCountsAsMissingAndOtherKeysStay) {
@@ -194,7 +197,7 @@ TEST_F(WelcomeWindows, QuestionMarkCountsAsMissingAndOtherKeysStay) {
   ASSERT_TRUE(window.Form_Load());
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(folder.setting("mine"), "keep");
-  for (const auto& d : common::DefaultSettings()) EXPECT_EQ(folder.setting(d.key), d.value) << d.key;
+  for (const auto& [key, value] : welcometest::ExpectedDefaults()) EXPECT_EQ(folder.setting(key), value) << key.toStdString();
 }
 
 TEST_F(WelcomeWindows, UnwritableSettingsFileIsReportedAndTavrinoNotStarted) {

@@ -1,0 +1,66 @@
+// Any bytes as the settings file, then one key written over it. Every read gives at most 254
+// characters; the written value reads back as the file's rules make it; every other key keeps its value.
+#include <QHash>
+#include <QStringList>
+
+#include "common/DefaultSettings.h"
+#include "common/INIFunctions.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// The names of the table and every name the file seems to hold (what stands before a "=").
+QStringList KeysToWatch(const QByteArray& file) {
+  QStringList keys;
+  for (const auto& d : common::DefaultSettings()) keys << d.key;
+  for (const QByteArray& line : file.split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq > 0) keys << platform::DecodeText(line.left(eq)).trimmed();
+  }
+  keys.removeDuplicates();
+  return keys;
+}
+
+// How a stored value reads back: line breaks were blanked by the writer; the reader drops the blanks
+// and tabs around it and one pair of enclosing quotes, and gives at most 254 characters.
+QString AsReadBack(QString value) {
+  value.replace('\r', ' ').replace('\n', ' ');
+  qsizetype b = 0, e = value.size();
+  auto blank = [&](qsizetype i) { return value[i] == ' ' || value[i] == '\t'; };
+  while (b < e && blank(b)) ++b;
+  while (e > b && blank(e - 1)) --e;
+  value = value.mid(b, e - b);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.mid(1, value.size() - 2);
+  if (value.size() > kIniValueMax) value.truncate(value[kIniValueMax - 1].isHighSurrogate() ? kIniValueMax - 1 : kIniValueMax);
+  return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Input in(data, size);
+  const auto table = common::DefaultSettings();
+  const QString key = table[in.Byte() % table.size()].key;
+  QByteArray valueBytes;
+  for (int n = in.Byte(); n > 0; --n) valueBytes += char(in.Byte());
+  const QString value = platform::DecodeText(valueBytes);
+  const QByteArray file = in.Rest();
+
+  fuzz::FreshFolder();
+  fuzz::WriteFile(SettingsFile, file);
+  const QStringList keys = KeysToWatch(file);
+  QHash<QString, QString> before;
+  for (const QString& k : keys) {
+    before[k] = ReadIni(k);
+    fuzz::Require(before[k].size() <= kIniValueMax, "a read gives at most 254 characters");
+  }
+
+  WriteIni(key, value);
+  fuzz::Require(ReadIni(key) == AsReadBack(value), "the written value reads back");
+  for (const QString& k : keys)
+    if (k.compare(key, Qt::CaseInsensitive) != 0)
+      fuzz::Require(ReadIni(k) == before[k], "every other key keeps its value");
+  return 0;
+}
