@@ -58,10 +58,11 @@ class CalmoroWindow : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  // Moves the clock and lets the 10 ms clock timer see the new minute.
+  // Moves the clock and lets the 10 ms clock timer see the new minute; on a loaded machine the
+  // timer may come late, so wait for the clock label rather than for a fixed time.
   void SetTime(const QDateTime& moment) {
     platform::SetClock(moment);
-    if (form) QTest::qWait(40);
+    if (form) EXPECT_TRUE(QTest::qWaitFor([&] { return form->L0->text() == moment.toString("hh:mm"); }, 5000));
   }
 
   QTreeWidget* Month() { return form->List[12]; }
