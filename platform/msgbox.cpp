@@ -1,6 +1,12 @@
 #include "platform/msgbox.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -35,6 +41,54 @@ std::optional<QMessageBox::StandardButton> AnswerFromEnvironment(const MsgBoxCal
     if (call.buttons & b) return b;
   return QMessageBox::Ok;
 }
+
+bool OnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// The program's windows a box may stand over: shown on screen, not a menu, tooltip or the desktop;
+// in the order their native windows were made, so the last one is the one shown last.
+QList<QWidget*> ShownWindows() {
+  QList<QWidget*> shown;
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen) &&
+          !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop))
+        shown << w;
+  return shown;
+}
+
+// The window the box speaks for: a modal dialog that waits for the user, else the active window,
+// else the top-most window shown last, else the window shown last; none when nothing is shown. A
+// disabled window cannot own the box: the box would be disabled with it.
+QWidget* HostOf(const QList<QWidget*>& shown) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && active->isEnabled()) return active;
+  QWidget* last = nullptr;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if (!(*it)->isEnabled()) continue;
+    if (OnTop(*it)) return *it;
+    if (!last) last = *it;
+  }
+  return last;
+}
+
+// Owned by its host, the box stands over it and the program does not end when the box closes. The
+// window manager keeps a box in the band of the windows it covers only when asked: so it is
+// top-most while any window of its program is. It asks for the focus once shown, for the keys. A
+// host that goes while the box is open takes the box with it, which answers nothing.
+int ShowInFront(QMessageBox* box) {
+  const QList<QWidget*> shown = ShownWindows();
+  if (QWidget* host = HostOf(shown)) box->setParent(host, box->windowFlags());
+  if (std::any_of(shown.begin(), shown.end(), OnTop)) box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  QTimer::singleShot(0, box, [box] {
+    box->raise();
+    box->activateWindow();
+  });
+  const QPointer<QMessageBox> alive(box);
+  const int answer = box->exec();
+  delete alive.data();
+  return answer;
+}
+
 }  // namespace
 
 QMessageBox::StandardButton MsgBox(const QString& text, const std::optional<QString>& title,
@@ -42,8 +96,8 @@ QMessageBox::StandardButton MsgBox(const QString& text, const std::optional<QStr
   MsgBoxCall call{text, title.value_or(ProgramTitle()), buttons, icon};
   if (Answerer()) return Answerer()(call);
   if (auto answer = AnswerFromEnvironment(call)) return *answer;
-  QMessageBox box(icon, ShownTitle(call.title), text, buttons);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  return static_cast<QMessageBox::StandardButton>(
+      ShowInFront(new QMessageBox(icon, ShownTitle(call.title), text, buttons)));
 }
 
 void SetMsgBoxAnswerer(MsgBoxAnswerer answerer) { Answerer() = std::move(answerer); }
