@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
   common::StartRoutine("Notebook", "Reminder", common::WhenNotSetUp::End);
 
   notebook::frmMain form;
-  form.OnEnded = [] { QCoreApplication::quit(); };
+  // Ends whatever is open: quit() would first ask every window to close, and the settings dialog
+  // takes that as its Cancel, shows the windows again and so keeps the program running.
+  form.OnEnded = [] { QCoreApplication::exit(0); };
   form.Form_Load();
   form.ShowBoth();
   form.Form_Activate();

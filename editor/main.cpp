@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::UseDesignFonts();
+  // The program ends through its main window's closing alone: a box or dialog closed while the
+  // main window is hidden behind the settings dialog must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
   common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
   editor::frmMain window;
   platform::OnActivate(&window, [&window] {

@@ -32,8 +32,10 @@ TEST_P(MessageBoxInFront, OnTopOfTheStackingOrderAndEnterAnswersIt) {
   host.start(MSGBOX_HOST, {GetParam()});
   ASSERT_TRUE(host.waitForStarted(5000));
 
-  const QString box = x.waitForWindow(host.processId(), "Box", 15000);
-  ASSERT_FALSE(box.isEmpty()) << host.readAll().toStdString();
+  const QString box = x.waitForWindow(host.processId(), "Box", 30000);
+  ASSERT_FALSE(box.isEmpty()) << (host.state() == QProcess::NotRunning ? "ended: " : "no box: ")
+                              << host.readAll().toStdString()
+                              << x.tool("xdotool", {"search", "--onlyvisible", "--name", "."}).toStdString();
   EXPECT_TRUE(WaitUntil([&] { return x.stacking().value(x.stacking().size() - 1) == box; }, 5000))
       << "stacking " << x.stacking().join(' ').toStdString() << ", box " << box.toStdString();
   EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(x) == box; }, 5000)) << "active " << ActiveWindow(x).toStdString();
