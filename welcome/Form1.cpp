@@ -1,6 +1,7 @@
 #include "welcome/Form1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPainterPath>
 #include <QRegion>
 #include <cmath>
@@ -100,6 +101,13 @@ void Form1::Command1_Click() {
     repaint();
   }
   endProgram_();
+}
+
+// The window has no close box: a close from the window manager (Alt+F4) is taken as "Okey", the
+// window's one way out, once "Okey" is there; before, it is refused.
+void Form1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (Command1->isVisible()) Command1_Click();
 }
 
 }  // namespace welcome

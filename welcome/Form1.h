@@ -26,6 +26,9 @@ class Form1 : public QWidget {
   QPushButton* Command1;
   QTimer Timer1;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void ApplyRoundedRegion(QWidget* form);
 

@@ -163,12 +163,12 @@ void frmRegion::SetShadowColor(qint32 color) { SetTextColor(Label1[2], color); }
 
 void frmRegion::StartTavrino() {
   if (platform::StartProgram("Tavrino")) return;
-  // Reported from its own event, so the bar goes on filling and the hint window still follows
-  // while the box waits for the user.
-  const QString path = platform::InProgramFolder("Tavrino");
-  QTimer::singleShot(0, this, [path] {
-    platform::MsgBox("Tavrino could not be started:\n" + path + "\nis missing or cannot be run.");
-  });
+  // The welcome ends here: the bar stops, the hint window that would point at Tavrino's launcher
+  // bar never comes, and the program ends once the user has read why.
+  Timer1.stop();
+  platform::MsgBox("Tavrino could not be started:\n" + platform::InProgramFolder("Tavrino") +
+                   "\nis missing or cannot be run.");
+  endProgram_();
 }
 
 void frmRegion::Timer3_Timer() {
@@ -183,10 +183,17 @@ void frmRegion::pUN() {
     SetFormTransparency(this, alpha);
     repaint();
   }
+  fadedOut_ = true;
   close();
 }
 
+// The window has no close box; a close from the window manager (Alt+F4) is refused, for the
+// welcome leaves by its own fade once Tavrino was started and the hint window is up.
 void frmRegion::closeEvent(QCloseEvent* event) {
+  if (!fadedOut_) {
+    event->ignore();
+    return;
+  }
   Form_Unload();
   event->accept();
 }
@@ -195,10 +202,7 @@ void frmRegion::Form_Unload() {
   Timer1.stop();
   Timer2.stop();
   Timer3.stop();
-  if (hint_)
-    hint_->Command1->setVisible(true);
-  else
-    endProgram_();  // closed before the hint window came: nothing is left to show
+  if (hint_) hint_->Command1->setVisible(true);
 }
 
 }  // namespace welcome

@@ -64,6 +64,7 @@ class frmRegion : public QWidget {
 
   std::function<void()> endProgram_;
   std::unique_ptr<Form1> hint_;
+  bool fadedOut_ = false;
 };
 
 }  // namespace welcome

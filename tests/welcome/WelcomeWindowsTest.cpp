@@ -211,18 +211,48 @@ TEST_F(WelcomeWindows, UnwritableSettingsFileIsReportedAndTavrinoNotStarted) {
   EXPECT_TRUE(folder.started().isEmpty());
 }
 
-TEST_F(WelcomeWindows, MissingTavrinoIsReportedAndTheHintWindowStillFollows) {
+TEST_F(WelcomeWindows, MissingTavrinoIsReportedAndTheProgramEndsWithoutTheHintWindow) {
   QFile::remove(folder.file("Tavrino"));
   frmRegion window(end);
   ASSERT_TRUE(window.Form_Load());
   window.show();
-  FillTheBar(window);
+  window.Timer2_Timer();
+  for (int tick = 1; tick <= 5; ++tick) window.Timer1_Timer();
+  EXPECT_TRUE(boxes.isEmpty());
+  window.Timer1_Timer();  // 60: Tavrino is started
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains("Tavrino could not be started")) << boxes[0].toStdString();
+  EXPECT_EQ(ended, 1) << "the program ends once the box is answered";
+  EXPECT_FALSE(window.Timer1.isActive());
+  EXPECT_FALSE(window.Timer3.isActive());
+  EXPECT_EQ(window.HintWindow(), nullptr);
+  EXPECT_EQ(folder.setting("DIS"), "1") << "the defaults stay written";
+}
+
+// Neither window has a close box; a close from the window manager takes the window's own way out.
+TEST_F(WelcomeWindows, WindowManagerClosesTakeTheWindowsOwnWayOut) {
+  frmRegion window(end);
+  ASSERT_TRUE(window.Form_Load());
+  window.show();
+  window.Timer2_Timer();
+  window.Timer1_Timer();
+  EXPECT_FALSE(window.close()) << "the welcome window leaves by its own fade";
+  EXPECT_TRUE(window.isVisible());
+  for (int tick = 2; tick <= 10; ++tick) window.Timer1_Timer();
+  EXPECT_TRUE(harness::WaitUntil([&] { return folder.started() == QStringList{"Tavrino"}; }));
   window.Timer3_Timer();
-  ASSERT_NE(window.HintWindow(), nullptr);
-  EXPECT_TRUE(window.HintWindow()->isVisible());
+  Form1* hint = window.HintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->close()) << "no way out before Okey is there";
+  EXPECT_TRUE(hint->isVisible());
   EXPECT_EQ(ended, 0);
+
+  hint->Timer1_Timer();  // the welcome window fades out and unloads, Okey comes
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_TRUE(hint->Command1->isVisible());
+  hint->close();
+  EXPECT_EQ(hint->Label1->text(), "\nHave a good time.") << "closed as by Okey";
+  EXPECT_EQ(ended, 1);
 }
 
 }  // namespace

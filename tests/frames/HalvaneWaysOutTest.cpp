@@ -1,0 +1,64 @@
+// Halvane under a real window manager: the box that says Tavrino is missing stands in front of the
+// top-most welcome window and ends the program once answered; Alt+F4 on its borderless windows
+// takes each window's own way out.
+#include <gtest/gtest.h>
+
+#include "tests/support/Harness.h"
+#include "tests/support/XSession.h"
+
+namespace {
+using harness::Program;
+using harness::ProgramFolder;
+using harness::WaitUntil;
+using harness::XSession;
+
+class HalvaneWaysOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  }
+  void closeByWindowManager(const QString& window) {
+    x.tool("xdotool", {"windowactivate", "--sync", window});
+    x.tool("xdotool", {"key", "alt+F4"});
+  }
+
+  XSession x;
+  ProgramFolder folder;
+};
+
+TEST_F(HalvaneWaysOut, MissingTavrinoIsToldInFrontOfTheWelcomeAndEndsIt) {
+  QFile::remove(folder.file("Tavrino"));
+  Program halvane(folder, "Halvane", std::nullopt, x.environment() << "SUITE_MSGBOX_LOG=");
+  const QString welcome = x.waitForWindow(halvane.pid(), "", 30000);
+  ASSERT_FALSE(welcome.isEmpty());
+  const QString box = x.waitForWindow(halvane.pid(), "Halvane", 30000);  // at 60 %
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_TRUE(WaitUntil([&] { return x.stacking().value(x.stacking().size() - 1) == box; }, 5000))
+      << x.stacking().join(' ').toStdString() << ", box " << box.toStdString();
+  EXPECT_TRUE(x.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == box; }));
+
+  x.tool("xdotool", {"key", "Return"});
+  EXPECT_TRUE(halvane.waitForExit(10000)) << "the answer ends Halvane";
+  EXPECT_EQ(folder.setting("DIS"), "1") << "the defaults stay written";
+}
+
+TEST_F(HalvaneWaysOut, AltF4LeavesTheWelcomeToItsFadeAndEndsTheHintWindowAsOkeyDoes) {
+  folder.replaceWithRecorder("Tavrino");
+  Program halvane(folder, "Halvane", std::nullopt, x.environment());
+  const QString welcome = x.waitForWindow(halvane.pid(), "", 30000);
+  ASSERT_FALSE(welcome.isEmpty());
+  closeByWindowManager(welcome);  // before 60 %
+  const QString hint = x.waitForWindow(halvane.pid(), "Form1", 30000);
+  ASSERT_FALSE(hint.isEmpty()) << (halvane.running() ? "running" : "ended");
+  EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
+
+  // "Okey" is there once the welcome window has faded out.
+  ASSERT_TRUE(WaitUntil([&] { return x.waitForWindow(halvane.pid(), "", 0).isEmpty(); }, 15000));
+  closeByWindowManager(hint);
+  EXPECT_TRUE(halvane.waitForExit(10000)) << "Alt+F4 on the hint window ends Halvane";
+  EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
+}
+
+}  // namespace
