@@ -1,0 +1,136 @@
+// Roads through the launcher bar: whatever the user opened and closed before, in whatever order, a
+// record saved in the Editor reaches Tavrino at its next poll and fires. Tavrino's forms run here,
+// the programs it starts and closes are the real ones.
+#include <signal.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "editor/XPButton.h"
+#include "editor/frmMain.h"
+#include "platform/closeprogram.h"
+#include "scheduler/frmTestOnly.h"
+#include "scheduler/mCloseApp.h"
+#include "tests/tavrino/TavrinoFixture.h"
+
+namespace {
+
+const QStringList kSiblings = {"Editor", "Notebook", "Calmoro", "Vistrel"};
+
+struct Button {
+  const char* name;
+  int index;            // in the bar; -1 the Actions window's "(Add  Edit)"
+  const char* program;  // the program it starts, nullptr none
+};
+
+const Button kButtons[] = {{"Reminder", 0, "Notebook"}, {"Editor", 1, "Editor"}, {"Actions", 2, nullptr},
+                           {"M", 3, "Calmoro"},         {"S", 4, "Vistrel"},     {"(Add  Edit)", -1, "Editor"}};
+
+const Button& ButtonNamed(const QString& name) {
+  for (const Button& b : kButtons)
+    if (name == b.name) return b;
+  ADD_FAILURE() << "no button " << name.toStdString();
+  return kButtons[0];
+}
+
+class LauncherRoad : public TavrinoFixture {
+ protected:
+  void SetUp() override {
+    TavrinoFixture::SetUp();
+    if (HasFailure()) return;
+    for (const QString& p : kSiblings) UseRealProgram(p);
+    WriteEveryday({{"11:00", "11:00", "Later today"}});  // "S" opens only with records today
+  }
+  void TearDown() override {
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
+    TavrinoFixture::TearDown();
+  }
+
+  // A program the user opened by hand, outside the launcher.
+  void OpenByHand(const QString& program) {
+    byHand_.push_back(std::make_unique<harness::Program>(*folder, program));
+    ASSERT_TRUE(byHand_.back()->waitUntilReady()) << program.toStdString();
+  }
+
+  // One click as the user makes it: the program it starts is up before anything else happens, and
+  // a poll passes before the next click.
+  void Click(const QString& name) {
+    const Button& b = ButtonNamed(name);
+    frmTestOnly& bar = *form->Launcher;
+    if (b.index < 0) {
+      ASSERT_TRUE(form->isVisible()) << "the Actions window is not in view";
+      QTest::mouseClick(form->btn[0], Qt::LeftButton);
+    } else {
+      if (!bar.Expanded()) QTest::mouseClick(bar.Image1, Qt::LeftButton);
+      ASSERT_TRUE(bar.btnd[b.index]->isEnabled()) << name.toStdString();
+      QTest::mouseClick(bar.btnd[b.index], Qt::LeftButton);
+    }
+    if (b.program) ASSERT_TRUE(harness::WaitUntil([&] { return Ready(b.program); }, 15000)) << b.program;
+    if (form->Timer6.isActive()) form->Timer6_Tick();
+  }
+
+  // The Editor's own form enters a record of the current minute and presses " Stand by "; the
+  // Editor program that the launcher started ends with that save, as it does after one.
+  void SaveInTheEditor(const QString& text) {
+    QPointer<editor::frmMain> editor = new editor::frmMain;
+    editor->show();
+    editor->pActiv();
+    editor->Timer2_Timer();
+    editor->cboDate->setCurrentIndex(0);  // Everyday; the times stand at the current minute
+    editor->Text1->setFocus();
+    QTest::keyClicks(editor->Text1, text);
+    QTest::mouseClick(editor->btn[0], Qt::LeftButton);
+    QTest::mouseClick(editor->btnn[0], Qt::LeftButton);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !editor || !editor->isVisible(); }, 3000));
+    delete editor.data();
+    ASSERT_EQ(Setting("ediset"), "2");
+    for (pid_t pid : platform::ProcessesRunning(folder->file("Editor"))) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
+  }
+
+  std::vector<std::unique_ptr<harness::Program>> byHand_;
+};
+
+TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollAndFires) {
+  const struct {
+    QStringList byHand, clicks;
+  } cases[] = {
+      {{}, {"Reminder", "Editor"}},
+      {{"Calmoro"}, {"S", "Editor"}},
+      {{}, {"M", "S", "Editor"}},
+      {{"Notebook", "Calmoro", "Vistrel"}, {"Editor"}},
+      {{"Editor"}, {"Reminder", "Editor"}},  // an Editor left open unsaved
+      {{}, {"Editor", "Editor"}},
+      {{}, {"Actions", "Reminder", "Editor"}},
+      {{}, {"Reminder", "M", "Actions", "(Add  Edit)"}},
+      {{"Notebook"}, {"Actions", "(Add  Edit)"}},
+  };
+  for (const auto& c : cases) {
+    const QString road = c.byHand.join('+') + " | " + c.clicks.join(", ");
+    SCOPED_TRACE(road.toStdString());
+    WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
+    WriteEveryday({{"11:00", "11:00", "Later today"}});
+    for (const QString& p : c.byHand) OpenByHand(p);
+    frmMain& f = Open();
+    for (const QString& b : c.clicks) Click(b);
+    if (HasFatalFailure()) return;
+    QFile::remove(folder->file("started.log"));
+    SaveInTheEditor("Stand up");
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(f.Timer6.isActive()) << "nothing waits for the save any more";
+    if (f.Timer6.isActive()) {
+      f.Timer6_Tick();
+      EXPECT_EQ(Setting("ediset"), "0");
+      EXPECT_EQ(MessageFields().value(13), "Stand up");
+      EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
+    }
+    form.reset();
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
+    byHand_.clear();
+    QFile::remove(folder->file("m.rdf"));
+  }
+}
+
+}  // namespace
