@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "editor/XPButton.h"
@@ -13,6 +14,7 @@
 #include "platform/closeprogram.h"
 #include "scheduler/frmTestOnly.h"
 #include "scheduler/mCloseApp.h"
+#include "tests/support/XSession.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
@@ -131,6 +133,81 @@ TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollA
     byHand_.clear();
     QFile::remove(folder->file("m.rdf"));
   }
+}
+
+
+// The issue's own road under a real window manager: the real Tavrino, Notebook and Editor, the bar
+// and the Editor driven with the mouse and keys as the user does.
+class LauncherRoadOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
+    // The bar at 23, 15 pixels.
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"}});
+  }
+  void TearDown() override {
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
+  }
+
+  void click(const QString& window, int px, int py) {
+    x.tool("xdotool", {"mousemove", "--window", window, QString::number(px), QString::number(py), "click", "1"});
+  }
+  int width(const QString& window) const {
+    const auto m = QRegularExpression("Width: *(\\d+)").match(x.tool("xwininfo", {"-id", window}));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+  }
+  pid_t ready(const QString& program) const {
+    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
+    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
+  }
+  // Opens the bar when it is closed and clicks the button at `left` (pixels in the bar); the
+  // program it starts must come up.
+  bool launch(const QString& bar, int left, const QString& program) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (width(bar) < kExpanded) click(bar, 19, 21);
+      if (!harness::WaitUntil([&] { return width(bar) >= kExpanded; }, 2000)) continue;
+      click(bar, left, 21);
+      if (harness::WaitUntil([&] { return ready(program) != 0; }, 8000)) return true;
+    }
+    return false;
+  }
+
+  static constexpr int kExpanded = 4710 / 15;
+  harness::XSession x;
+  harness::ProgramFolder folder;
+};
+
+TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
+  // The record is entered at the Editor's current minute, 10:00: it fires when today is loaded
+  // again within that minute, which leaves nearly a minute for the road.
+  harness::Program tavrino(folder, "Tavrino", QDateTime(QDate(2024, 3, 16), QTime(10, 0, 2)), x.environment());
+  const QString bar = x.waitForWindow(tavrino.pid(), "");
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == QPoint(23, 15); }, 5000));
+
+  ASSERT_TRUE(launch(bar, 720 / 15 + 30, "Notebook"));  // "Reminder"
+  ASSERT_TRUE(launch(bar, 2500 / 15 + 28, "Editor"));
+  ASSERT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Notebook")).empty(); }));
+  // The closed Notebook's "3" is taken by the poll that the same click started.
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }, 10000));
+
+  const QString editor = x.waitForWindow(ready("Editor"), "   EDITOR");
+  ASSERT_FALSE(editor.isEmpty());
+  click(editor, 370, 130);  // the message box
+  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
+  click(editor, 63, 427);  // "Add to List"
+  click(editor, 602, 432);  // " Stand by "
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
+      << "the Editor did not save the record";
+
+  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
+  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
+  EXPECT_EQ(fields.value(0), "10:00");
+  EXPECT_EQ(fields.value(13), "Stand up");
+  EXPECT_EQ(folder.setting("ediset"), "0");
 }
 
 }  // namespace
