@@ -13,6 +13,7 @@
 #include "editor/frmMain.h"
 #include "platform/closeprogram.h"
 #include "scheduler/frmTestOnly.h"
+#include "settings/SettingsKeys.h"
 #include "scheduler/mCloseApp.h"
 #include "tests/support/XSession.h"
 #include "tests/tavrino/TavrinoFixture.h"
@@ -36,6 +37,11 @@ const Button& ButtonNamed(const QString& name) {
   ADD_FAILURE() << "no button " << name.toStdString();
   return kButtons[0];
 }
+
+// Programs the user opened by hand, then the buttons clicked in this order.
+struct Road {
+  QStringList byHand, clicks;
+};
 
 class LauncherRoad : public TavrinoFixture {
  protected:
@@ -92,13 +98,34 @@ class LauncherRoad : public TavrinoFixture {
     ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
   }
 
+  void Travel(const Road& road) {
+    for (const QString& p : road.byHand) OpenByHand(p);
+    Open();
+    for (const QString& b : road.clicks) Click(b);
+    QFile::remove(folder->file("started.log"));
+  }
+
+  void ExpectFiredAtTheNextPoll(const QString& text) {
+    EXPECT_TRUE(form->Timer6.isActive()) << "nothing waits for the save any more";
+    if (!form->Timer6.isActive()) return;
+    form->Timer6_Tick();
+    EXPECT_EQ(Setting("ediset"), "0");
+    EXPECT_EQ(MessageFields().value(13), text);
+    EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
+  }
+
+  void Reset() {
+    form.reset();
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
+    byHand_.clear();
+    QFile::remove(folder->file("m.rdf"));
+  }
+
   std::vector<std::unique_ptr<harness::Program>> byHand_;
 };
 
 TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollAndFires) {
-  const struct {
-    QStringList byHand, clicks;
-  } cases[] = {
+  const Road roads[] = {
       {{}, {"Reminder", "Editor"}},
       {{"Calmoro"}, {"S", "Editor"}},
       {{}, {"M", "S", "Editor"}},
@@ -109,32 +136,43 @@ TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollA
       {{}, {"Reminder", "M", "Actions", "(Add  Edit)"}},
       {{"Notebook"}, {"Actions", "(Add  Edit)"}},
   };
-  for (const auto& c : cases) {
-    const QString road = c.byHand.join('+') + " | " + c.clicks.join(", ");
-    SCOPED_TRACE(road.toStdString());
+  for (const Road& r : roads) {
+    SCOPED_TRACE((r.byHand.join('+') + " | " + r.clicks.join(", ")).toStdString());
     WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
     WriteEveryday({{"11:00", "11:00", "Later today"}});
-    for (const QString& p : c.byHand) OpenByHand(p);
-    frmMain& f = Open();
-    for (const QString& b : c.clicks) Click(b);
+    Travel(r);
     if (HasFatalFailure()) return;
-    QFile::remove(folder->file("started.log"));
     SaveInTheEditor("Stand up");
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(f.Timer6.isActive()) << "nothing waits for the save any more";
-    if (f.Timer6.isActive()) {
-      f.Timer6_Tick();
-      EXPECT_EQ(Setting("ediset"), "0");
-      EXPECT_EQ(MessageFields().value(13), "Stand up");
-      EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
-    }
-    form.reset();
-    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
-    byHand_.clear();
-    QFile::remove(folder->file("m.rdf"));
+    ExpectFiredAtTheNextPoll("Stand up");
+    Reset();
   }
 }
 
+// A settings Save in the program the user ended in gives Saturdays back to the Everyday records:
+// Tavrino applies it at its next poll, loads today again and fires the record of this minute.
+TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) {
+  const Road roads[] = {
+      {{}, {"Reminder", "Editor"}},
+      {{"Calmoro"}, {"S", "M"}},
+      {{}, {"M", "Reminder"}},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE((r.byHand.join('+') + " | " + r.clicks.join(", ")).toStdString());
+    WriteSettings({{"ssact", "0"}, {"ediset", "0"}, {"w1", "7"}});  // 2024-03-16 is a Saturday
+    WriteEveryday({{"10:00", "10:00", "Back on Saturdays"}});
+    folder->writeFile("list6.rdf", "11:0011:00*%*shm00Later today*%*\r\n");  // a Saturday record for "S"
+    Travel(r);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(MessageFields().isEmpty());
+    settings::DialogValues v = settings::LoadDialogValues();
+    v.weekend[0] = 1;  // Sunday
+    settings::PrepareForSave(v);
+    settings::WriteSaved(settings::SaveWrites(v, "1"));
+    ExpectFiredAtTheNextPoll("Back on Saturdays");
+    Reset();
+  }
+}
 
 // The issue's own road under a real window manager: the real Tavrino, Notebook and Editor, the bar
 // and the Editor driven with the mouse and keys as the user does.
