@@ -93,7 +93,7 @@ class LauncherRoad : public TavrinoFixture {
     QTest::mouseClick(editor->btnn[0], Qt::LeftButton);
     ASSERT_TRUE(harness::WaitUntil([&] { return !editor || !editor->isVisible(); }, 3000));
     delete editor.data();
-    ASSERT_EQ(Setting("ediset"), "2");
+    ASSERT_TRUE(folder->readFile("list0.rdf").contains(text.toUtf8())) << "the Editor did not save";
     for (pid_t pid : platform::ProcessesRunning(folder->file("Editor"))) ::kill(pid, SIGKILL);
     ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
   }
@@ -105,10 +105,14 @@ class LauncherRoad : public TavrinoFixture {
     QFile::remove(folder->file("started.log"));
   }
 
+  // The poll's own timer may have taken the save already while the test waited; if not, the poll
+  // must still run and take it now.
   void ExpectFiredAtTheNextPoll(const QString& text) {
-    EXPECT_TRUE(form->Timer6.isActive()) << "nothing waits for the save any more";
-    if (!form->Timer6.isActive()) return;
-    form->Timer6_Tick();
+    if (Setting("ediset") != "0") {
+      EXPECT_TRUE(form->Timer6.isActive()) << "nothing waits for the save any more";
+      if (!form->Timer6.isActive()) return;
+      form->Timer6_Tick();
+    }
     EXPECT_EQ(Setting("ediset"), "0");
     EXPECT_EQ(MessageFields().value(13), text);
     EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
