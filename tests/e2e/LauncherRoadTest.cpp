@@ -14,7 +14,6 @@
 #include "platform/closeprogram.h"
 #include "scheduler/frmTestOnly.h"
 #include "settings/SettingsKeys.h"
-#include "scheduler/mCloseApp.h"
 #include "tests/support/XSession.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
@@ -49,7 +48,6 @@ class LauncherRoad : public TavrinoFixture {
     TavrinoFixture::SetUp();
     if (HasFailure()) return;
     for (const QString& p : kSiblings) UseRealProgram(p);
-    WriteEveryday({{"11:00", "11:00", "Later today"}});  // "S" opens only with records today
   }
   void TearDown() override {
     for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
@@ -143,7 +141,7 @@ TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollA
   for (const Road& r : roads) {
     SCOPED_TRACE((r.byHand.join('+') + " | " + r.clicks.join(", ")).toStdString());
     WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
-    WriteEveryday({{"11:00", "11:00", "Later today"}});
+    WriteEveryday({{"11:00", "11:00", "Later today"}});  // "S" opens only with records today
     Travel(r);
     if (HasFatalFailure()) return;
     SaveInTheEditor("Stand up");
