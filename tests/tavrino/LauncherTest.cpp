@@ -105,6 +105,7 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEdito
   clock.start();
   QTest::mouseClick(bar.btnd[1], Qt::LeftButton);
   EXPECT_LT(clock.elapsed(), 4000) << "no sibling had to be killed after the wait";
+  EXPECT_EQ(Setting("ediset"), "3") << "Notebook and Calmoro wrote their close signal";
 
   ASSERT_TRUE(harness::WaitUntil([&] { return Ready("Editor"); }, 10000));
   for (const char* p : {"Notebook", "Calmoro", "Vistrel"}) EXPECT_FALSE(Runs(p)) << p;
@@ -112,12 +113,12 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEdito
     ASSERT_TRUE(p->waitForExit(3000));
     EXPECT_EQ(p->exitCode(), 0);
   }
-  EXPECT_EQ(Setting("ediset"), "3") << "Notebook and Calmoro wrote their close signal";
   EXPECT_TRUE(f.isHidden());
   EXPECT_TRUE(f.Calendar->isHidden());
   ASSERT_TRUE(f.Timer6.isActive());
   EXPECT_EQ(f.Timer6.interval(), 3000);
-  // The first poll takes their "3" but goes on waiting for the Editor it was started for.
+  // The first poll (this one, or the timer's own while the Editor started) takes their "3" but
+  // goes on waiting for the Editor it was started for.
   f.Timer6_Tick();
   EXPECT_EQ(Setting("ediset"), "0");
   EXPECT_TRUE(f.Timer6.isActive());
