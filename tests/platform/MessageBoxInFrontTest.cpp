@@ -34,8 +34,9 @@ TEST_P(MessageBoxInFront, OnTopOfTheStackingOrderAndEnterAnswersIt) {
 
   const QString box = x.waitForWindow(host.processId(), "Box", 30000);
   ASSERT_FALSE(box.isEmpty()) << (host.state() == QProcess::NotRunning ? "ended: " : "no box: ")
-                              << host.readAll().toStdString()
-                              << x.tool("xdotool", {"search", "--onlyvisible", "--name", "."}).toStdString();
+                              << host.readAll().toStdString() << x.environment().join(' ').toStdString()
+                              << ", screen " << x.tool("xdotool", {"getdisplaygeometry"}).toStdString()
+                              << ", windows " << x.tool("xdotool", {"search", "--onlyvisible", "--name", "."}).toStdString();
   EXPECT_TRUE(WaitUntil([&] { return x.stacking().value(x.stacking().size() - 1) == box; }, 5000))
       << "stacking " << x.stacking().join(' ').toStdString() << ", box " << box.toStdString();
   EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(x) == box; }, 5000)) << "active " << ActiveWindow(x).toStdString();
