@@ -37,7 +37,7 @@ class ClosingWithDialogs : public ::testing::TestWithParam<Host> {
     QStringList names;
     for (const QString& w : x.tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid())})
                                 .split('\n', Qt::SkipEmptyParts))
-      names << x.tool("xdotool", {"getwindowname", w}).chopped(1);
+      names << x.tool("xdotool", {"getwindowname", w}).trimmed();
     return names;
   }
   // The main window: the largest window of the program.
