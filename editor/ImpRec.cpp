@@ -89,17 +89,28 @@ void ImpRec::Import() {
     return;
   }
 
-  const records::ImportCopyResult copy = store_.CopyExchangeFiles(folder, wanted);
+  // Everything the import would leave out is said before anything changes; the dialog stays open
+  // when the user does not agree, so kinds can be unticked.
+  const records::ImportPlan plan = store_.PlanImport(folder, wanted);
+  if (plan.AnyRefused() &&
+      platform::MsgBox(editor::RefusedRecordsQuestion(plan.refused), std::nullopt, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question) != QMessageBox::Yes)
+    return;
+
+  const records::ImportCopyResult copy = store_.CopyExchangeFiles(plan);
   const records::LoadResult merged = store_.TTeesstt(copy.copied);
 
   records::KindSet notTaken{};
   for (int kind = 0; kind < records::kKindCount; ++kind)
-    notTaken[kind] = (ticked[kind] && !present[kind]) || copy.failed[kind];
+    notTaken[kind] = (ticked[kind] && !present[kind]) || copy.failed[kind] || plan.unreadable[kind];
   if (editor::AnyKind(notTaken))
     platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder +
                          "!\nThose lists are as they were.",
                      QStringLiteral("Info"), QMessageBox::Ok, QMessageBox::Critical);
-  if (merged.AnyUnreadable()) Notice("A copied record list could not be read; its records were not taken in.");
+  std::array<int, records::kKindCount> unread{};
+  for (int kind = 0; kind < records::kKindCount; ++kind) unread[kind] = copy.copied[kind] ? plan.rejected[kind] : 0;
+  if (const QString list = editor::UnreadRecordsList(unread, records::ListVariant::Exchange); !list.isEmpty())
+    Notice("Some records could not be read and were not taken in:\n" + list);
   if (merged.AnyRefused())
     Notice("A record list would hold more than 1000 records; the records beyond them were not taken in.");
   CloseDialog();
