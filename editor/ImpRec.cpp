@@ -111,7 +111,7 @@ void ImpRec::Import() {
   for (int kind = 0; kind < records::kKindCount; ++kind) unread[kind] = copy.copied[kind] ? plan.rejected[kind] : 0;
   if (const QString list = editor::UnreadRecordsList(unread, records::ListVariant::Exchange); !list.isEmpty())
     Notice("Some records could not be read and were not taken in:\n" + list);
-  if (merged.AnyRefused())
+  if (merged.AnyRefused() && !plan.AnyRefused())  // what the user already agreed to is not told again
     Notice("A record list would hold more than 1000 records; the records beyond them were not taken in.");
   CloseDialog();
 }
