@@ -250,7 +250,9 @@ bool RecordStore::SaveLists(int mode) {
   Call(hooks.SavePositions);
   bool saved = false;
   if (mode == 1) {
-    auto files = WriteKinds(ListVariant::Snapshot);
+    auto files = WriteKinds(ListVariant::Snapshot, [](int, const QString& path, const QByteArray& bytes) {
+      return WriteListFile(path, bytes);
+    });
     saved = AllWritten(files);
   } else {
     saved = SaveAndSignal();
@@ -349,7 +351,7 @@ int RecordStore::KindBlockingSave() const {
   return -1;
 }
 
-std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant) const {
+std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant, const FileWriter& write) const {
   // The files are independent, so they are written side by side: most of a save is spent
   // waiting for each file to reach the disk before it is renamed over the old one.
   std::array<std::future<bool>, kKindCount> written;
@@ -359,30 +361,19 @@ std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant va
       continue;
     }
     QString path = ListFilePath(kind, variant);
-    written[kind] = std::async(std::launch::async, [this, kind, variant, path = std::move(path)] {
+    written[kind] = std::async(std::launch::async, [this, kind, variant, write, path = std::move(path)] {
       const QList<RawRecord> records =
           variant == ListVariant::Reminder ? ReminderRecords(kind, List[kind]) : ActionRecords(List[kind]);
-      return WriteListFile(path, JoinList(records));
+      return write(kind, path, JoinList(records));
     });
   }
   return written;
 }
 
 std::array<std::future<bool>, kKindCount> RecordStore::StageKinds(ListVariant variant, StagedKinds& staged) const {
-  std::array<std::future<bool>, kKindCount> written;
-  for (int kind = 0; kind < kKindCount; ++kind) {
-    if (unreadableOwnFile_[kind]) {
-      written[kind] = std::async(std::launch::deferred, [] { return true; });
-      continue;
-    }
-    QString path = ListFilePath(kind, variant);
-    written[kind] = std::async(std::launch::async, [this, kind, variant, &staged, path = std::move(path)] {
-      const QList<RawRecord> records =
-          variant == ListVariant::Reminder ? ReminderRecords(kind, List[kind]) : ActionRecords(List[kind]);
-      return staged[kind].Stage(path, JoinList(records));
-    });
-  }
-  return written;
+  return WriteKinds(variant, [&staged](int kind, const QString& path, const QByteArray& bytes) {
+    return staged[kind].Stage(path, bytes);
+  });
 }
 
 void RecordStore::MarkImportedRecord(int row, int source, int kind) {

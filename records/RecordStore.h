@@ -144,7 +144,9 @@ class RecordStore {
 
  private:
   using StagedKinds = std::array<platform::StagedFile, kKindCount>;
-  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant) const;
+  using FileWriter = std::function<bool(int kind, const QString& path, const QByteArray& bytes)>;
+  // Writes each kind's file of the variant side by side; the futures tell which succeeded.
+  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
   std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
   bool SaveAndSignal();
   bool CommitKinds(StagedKinds& actions, StagedKinds& reminders) const;
