@@ -100,7 +100,9 @@ class RecordStore {
   int FindKey(int kind, const QString& key) const;
   void ClearKind(int kind);
 
-  // source 0: the action list files; 1: the exchange files of the program folder.
+  // source 0: the action list files; 1: the exchange files of the program folder, merged into the
+  // lists (a Base import first empties each kind whose exchange file gave at least one record; a
+  // kind whose file gave none stays as it was).
   LoadResult LoadLists(int source);
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
