@@ -192,7 +192,7 @@ void frmMain::BuildControls() {
   Text[1]->hide();
 
   for (int i = 0; i < 4; ++i) {
-    List[i] = new QTreeWidget(this);
+    List[i] = new common::RowList(this);
     List[i]->setRootIsDecorated(false);
     List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
