@@ -21,6 +21,7 @@
 #include "slideshow/frmMain.h"
 #include "tests/scheduler/EngineSupport.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OpenWindows.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ class ListScroll : public ::testing::Test {
     return {f, f->List[1], f->List[2], f->btn[2], f->Calendar->MonthView1};
   }
   static Window Notebook() {
-    auto f = std::make_shared<notebook::frmMain>();
-    f->Form_Load();
-    f->ShowBoth();
-    f->Form_Activate();
-    f->Timer1_Tick();
-    f->Timer2_Tick();
+    auto f = support::OpenNotebook();
     return {f, f->List[1], f->List[2], f->btn[2], f->Calendar->MonthView1};
   }
   Window Vistrel() {
