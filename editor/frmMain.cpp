@@ -17,6 +17,7 @@
 
 #include "common/ChangeSignal.h"
 #include "common/DrawnPicture.h"
+#include "common/EnterKey.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
@@ -104,6 +105,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
   BuildControls();
   BuildMenu();
+  common::EnterPressesButtons(this);
 
   store.hooks.SavePositions = [this] { SavePositions(); };
   store.hooks.DisableWindow = [this] { setEnabled(false); };

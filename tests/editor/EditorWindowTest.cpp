@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,9 +23,12 @@
 
 #include "common/INIFunctions.h"
 #include "editor/ExpRec.h"
+#include "editor/ImpRec.h"
 #include "editor/XPButton.h"
 #include "editor/frmMain.h"
 #include "platform/units.h"
+#include "settings/Selection2.h"
+#include "settings/Selection2b.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/Drawn.h"
 
@@ -488,6 +492,39 @@ TEST_F(EditorWindow, KindListIsReadable) {
     for (int y = monday.top(); y < monday.bottom(); ++y) best = std::max(best, drawn::Contrast(image.pixelColor(x, y), back));
   form->cboDate->hidePopup();
   EXPECT_GE(best, 4.5) << "the contrast of text the eye reads with ease";
+}
+
+// Enter, on the main keys or the keypad, presses the command button that has the focus, as Space
+// does; a disabled button stays unpressed.
+TEST_F(EditorWindow, EnterPressesTheFocusedButton) {
+  Open();
+  const struct {
+    const char* name;
+    std::function<QPushButton*()> button;
+    Qt::Key key;
+  } cases[] = {
+      {"Add to List", [this] { return form->btn[0]; }, Qt::Key_Return},
+      {"Delete Selected", [this] { return form->btn[1]; }, Qt::Key_Enter},
+      {"Change Selected", [this] { return form->btn[2]; }, Qt::Key_Return},
+      {"Delete all list", [this] { return form->btn[3]; }, Qt::Key_Enter},
+      {"export: Cansel", [this] { return form->ExportDialog().btn[1]; }, Qt::Key_Return},
+      {"import: Cansel", [this] { return form->ImportDialog().btn[1]; }, Qt::Key_Enter},
+      {"settings: Cancel", [this] { form->mnuSett_Click(); return form->Selection2->btn[1]; }, Qt::Key_Return},
+      {"local: Cancel", [this] { form->mnuSett2_Click(); return form->Selection2b->btn[1]; }, Qt::Key_Enter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPushButton* button = c.button();
+    ASSERT_EQ(button->text(), QString(c.name).section(": ", -1));
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::keyClick(button, c.key);
+    EXPECT_EQ(pressed.count(), 1);
+  }
+  QPushButton* disabled = form->ExportDialog().btn[0];
+  ASSERT_FALSE(disabled->isEnabled());
+  QSignalSpy pressed(disabled, &QPushButton::clicked);
+  QTest::keyClick(disabled, Qt::Key_Return);
+  EXPECT_EQ(pressed.count(), 0);
 }
 
 // Tab in the message box moves the focus on, as everywhere in the window, and types nothing.
