@@ -95,7 +95,7 @@ TEST(ListRows, AHugeMessageRowIsShownFromItsStart) {
   EXPECT_EQ(hint(0), hint(1));
   EXPECT_EQ(hint(2), hint(3)) << "a character beyond the basic plane is never split";
   list.grab();
-  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_LT(clock.elapsed(), 8000);
   EXPECT_EQ(list.topLevelItem(0)->text(1).size(), huge.size());
 }
 

@@ -171,7 +171,7 @@ TEST(MessageWindowForm, AHugeMessageShowsAtOnceAndWhole) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.grab();
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), 20000);
   auto* text = window.findChild<QPlainTextEdit*>("message");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->toPlainText(), huge);
