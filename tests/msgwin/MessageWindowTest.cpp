@@ -100,8 +100,9 @@ TEST(MessageLineReader, DamagedLinesShowNothing) {
 TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
   const scheduler::MessageSettings s =
       AppliedFrom({{"mwidth", "wide"}, {"mheith", ""}, {"mformc", "red"}, {"mbgc", "-1"}, {"mfsize", "9,75"},
-                   {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}});
+                   {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}, {"mfont", ""}});
   EXPECT_EQ(s.mwidth, "6300");
+  EXPECT_EQ(s.mfont, "MS Sans Serif") << "an empty font name is no font";
   EXPECT_EQ(s.mheith, "1665");
   EXPECT_EQ(s.mformc, "12632256");
   EXPECT_EQ(s.mbgc, "16777215");
