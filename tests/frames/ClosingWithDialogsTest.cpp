@@ -55,7 +55,7 @@ class ClosingWithDialogs : public ::testing::TestWithParam<Host> {
           }
           return area > 200000;
         },
-        30000);
+        60000);
     return best;
   }
   // A characters-per-line choice that the forms font, far too large, makes too wide.

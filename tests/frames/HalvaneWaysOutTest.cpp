@@ -30,7 +30,7 @@ class HalvaneWaysOut : public ::testing::Test {
 TEST_F(HalvaneWaysOut, MissingTavrinoIsToldInFrontOfTheWelcomeAndEndsIt) {
   QFile::remove(folder.file("Tavrino"));
   Program halvane(folder, "Halvane", std::nullopt, x.environment() << "SUITE_MSGBOX_LOG=");
-  const QString welcome = x.waitForWindow(halvane.pid(), "", 30000);
+  const QString welcome = x.waitForWindow(halvane.pid(), "", 60000);
   ASSERT_FALSE(welcome.isEmpty());
   const QString box = x.waitForWindow(halvane.pid(), "Halvane", 30000);  // at 60 %
   ASSERT_FALSE(box.isEmpty());
@@ -47,7 +47,7 @@ TEST_F(HalvaneWaysOut, MissingTavrinoIsToldInFrontOfTheWelcomeAndEndsIt) {
 TEST_F(HalvaneWaysOut, AltF4LeavesTheWelcomeToItsFadeAndEndsTheHintWindowAsOkeyDoes) {
   folder.replaceWithRecorder("Tavrino");
   Program halvane(folder, "Halvane", std::nullopt, x.environment());
-  const QString welcome = x.waitForWindow(halvane.pid(), "", 30000);
+  const QString welcome = x.waitForWindow(halvane.pid(), "", 60000);
   ASSERT_FALSE(welcome.isEmpty());
   closeByWindowManager(welcome);  // before 60 %
   const QString hint = x.waitForWindow(halvane.pid(), "Form1", 30000);

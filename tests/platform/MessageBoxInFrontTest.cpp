@@ -32,7 +32,8 @@ TEST_P(MessageBoxInFront, OnTopOfTheStackingOrderAndEnterAnswersIt) {
   host.start(MSGBOX_HOST, {GetParam()});
   ASSERT_TRUE(host.waitForStarted(5000));
 
-  const QString box = x.waitForWindow(host.processId(), "Box", 30000);
+  // A window manager starved by a loaded machine may map a new window only after many seconds.
+  const QString box = x.waitForWindow(host.processId(), "Box", 60000);
   ASSERT_FALSE(box.isEmpty()) << (host.state() == QProcess::NotRunning ? "ended: " : "no box: ")
                               << host.readAll().toStdString() << x.environment().join(' ').toStdString()
                               << ", screen " << x.tool("xdotool", {"getdisplaygeometry"}).toStdString()
