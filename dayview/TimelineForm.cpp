@@ -42,7 +42,7 @@ void ApplyTimelineLook(const TimelineControls& c) {
 void ApplyTimelineLayout(const TimelineControls& c) {
   const scheduler::ViewLayout l =
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
-  if (l.atTop) platform::PlaceFrame(c.window, {c.window->x(), 0});
+  if (l.atTop) platform::PlaceForm(c.window, {platform::FormPlace(c.window).x(), 0});
   c.window->setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
   SetHeight(c.timeline, l.listHeight);
   SetHeight(c.day, l.listHeight);
@@ -57,10 +57,11 @@ void ApplyTimelineLayout(const TimelineControls& c) {
 }
 
 void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {
-  WriteIni("lpo", QString::number(PixelsToTwips(window->x())));
-  WriteIni("tpo", QString::number(PixelsToTwips(window->y())));
-  WriteIni("lpo2", QString::number(PixelsToTwips(calendar->x())));
-  WriteIni("tpo2", QString::number(PixelsToTwips(calendar->y())));
+  const QPoint main = platform::FormPlace(window), beside = platform::FormPlace(calendar);
+  WriteIni("lpo", QString::number(main.x()));
+  WriteIni("tpo", QString::number(main.y()));
+  WriteIni("lpo2", QString::number(beside.x()));
+  WriteIni("tpo2", QString::number(beside.y()));
 }
 
 MainMenu BuildMainMenu(QWidget* owner, const QString& runName, int helpBlanks, int exitBlanks) {

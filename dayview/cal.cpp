@@ -44,9 +44,8 @@ void cal::Load() {
 }
 
 void cal::RestorePosition() {
-  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
-                                         platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
-  platform::PlaceFrame(this, {platform::TwipsToPixels(p.x()), platform::TwipsToPixels(p.y())});
+  platform::PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
+                                                  platform::PixelsToTwips(width()), platform::PixelsToTwips(height())));
 }
 
 void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }

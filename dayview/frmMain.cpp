@@ -37,7 +37,8 @@ using dayview::Font;
 using dayview::Place;
 using dayview::SetColors;
 using platform::PixelsToTwips;
-using platform::PlaceFrame;
+using platform::FormPlace;
+using platform::PlaceForm;
 using platform::TwipsToPixels;
 
 constexpr int kDesignHeight = 9885;
@@ -214,7 +215,7 @@ void frmMain::BuildMenus() {
 void frmMain::Form_Load() {
   PositionsSaved = "0";
   today_.SetClockReference(platform::Now().toString("hhmm").toInt());
-  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
+  PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
   Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -235,9 +236,8 @@ void frmMain::pActiv() {
   Check->setChecked(fromList);
   SetColumnWidths(fromList);
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
-  const QPoint p = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), PixelsToTwips(width()),
-                                         PixelsToTwips(height()));
-  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
+  const QPoint at = FormPlace(this);
+  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height())));
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.

@@ -41,7 +41,8 @@
 namespace {
 
 using platform::PixelsToTwips;
-using platform::PlaceFrame;
+using platform::FormPlace;
+using platform::PlaceForm;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -276,7 +277,7 @@ void frmMain::FillLists() {
 // A missing or malformed position takes the first-run default; pActiv then pulls the window onto
 // the screen.
 void frmMain::RestorePosition() {
-  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
+  PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
 }
 
 void frmMain::pActiv() {
@@ -302,7 +303,7 @@ void frmMain::pActiv() {
   Text3->resize(Text1->size());
 
   layout = editor::LayoutFor(look.tall, platform::ScreenHeightTwips());
-  int top = layout.keepTop ? PixelsToTwips(y()) : layout.windowTop;
+  int top = layout.keepTop ? FormPlace(this).y() : layout.windowTop;
   setFixedSize(TwipsToPixels(editor::kWindowWidth), TwipsToPixels(layout.windowHeight));
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1[0]->resize(Shape1[0]->width(), TwipsToPixels(layout.shapeHeight));
@@ -316,8 +317,7 @@ void frmMain::pActiv() {
   Text1->move(TwipsToPixels(left), Text1->y());
   Frame->move(TwipsToPixels(left), Frame->y());
 
-  const QPoint place = common::ClampToScreen(PixelsToTwips(x()), top, editor::kWindowWidth, layout.windowHeight);
-  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
+  PlaceForm(this, common::ClampToScreen(FormPlace(this).x(), top, editor::kWindowWidth, layout.windowHeight));
 
   for (int i = 0; i < 4; ++i) btnn[i + 2]->setCaption(look.offsetCaptions[i]);
   VacationFlags = look.vacationFlags;
@@ -325,8 +325,9 @@ void frmMain::pActiv() {
 }
 
 void frmMain::SavePositions() {
-  WriteIni("lpo", QString::number(PixelsToTwips(x())));
-  WriteIni("tpo", QString::number(PixelsToTwips(y())));
+  const QPoint at = FormPlace(this);
+  WriteIni("lpo", QString::number(at.x()));
+  WriteIni("tpo", QString::number(at.y()));
 }
 
 void frmMain::Timer2_Timer() {
@@ -762,9 +763,10 @@ ImpRec& frmMain::ImportDialog() {
 }
 
 void frmMain::CentreOver(QWidget* dialog) {
-  const int left = PixelsToTwips(x()) + (PixelsToTwips(width()) - PixelsToTwips(dialog->width())) / 2;
-  const int top = PixelsToTwips(y()) + (PixelsToTwips(height()) - PixelsToTwips(dialog->height())) / 2;
-  PlaceFrame(dialog, {TwipsToPixels(left), TwipsToPixels(top)});
+  const QPoint at = FormPlace(this);
+  const int left = at.x() + (PixelsToTwips(width()) - PixelsToTwips(dialog->width())) / 2;
+  const int top = at.y() + (PixelsToTwips(height()) - PixelsToTwips(dialog->height())) / 2;
+  PlaceForm(dialog, {left, top});
 }
 
 // The dialog copies the snapshots written here; when they could not be written it would export

@@ -37,7 +37,8 @@ namespace monthview {
 namespace {
 
 using platform::PixelsToTwips;
-using platform::PlaceFrame;
+using platform::FormPlace;
+using platform::PlaceForm;
 using platform::TwipsToPixels;
 
 using platform::Place;
@@ -137,7 +138,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   BuildMenu();
 
   // A missing or malformed position takes the first-run default; pAct keeps the window on the screen.
-  PlaceFrame(this, {TwipsToPixels(qRound(common::SettingNumber("lpo"))), TwipsToPixels(qRound(common::SettingNumber("tpo")))});
+  PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
   L0->setText(platform::Now().toString("hh:mm"));
   Label[3]->setText(ClockKey());
 
@@ -311,10 +312,11 @@ void frmMain::SavePositions() {
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
   if (!editorStarted_) common::WriteViewClosed();
-  WriteIni("lpo", QString::number(PixelsToTwips(x())));
-  WriteIni("tpo", QString::number(PixelsToTwips(y())));
-  WriteIni("lpo3", QString::number(PixelsToTwips(Kinds->x())));
-  WriteIni("tpo3", QString::number(PixelsToTwips(Kinds->y())));
+  const QPoint main = FormPlace(this), kinds = FormPlace(Kinds);
+  WriteIni("lpo", QString::number(main.x()));
+  WriteIni("tpo", QString::number(main.y()));
+  WriteIni("lpo3", QString::number(kinds.x()));
+  WriteIni("tpo3", QString::number(kinds.y()));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -355,7 +357,7 @@ void frmMain::pAct() {
   setPalette(windowPalette);
 
   const MonthLayout layout = MonthLayoutFor(s.tall, platform::ScreenHeightTwips());
-  if (!layout.keepTop) PlaceFrame(this, {x(), 0});
+  if (!layout.keepTop) PlaceForm(this, {FormPlace(this).x(), 0});
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(layout.windowHeight));
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
@@ -374,8 +376,8 @@ void frmMain::pAct() {
   Text[1]->move(TwipsToPixels(left), Text[1]->y());
   Frame->move(TwipsToPixels(left), Frame->y());
 
-  const QPoint place = common::ClampToScreen(PixelsToTwips(x()), PixelsToTwips(y()), kWindowWidth, layout.windowHeight);
-  PlaceFrame(this, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
+  const QPoint at = FormPlace(this);
+  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), kWindowWidth, layout.windowHeight));
 
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -666,9 +668,8 @@ void frmMain::ShowWindows() {
 }
 
 void frmMain::pPosition2() {
-  const QPoint place = common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
-                                             PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height()));
-  PlaceFrame(Kinds, {TwipsToPixels(place.x()), TwipsToPixels(place.y())});
+  PlaceForm(Kinds, common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
+                                         PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height())));
 }
 
 void frmMain::Check1_MouseUp(int index) {

@@ -10,15 +10,21 @@ namespace {
 
 class ActivateWatch : public QObject {
  public:
-  ActivateWatch(QWidget* form, std::function<void()> onActivate)
-      : QObject(form), form_(form), onActivate_(std::move(onActivate)) {
+  ActivateWatch(QWidget* form, std::function<void()> onActivate, FirstActivation first)
+      : QObject(form), form_(form), onActivate_(std::move(onActivate)), first_(first) {
     form->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ActivateWatch::FocusChanged);
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) freshlyShown_ = true;
+    if (e->type() == QEvent::Show) {
+      freshlyShown_ = true;
+      if (first_ == FirstActivation::UnlessUsedFirst && form_->windowHandle())
+        form_->windowHandle()->installEventFilter(this);  // the presses on any of its controls
+    } else if (e->type() == QEvent::MouseButtonPress && first_ == FirstActivation::UnlessUsedFirst) {
+      freshlyShown_ = false;
+    }
     return false;
   }
 
@@ -36,12 +42,15 @@ class ActivateWatch : public QObject {
 
   QPointer<QWidget> form_;
   std::function<void()> onActivate_;
+  FirstActivation first_;
   QPointer<QWindow> previous_;
   bool freshlyShown_ = false;
 };
 
 }  // namespace
 
-void OnActivate(QWidget* form, std::function<void()> onActivate) { new ActivateWatch(form, std::move(onActivate)); }
+void OnActivate(QWidget* form, std::function<void()> onActivate, FirstActivation first) {
+  new ActivateWatch(form, std::move(onActivate), first);
+}
 
 }  // namespace platform

@@ -2,14 +2,19 @@
 
 #include <xcb/xcb.h>
 
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPoint>
-#include <QTimer>
+#include <QThread>
 #include <QWidget>
-#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/units.h"
 
 namespace platform {
 namespace {
@@ -47,59 +52,78 @@ class SkipTaskbar : public QObject {
   }
 };
 
-// QWidget::destroy is protected; its member pointer, taken through a subclass, is not.
-struct NativeWindow : QWidget {
-  static void Drop(QWidget* form) { (form->*&NativeWindow::destroy)(true, true); }
-};
-
-// Whether the window manager has framed the window: it then gives the frame's extents.
-bool Framed(QWidget* form) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return true;
-  xcb_connection_t* c = x11->connection();
-  const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(form->winId()), Atom(c, "_NET_FRAME_EXTENTS"),
-                                       XCB_ATOM_CARDINAL, 0, 4);
+// The property as 32-bit numbers, empty when the window does not carry it.
+std::vector<uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
+                                uint32_t most) {
+  const auto cookie = xcb_get_property(c, 0, window, Atom(c, name), type, 0, most);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-  const bool framed = reply && reply->value_len == 4;
+  std::vector<uint32_t> values;
+  if (reply && reply->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(v, v + xcb_get_property_value_length(reply) / 4);
+  }
   std::free(reply);
-  return framed;
+  return values;
 }
 
-// Whether Qt knows the frame of a window on screen: the window manager has framed it and Qt has
-// heard of it. Until then a move would count the frame as nothing.
-bool FrameKnown(QWidget* form) {
-  return form->windowFlags().testFlag(Qt::FramelessWindowHint) ||
-         (Framed(form) && form->frameGeometry().topLeft() != form->geometry().topLeft());
+// The left and top of the frame that the window manager puts around the window, when it has told.
+std::optional<QPoint> Extents(xcb_connection_t* c, xcb_window_t window) {
+  const std::vector<uint32_t> e = Cardinals(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
+  if (e.size() != 4) return std::nullopt;
+  return QPoint(static_cast<int>(e[0]), static_cast<int>(e[2]));  // left, right, top, bottom
 }
 
-// A place waiting for the window manager to frame its window; without one, the window is moved
-// after two seconds as it stands.
-class PendingPlace : public QObject {
- public:
-  static constexpr const char* kName = "pendingPlace";
+xcb_window_t Root(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  const xcb_window_t root = reply ? reply->root : xcb_window_t{XCB_NONE};
+  std::free(reply);
+  return root;
+}
 
-  PendingPlace(QWidget* form, const QPoint& place) : QObject(form), form_(form), place_(place) {
-    setObjectName(kName);
-    auto* timer = new QTimer(this);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { Tick(); });
-    timer->start(20);
-  }
+// A window manager that says what frame a window will get before the window is shown.
+bool TellsFrameAhead(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  const std::vector<uint32_t> supported = Cardinals(c, root, "_NET_SUPPORTED", XCB_ATOM_ATOM, 4096);
+  return !Cardinals(c, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, 1).empty() &&
+         std::find(supported.begin(), supported.end(), request) != supported.end();
+}
 
- private:
-  void Tick() {
-    if (form_->isVisible() && !FrameKnown(form_) && ++ticks_ < 100) return;
-    QWidget* form = form_;
-    const QPoint place = place_;
-    deleteLater();
-    setObjectName(QString());
-    if (!form->isVisible() || FrameKnown(form)) PlaceFrame(form, place);
-    else form->move(place);
-  }
-
-  QWidget* form_;
-  QPoint place_;
-  int ticks_ = 0;
+// QWidget::create is protected; its member pointer, taken through a subclass, is not. It makes the
+// window alone, where winId() would make every child of an owner a native window too.
+struct NativeWindow : QWidget {
+  static void Make(QWidget* form) { (form->*&NativeWindow::create)(0, true, true); }
 };
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+}
+
+// How far the client area stands in from the frame's top-left corner of a made window. The window manager takes the
+// frame away while a window is hidden and gives it back only once the window shows, so a window
+// without one asks what it will get; a window with no window manager has no frame.
+QPoint FrameOffset(QWidget* form) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || form->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+  const auto window = static_cast<xcb_window_t>(form->internalWinId());
+  // A hidden window keeps the empty frame the window manager left it with.
+  const std::optional<QPoint> known = Extents(c, window);
+  if (known && !known->isNull() && form->isVisible()) return *known;
+  const xcb_window_t root = Root(c, window);
+  if (root == XCB_NONE || !TellsFrameAhead(c, root)) return known.value_or(QPoint());
+  xcb_delete_property(c, window, Atom(c, "_NET_FRAME_EXTENTS"));
+  xcb_client_message_event_t ask{};
+  ask.response_type = XCB_CLIENT_MESSAGE;
+  ask.format = 32;
+  ask.window = window;
+  ask.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ask));
+  xcb_flush(c);
+  for (QDeadlineTimer answer(2000); !answer.hasExpired(); QThread::msleep(2))
+    if (auto told = Extents(c, window)) return *told;
+  return {};
+}
 
 }  // namespace
 
@@ -121,25 +145,32 @@ void SetFrame(QWidget* form, const FormFrame& frame) {
     form->installEventFilter(new SkipTaskbar(form));
 }
 
-// Qt places a window by its frame while the window has no native window yet: the window manager is
-// then told to put the frame on the place. Later QWidget::move counts with the frame's size as Qt
-// last knew it: right for a framed window on screen, nothing for a window shown a moment ago and
-// not framed yet, and a stale size for a hidden window, whose frame the window manager took away.
-// So a hidden window gives up its native window and is placed as a new one (its next show makes a
-// fresh one), and a window not framed yet is moved once it is.
-void PlaceFrame(QWidget* form, const QPoint& place) {
-  const bool x11 = QGuiApplication::platformName() == "xcb";
-  if (auto* pending = form->findChild<QObject*>(PendingPlace::kName, Qt::FindDirectChildrenOnly)) delete pending;
-  if (!x11 || !form->isWindow() || !form->testAttribute(Qt::WA_WState_Created)) {
-    form->move(place);
-  } else if (!form->isVisible()) {
-    NativeWindow::Drop(form);
-    form->move(place);
-  } else if (FrameKnown(form)) {
-    if (form->pos() != place) form->move(place);
-  } else {
-    new PendingPlace(form, place);
+// Qt places a window by its frame only before the window exists, and later counts with the frame
+// as it last heard of it: nothing for a window not framed yet, a stale frame for a hidden one. So
+// every form is placed by its client area, at the frame's offset that the window manager gives; the
+// client area is what the window manager keeps where it is put, shown or hidden.
+void PlaceForm(QWidget* form, const QPoint& twips) {
+  const QPoint place(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+  if (!X11Connection()) {
+    form->move(place);  // elsewhere Qt knows the frame it draws
+    return;
   }
+  if (!form->testAttribute(Qt::WA_WState_Created)) {
+    // An owned window tells the window manager its owner when it is made, so the owner comes first.
+    if (QWidget* owner = form->parentWidget(); owner && !owner->window()->testAttribute(Qt::WA_WState_Created))
+      NativeWindow::Make(owner->window());
+    form->setGeometry(form->geometry());  // made as a window placed by its client area
+    NativeWindow::Make(form);
+  }
+  form->setGeometry(QRect(place + FrameOffset(form), form->size()));
+}
+
+QPoint FormPlace(const QWidget* form) {
+  const QPoint client = form->geometry().topLeft();
+  const QPoint frame = X11Connection() && form->testAttribute(Qt::WA_WState_Created)
+                           ? client - FrameOffset(const_cast<QWidget*>(form))
+                           : form->pos();
+  return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
 }
 
 }  // namespace platform

@@ -28,7 +28,10 @@ Qt::WindowFlags FrameFlags(const FormFrame& frame);
 // Sets the flags on the form, and on X11 keeps a window out of the taskbar each time it is shown.
 void SetFrame(QWidget* form, const FormFrame& frame);
 
-// Moves a window so that its outer frame, title bar included, stands at the place (pixels).
-void PlaceFrame(QWidget* form, const QPoint& place);
+// The one way every form is placed and read back: by its outer frame, title bar included, in twips,
+// whether the form is shown, hidden, or not yet framed by the window manager. FormPlace gives at
+// once the place PlaceForm just set, and after a move by the user where the user left the frame.
+void PlaceForm(QWidget* form, const QPoint& twips);
+QPoint FormPlace(const QWidget* form);
 
 }  // namespace platform

@@ -38,7 +38,7 @@
 
 namespace {
 using platform::PixelsToTwips;
-using platform::PlaceFrame;
+using platform::PlaceForm;
 using platform::TwipsToPixels;
 
 constexpr int kWindowWidth = scheduler::kViewWidth;
@@ -64,13 +64,13 @@ frmMain::frmMain() : QWidget(nullptr) {
   platform::SetFrame(this, {});
   setAttribute(Qt::WA_QuitOnClose, false);
   setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kDesignHeight));
-  Place(this, -29955, 660);
+  PlaceForm(this, {-29955, 660});
   dayview::SetSurfaceColors(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildTimers();
   BuildMenus();
   Calendar = new cal(*this, this);
-  Calendar->move(TwipsToPixels(-8955), Calendar->y());
+  PlaceForm(Calendar, {-8955, platform::FormPlace(Calendar).y()});
   common::BindHelpKey(this);
   common::BindHelpKey(Calendar);
   Copy = new CopyMenu(Text[0], Text[1], this);
@@ -345,9 +345,8 @@ dayview::TimelineControls frmMain::Controls() {
 void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
 
 void frmMain::pPosition() {
-  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                         PixelsToTwips(width()), PixelsToTwips(height()));
-  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
+  PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
+                                        PixelsToTwips(width()), PixelsToTwips(height())));
   pPosition2();
 }
 

@@ -55,7 +55,7 @@ frmTestOnly::frmTestOnly(tavrino::frmMain& main)
     : QWidget(nullptr),
       main_(main),
       picture_(launcher::BarPicture()) {
-  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false, .topMost = true});
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false});
   setAttribute(Qt::WA_QuitOnClose, false);
   setCursor(Qt::SizeAllCursor);
   QPalette back = palette();
@@ -112,9 +112,9 @@ frmTestOnly::frmTestOnly(tavrino::frmMain& main)
       return;
     }
     systemMove_ = false;
-    MoveFormEnded(pos());
+    MoveFormEnded(platform::FormPlace(this));
   });
-  platform::OnActivate(this, [this] { Form_Activate(); });
+  platform::OnActivate(this, [this] { Form_Activate(); }, platform::FirstActivation::UnlessUsedFirst);
 }
 
 bool frmTestOnly::Expanded() const { return width() >= TwipsToPixels(kExpandedWidth); }
@@ -183,8 +183,7 @@ void frmTestOnly::MoveForm() {
 }
 
 void frmTestOnly::MoveFormEnded(const QPoint& at) {
-  const QPoint p = common::ClampToScreen(PixelsToTwips(at.x()), PixelsToTwips(at.y()), PixelsToTwips(width()),
-                                         PixelsToTwips(height()));
+  const QPoint p = common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height()));
   move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
   WriteIni("fmenul", QString::number(p.x()));
   WriteIni("fmenut", QString::number(p.y()));
@@ -202,7 +201,8 @@ void frmTestOnly::mouseMoveEvent(QMouseEvent* event) {
 void frmTestOnly::mouseReleaseEvent(QMouseEvent* event) {
   if (!manualMove_) return;
   manualMove_ = false;
-  MoveFormEnded(event->globalPosition().toPoint() - grip_);
+  const QPoint at = event->globalPosition().toPoint() - grip_;
+  MoveFormEnded({PixelsToTwips(at.x()), PixelsToTwips(at.y())});
 }
 
 void frmTestOnly::moveEvent(QMoveEvent* event) {

@@ -34,7 +34,7 @@ class frmTestOnly : public QWidget {
   void Image1_Click();
   void btnd_Click(int index);
   void Timer1_Tick();
-  // Lets the user drag the bar; MoveFormEnded follows once the bar has come to rest at `at` (pixels).
+  // Lets the user drag the bar; MoveFormEnded follows once the bar has come to rest at `at` (twips).
   void MoveForm();
   void MoveFormEnded(const QPoint& at);
 

@@ -94,8 +94,10 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
   common::EnterPressesButtons(this);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    platform::PlaceFrame(this, screen->availableGeometry().center() - rect().center());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QPoint centred = screen->availableGeometry().center() - rect().center();
+    platform::PlaceForm(this, {platform::PixelsToTwips(centred.x()), platform::PixelsToTwips(centred.y())});
+  }
   if (Standalone()) {
     common::BindHelpKey(this);
     common::BindEscClose(this);  // Set's close: the dialog unloads, writing nothing

@@ -25,7 +25,8 @@
 
 namespace {
 using platform::PixelsToTwips;
-using platform::PlaceFrame;
+using platform::FormPlace;
+using platform::PlaceForm;
 using platform::TwipsToPixels;
 using dayview::Font;
 using dayview::Place;
@@ -81,7 +82,7 @@ frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   setWindowTitle(kCaption);
   platform::SetFrame(this, {});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kLoadHeight));
-  Place(this, kOffScreenLeft, 660);
+  PlaceForm(this, {kOffScreenLeft, 660});
   Colour(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
   BuildTimers();
@@ -253,7 +254,7 @@ void frmMain::ApplyLayout() {
   const int height = tall ? platform::ScreenHeightTwips() - 600 : kCompactHeight;
   const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
   const int buttonTop = tall ? kListTop + listHeight : 6240;
-  if (tall) PlaceFrame(this, {x(), 0});
+  if (tall) PlaceForm(this, {FormPlace(this).x(), 0});
   setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(height));
   SetHeight(List[1], listHeight);
   SetHeight(List[2], listHeight);
@@ -277,9 +278,8 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
-  const QPoint p = common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                         PixelsToTwips(width()), PixelsToTwips(height()));
-  PlaceFrame(this, {TwipsToPixels(p.x()), TwipsToPixels(p.y())});
+  PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
+                                        PixelsToTwips(width()), PixelsToTwips(height())));
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }

@@ -185,8 +185,10 @@ class LauncherRoadOnScreen : public ::testing::Test {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
-    // The bar at 23, 15 pixels.
-    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"}});
+    // The bar at 23, 15 pixels; the main windows clear of it, below, since the bar is no top-most
+    // window and a program started from it would cover it.
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
+                          {"lpo", "3000"}, {"tpo", "3000"}});
   }
   void TearDown() override {
     for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);

@@ -2,8 +2,11 @@
 // what the frames carry, and which windows stay on top.
 #include <gtest/gtest.h>
 
-#include <QThread>
+#include <functional>
+#include <optional>
+#include <ostream>
 
+#include "common/DefaultSettings.h"
 #include "tests/support/Harness.h"
 #include "tests/support/XSession.h"
 
@@ -28,33 +31,45 @@ MotifHints Motif(const XSession& x, const QString& window) {
 
 bool HasFunction(const MotifHints& h, unsigned bit) { return !(h.flags & 1) || (h.functions & 1) || (h.functions & bit); }
 
-class Frames : public ::testing::Test {
+// A private X server with openbox, and a program folder.
+class RealX {
  protected:
-  void SetUp() override {
-    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
-    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
-      folder.replaceWithRecorder(p);
+  // False when the test cannot run here (the why is reported).
+  bool usable() {
+    if (!x.usable()) return false;
+    EXPECT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    return x.failure().isEmpty();
   }
   void click(int px, int py) {
     x.tool("xdotool", {"mousemove", QString::number(px), QString::number(py), "click", "1"});
   }
-  // The launcher's "Actions" button, the bar expanded first by a click on its icon.
+  // The launcher's "Actions" button, the bar expanded first by a click on its icon when it is not
+  // open (a button click leaves it open for 8 s). The bar stands at its first-run place.
   QString openActions(const Program& tavrino) {
     const QString launcher = x.waitForWindow(tavrino.pid(), "");
-    if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 5000)) return {};
+    if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 10000)) return {};
+    auto open = [&] { return x.size(launcher).width() == 4710 / 15; };
     QString actions;
-    for (int attempt = 0; attempt < 3 && actions.isEmpty(); ++attempt) {
-      click(23 + 19, 15 + 21);
-      QThread::msleep(500);
+    for (int attempt = 0; attempt < 5 && actions.isEmpty(); ++attempt) {
+      if (!open()) click(23 + 19, 15 + 21);
+      if (!WaitUntil(open, 3000)) continue;
       click(23 + 271, 15 + 21);
-      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 4000);
+      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 3000);
     }
     return actions;
   }
 
   XSession x;
   ProgramFolder folder;
+};
+
+class Frames : public RealX, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!usable()) GTEST_SKIP() << x.why().toStdString();
+    for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
+      folder.replaceWithRecorder(p);
+  }
 };
 
 TEST_F(Frames, ActionsWindowFramePlacedAndSavedWithItsButtonsCalendarWithoutControlBox) {
@@ -87,16 +102,22 @@ TEST_F(Frames, ActionsWindowFramePlacedAndSavedWithItsButtonsCalendarWithoutCont
   EXPECT_TRUE(x.property(calendar, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
   EXPECT_EQ(x.property(calendar, "WM_TRANSIENT_FOR").section('#', -1).trimmed(), actions);
 
-  // The launcher: borderless and above the Actions window that was activated after it.
+  // The launcher: borderless, and an ordinary window: the Actions window activated after it stands
+  // above it, its "Menu" button and clock in view.
   EXPECT_EQ(x.property(launcher, "_NET_FRAME_EXTENTS").remove(' '), "0,0,0,0");
-  EXPECT_TRUE(x.property(launcher, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+  EXPECT_FALSE(x.property(launcher, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
   x.tool("xdotool", {"windowactivate", "--sync", actions});
-  const QStringList order = x.stacking();
-  EXPECT_GT(order.indexOf(launcher), order.indexOf(actions));
+  ASSERT_TRUE(WaitUntil([&] {
+    const QStringList order = x.stacking();
+    return order.indexOf(actions) > order.indexOf(launcher);
+  }, 5000)) << x.stacking().join(' ').toStdString();
 
   // Moved by the user and closed by Esc: the frame's place is saved, and it is where the window
   // comes back, although the window manager took its frame away while it was hidden.
-  x.tool("xdotool", {"windowmove", "--sync", actions, "300", "10"});
+  // xdotool moves the client area; the frame stands its extents above and left of it.
+  const QStringList extents = x.property(actions, "_NET_FRAME_EXTENTS").split(',');
+  x.tool("xdotool", {"windowmove", "--sync", actions, QString::number(300 + extents.value(0).trimmed().toInt()),
+                     QString::number(10 + extents.value(2).trimmed().toInt())});
   ASSERT_TRUE(WaitUntil([&] { return x.framePlace(actions) == QPoint(300, 10); }, 5000));
   // The keys are written one after the other: without them beforehand, the last one shows the end.
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}});
@@ -113,6 +134,85 @@ TEST_F(Frames, ActionsWindowFramePlacedAndSavedWithItsButtonsCalendarWithoutCont
   EXPECT_TRUE(WaitUntil([&] { return x.framePlace(again) == QPoint(300, 0); }, 5000))
       << "frame at " << x.framePlace(again).x() << "," << x.framePlace(again).y();
 }
+
+// Every main window started and closed ten times, each time with its frame where the last run left
+// it: a window placed by its client area while its frame is saved creeps up by a title bar a run.
+struct MainWindow {
+  const char* program;
+  std::function<bool(const QString& title)> isMain;
+};
+
+void PrintTo(const MainWindow& w, std::ostream* out) { *out << w.program; }
+
+class MainWindowFrames : public RealX, public ::testing::TestWithParam<MainWindow> {
+ protected:
+  void SetUp() override {
+    if (!usable()) GTEST_SKIP() << x.why().toStdString();
+  }
+  // The first-run settings, compact layout, the shared main-window place at 3000, 3000 twips.
+  void writeStartSettings() {
+    QByteArray ini = "[Settings]\r\n";
+    for (const auto& d : common::DefaultSettings()) {
+      QByteArray value = d.value;
+      const QByteArray key = d.key;
+      if (key == "fsrebig") value = "0";
+      if (key == "lpo" || key == "tpo") value = "3000";
+      if (key == "vsshappear") value = "1";  // the slide show's window on the screen
+      if (key == "fmenul") value = "345";
+      if (key == "fmenut") value = "225";
+      ini += key + "=" + value + "\r\n";
+    }
+    folder.writeFile("Brovik_Studio.INI", ini);
+  }
+  // A user's way to close: Esc hides the Actions window; the programs take SIGTERM as a close.
+  void closeActions(const Program& tavrino, const QString& actions) {
+    x.tool("xdotool", {"windowactivate", "--sync", actions});
+    x.tool("xdotool", {"key", "Escape"});
+    WaitUntil([&] { return x.waitForWindow(tavrino.pid(), "   ACTIONS", 0).isEmpty(); }, 5000);
+  }
+};
+
+TEST_P(MainWindowFrames, StandWhereTheyWereAfterTenStartsAndCloses) {
+  const MainWindow& w = GetParam();
+  writeStartSettings();
+  const QPoint place(200, 200);
+  const bool actions = QString(w.program) == "Tavrino";
+  std::optional<Program> tavrino;
+  if (actions) tavrino.emplace(folder, "Tavrino", std::nullopt, x.environment());
+  for (int run = 1; run <= 10; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    std::optional<Program> program;
+    QString window;
+    if (actions) {
+      window = openActions(*tavrino);
+    } else {
+      program.emplace(folder, w.program, std::nullopt, x.environment());
+      window = x.waitForWindow(program->pid(), w.isMain, 20000);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window; " << (program && !program->running() ? "the program ended" : "");
+    ASSERT_TRUE(WaitUntil([&] { return x.framePlace(window) == place; }, 5000))
+        << "frame at " << x.framePlace(window).x() << "," << x.framePlace(window).y();
+    if (actions) {
+      closeActions(*tavrino, window);
+    } else {
+      ASSERT_TRUE(program->waitUntilReady());
+      program->terminate();
+      ASSERT_TRUE(program->waitForExit(10000));
+    }
+    ASSERT_EQ(folder.setting("lpo"), "3000");
+    ASSERT_EQ(folder.setting("tpo"), "3000");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryProgram, MainWindowFrames,
+    ::testing::Values(MainWindow{"Tavrino", [](const QString& t) { return t == "   ACTIONS"; }},
+                      MainWindow{"Editor", [](const QString& t) { return t == "   EDITOR"; }},
+                      MainWindow{"Notebook", [](const QString& t) { return t == "   REMINDER"; }},
+                      // its caption is typed while it shows
+                      MainWindow{"Calmoro", [](const QString& t) { return t != "Kind of records"; }},
+                      MainWindow{"Vistrel", [](const QString& t) { return t == "   SLIDE SHOW"; }}),
+    [](const ::testing::TestParamInfo<MainWindow>& info) { return std::string(info.param.program); });
 
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
@@ -132,6 +232,26 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   x.tool("xdotool", {"windowactivate", "--sync", actions});
   const QStringList order = x.stacking();
   EXPECT_GT(order.indexOf(message), order.indexOf(actions)) << order.join(' ').toStdString();
+}
+
+// Without a window manager the launcher gets the focus only from the click that opens it: that
+// focus must not count as the bar's first activation, which would close it again at once.
+TEST(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
+  harness::XServer x;
+  if (!x.ok()) GTEST_SKIP() << "no free X display";
+  ProgramFolder folder;
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const std::optional<QString> launcher = x.windowOf(tavrino.pid());
+  ASSERT_TRUE(launcher);
+  auto width = [&] {
+    const QString info = x.xdotool({"getwindowgeometry", *launcher}).value_or("");
+    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
+  x.xdotool({"mousemove", "42", "36", "click", "1"});
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
+  EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
 }
 
 TEST_F(Frames, WelcomeAndHintWindowsStayBorderlessAndOnTop) {

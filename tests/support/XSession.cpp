@@ -70,6 +70,10 @@ QString XSession::tool(const QString& program, const QStringList& arguments) con
 }
 
 QString XSession::waitForWindow(qint64 pid, const QString& name, int ms) const {
+  return waitForWindow(pid, [&name](const QString& title) { return title == name; }, ms);
+}
+
+QString XSession::waitForWindow(qint64 pid, const std::function<bool(const QString& title)>& fits, int ms) const {
   QString id;
   WaitUntil(
       [&] {
@@ -79,7 +83,7 @@ QString XSession::waitForWindow(qint64 pid, const QString& name, int ms) const {
           const QString window = "0x" + QString::number(decimal.toULong(), 16);  // as xprop writes ids
           QString title = property(window, "WM_NAME");
           if (title.startsWith('"')) title = title.mid(1).chopped(1);
-          if (title == name) id = window;
+          if (fits(title)) id = window;
         }
         return !id.isEmpty();
       },
@@ -99,6 +103,11 @@ QPoint XSession::framePlace(const QString& window) const {
   const QStringList extents = property(window, "_NET_FRAME_EXTENTS").split(',');  // left, right, top, bottom
   return {Number(info, "Absolute upper-left X") - extents.value(0).trimmed().toInt(),
           Number(info, "Absolute upper-left Y") - extents.value(2).trimmed().toInt()};
+}
+
+QSize XSession::size(const QString& window) const {
+  const QString info = tool("xwininfo", {"-id", window});
+  return {Number(info, "Width"), Number(info, "Height")};
 }
 
 QStringList XSession::stacking() const {

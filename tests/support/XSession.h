@@ -2,8 +2,10 @@
 #pragma once
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "tests/support/XServer.h"
@@ -30,10 +32,14 @@ class XSession {
 
   // A visible window of the process whose title is exactly `name`, "" when none appears in time.
   QString waitForWindow(qint64 pid, const QString& name, int ms = 10000) const;
+  // The same for a title that `fits` (one that changes while the window shows, say).
+  QString waitForWindow(qint64 pid, const std::function<bool(const QString& title)>& fits, int ms = 10000) const;
   // A property of a window as xprop prints it, after the "=" or ":".
   QString property(const QString& window, const QString& name) const;
   // The outer frame's top-left corner: the client's place less the frame extents.
   QPoint framePlace(const QString& window) const;
+  // The client area's size.
+  QSize size(const QString& window) const;
   // Managed windows from bottom to top.
   QStringList stacking() const;
 

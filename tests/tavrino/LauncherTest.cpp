@@ -183,13 +183,13 @@ TEST_F(Launcher, DragEndIsClampedToTheScreenAndSavedInTwips) {
   const int screenW = platform::ScreenWidthTwips(), screenH = platform::ScreenHeightTwips();
   const struct {
     bool expanded;
-    QPoint at;  // pixels
+    QPoint at;  // twips
     int left, top;
   } cases[] = {
-      {false, {100, 30}, 1500, 450},
-      {false, {2000, -50}, screenW - 585, 0},
-      {false, {-30, 5000}, 0, screenH - 645 - 600},
-      {true, {700, 10}, screenW - 4710, 150},  // the open bar's width counts
+      {false, {1500, 450}, 1500, 450},
+      {false, {30000, -750}, screenW - 585, 0},
+      {false, {-450, 75000}, 0, screenH - 645 - 600},
+      {true, {10500, 150}, screenW - 4710, 150},  // the open bar's width counts
   };
   frmMain& f = Open();
   (void)f;
