@@ -83,9 +83,7 @@ void DueEngine::LoadTodayRecords() {
   lastSelected_ = 0;
   armed_ = false;
   const QDate today = platform::Now().date();
-  const QString weekday = QString::number(WeekdayNumber(today));
-  if (weekday != label2_) dayChanged_ = true;
-  label2_ = weekday;
+  label2_ = QString::number(WeekdayNumber(today));
   label3_ = DateKey(today);
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
@@ -307,8 +305,7 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   const int row = todaySelected_;
   if (platform::Now().time().second() < 53) {
     if (!buffer_.isEmpty()) {
-      buffer_.append({line, size.big, row});
-      dayChanged_ = false;
+      buffer_.append({line, size.big, row, label3_});
       poNext();
       return AfterStep::Banner;
     }
@@ -319,8 +316,7 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
     }
     return std::nullopt;
   }
-  buffer_.append({line, size.big, row});
-  dayChanged_ = false;
+  buffer_.append({line, size.big, row, label3_});
   poNext();
   return AfterStep::StartDrain;
 }
@@ -343,7 +339,8 @@ void DueEngine::DrainTick() {
   }
   ports_.drain->SetInterval(interval_);
   const BufferEntry& entry = buffer_[sent_];
-  if (dayChanged_) {
+  // A message of a day that is over has no row in today's timeline, whatever joined the buffer after it.
+  if (entry.day != label3_) {
     SetTimelineSelected(0);
     ShowMessageBox(false);
     display_.status = kBufferBanner;

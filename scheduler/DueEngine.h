@@ -171,6 +171,7 @@ class DueEngine {
     QStringList line;
     bool big = false;
     int row = 0;  // today-list row; any size, so a long day is marked right
+    QString day;  // the date key of the list the row belongs to
   };
 
   bool Running() const { return actState_ == "0"; }
@@ -222,7 +223,6 @@ class DueEngine {
 
   QList<BufferEntry> buffer_;  // grows as needed: a busy minute never loses a message
   int sent_ = 0;
-  bool dayChanged_ = false;
   QStringList currentLine_;
   // What the speech trigger says: the line last sent, which a record entering the buffer during
   // the short wait before speaking must not replace.

@@ -295,6 +295,29 @@ TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
   EXPECT_EQ(sim.engine->DueTime(), "00:30");
 }
 
+// The new day's first record joins the buffer behind the old day's last ones: those old messages
+// still go out, but they have no row in the new timeline to select or mark.
+TEST(DueEngine, OldDayMessagesDrainedAfterMidnightMarkNoRowOfTheNewDay) {
+  Sim sim(At("2024-03-06 23:59:55.000"));
+  sim.engine->ApplyInterval("5");
+  QList<records::RawRecord> rows{{"00:0000:00", "shm11new day"}};
+  for (int i = 0; i < 20; ++i) rows.append(records::RawRecord{"23:5923:59", "shm11late " + QString::number(i)});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  ASSERT_EQ(sim.engine->BufferedCount(), 20);
+  sim.RunUntil(At("2024-03-07 00:00:01.000"));
+  ASSERT_EQ(sim.engine->WeekdayLabel(), "5");
+  ASSERT_EQ(sim.engine->BufferedCount(), 21) << "the new day's record waits behind the old ones";
+  sim.RunUntil(At("2024-03-07 00:00:40.000"));
+  ASSERT_LT(sim.sent.size(), 20) << "old messages still wait";
+  for (const auto& row : sim.engine->Timeline()) EXPECT_NE(row.icon, RowIcon::Sent) << "row " << row.n;
+  EXPECT_EQ(sim.engine->TimelineSelected(), 0);
+  sim.RunUntil(At("2024-03-07 00:01:37.000"));  // sent, and the drain not yet ended
+  ASSERT_EQ(sim.SentMessages().last(), "new day");
+  EXPECT_EQ(sim.engine->Timeline()[0].icon, RowIcon::Sent) << "the new day's own message marks its row";
+}
+
 // A record entering the buffer in the short wait before speaking must not take the place of the
 // message that was just sent.
 TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
