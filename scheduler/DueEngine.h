@@ -33,7 +33,8 @@ class EngineTimer {
 
 class QtEngineTimer : public EngineTimer {
  public:
-  explicit QtEngineTimer(QTimer& timer) : timer_(timer) {}
+  // Messages are spaced by these timers: a coarse timer may tick up to 5 % early.
+  explicit QtEngineTimer(QTimer& timer) : timer_(timer) { timer_.setTimerType(Qt::PreciseTimer); }
   void Start() override { timer_.start(); }
   void Stop() override { timer_.stop(); }
   bool IsActive() const override { return timer_.isActive(); }

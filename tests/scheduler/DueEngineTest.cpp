@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <limits>
 
 #include "EngineSupport.h"
 
@@ -406,3 +410,25 @@ TEST(DueEngineChanges, EachDrainTickNamesTheOneRowItSent) {
   EXPECT_EQ(sim.engine->Timeline()[4].icon, RowIcon::Due);
   EXPECT_EQ(sim.engine->Timeline()[1].icon, RowIcon::Other);
 }
+
+// The spacing between two messages of one minute, the buffer drain and the slide interval run on
+// these timers: none may tick before its interval is over.
+TEST(EngineTimer, NeverTicksBeforeItsInterval) {
+  QTimer timer;
+  scheduler::QtEngineTimer spacing(timer);
+  spacing.SetInterval(1000);
+  QElapsedTimer since;
+  qint64 shortest = std::numeric_limits<qint64>::max();
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    shortest = std::min(shortest, since.elapsed());
+    spacing.Stop();
+  });
+  for (int i = 0; i < 4; ++i) {
+    QTest::qWait(37);  // each start at another place between two whole tens of milliseconds
+    since.start();
+    spacing.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 30000));
+  }
+  EXPECT_GE(shortest, 1000);
+}
+
