@@ -57,7 +57,11 @@ void DueEngine::ShowMessageBox(bool shown) {
 
 // ---- clock and minute tick ----
 
-void DueEngine::ClockTick() {
+bool DueEngine::ClockTick() {
+  // Five ticks a second wait for the next minute: until it comes (or the clock jumps out of this
+  // one, or a load changes the day) a tick reads no local time and changes nothing.
+  const qint64 ms = platform::NowMSecs();
+  if (ms >= minuteFrom_ && ms < minuteTo_ && weekdayRead_ == label2_) return false;
   const QDateTime now = platform::Now();
   const QString minute = now.toString("hh:mm");
   if (minute != l0_) {
@@ -72,7 +76,11 @@ void DueEngine::ClockTick() {
       FireDueRecord();
     }
   }
-  if (QString::number(WeekdayNumber(now.date())) != label2_) StartNewDay();
+  weekdayRead_ = QString::number(WeekdayNumber(now.date()));
+  if (weekdayRead_ != label2_) StartNewDay();
+  minuteFrom_ = now.toMSecsSinceEpoch() - now.time().second() * 1000 - now.time().msec();
+  minuteTo_ = minuteFrom_ + 60000;
+  return true;
 }
 
 // ---- loading ----

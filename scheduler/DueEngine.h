@@ -134,7 +134,8 @@ class DueEngine {
   QString ActState() const { return actState_; }
 
   // Timer ticks.
-  void ClockTick();    // Timer1, every 200 ms
+  // Timer1, every 200 ms; false when the tick changed nothing (the same minute of the same day).
+  bool ClockTick();
   void SpacingTick();  // Timer4
   void DrainTick();    // Timer5
   void SpeechTick();   // Timer8
@@ -208,6 +209,10 @@ class DueEngine {
   QList<int> sentRows_;   // rows given image 2 since the last refresh
 
   QString l0_;
+  // The minute of the last full clock reading, as [from, to) in milliseconds since the epoch, and
+  // the weekday it found: a tick inside that minute on that day has nothing to do.
+  qint64 minuteFrom_ = 0, minuteTo_ = 0;
+  QString weekdayRead_;
   int clockMinute_ = 0;
   int lastHandled_ = 0;
   QString dueTime_ = "99:99";
