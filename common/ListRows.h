@@ -3,11 +3,24 @@
 // looked up among the rows), so a long run of rows costs the square of its length.
 #pragma once
 #include <QList>
+#include <QTreeWidget>
 #include <functional>
 
-class QTreeWidget;
+class QAbstractItemView;
 
 namespace common {
+
+// A list of rows that goes sideways only when the user moves its scroll bar: a click or a key that
+// makes a row current brings the row into view from above or below, never by sliding the long
+// message column in and the row numbers and pictures out.
+class RowList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+};
+
+// A list that now shows other rows: its top row at the top, at the far left.
+void ShowFromFirstRow(QTreeWidget* list);
 
 // Selects (or unselects) the rows given by number from 0, in any order; the other rows keep theirs.
 void SetRowsSelected(QTreeWidget* list, QList<int> rows, bool selected);
@@ -18,5 +31,13 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
 // Runs `change`, which sets pictures or texts of rows, without the list hearing of each row, then
 // repaints the list once. For changes of what rows show, never of which rows there are.
 void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change);
+
+// A row shows one line no wider than a screen; laying out a message of millions of characters to
+// show its first few would freeze the program for as long as a minute.
+constexpr int kRowCharacters = 1000;
+
+// Rows of the list show and measure each text cut to kRowCharacters characters; the items keep
+// their whole texts for the message pane and for firing.
+void ShowShortRows(QAbstractItemView* list);
 
 }  // namespace common

@@ -1,15 +1,18 @@
 #include "editor/MainShell.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include "common/About.h"
 #include "common/EscKey.h"
 #include "common/Help.h"
+#include "common/ListRows.h"
 #include "common/HelpKey.h"
 #include "common/RunMenu.h"
 #include "platform/clock.h"
@@ -130,6 +133,8 @@ void CloseOthersAndQuit(QWidget* form) {
   QCoreApplication::quit();
 }
 
+ReleaseList::ReleaseList(QWidget* parent) : QTreeWidget(parent) { common::ShowShortRows(this); }
+
 void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
   QTreeWidget::mouseReleaseEvent(e);
   if (clicked) clicked();
@@ -137,7 +142,11 @@ void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
 
 void ReleaseList::keyReleaseEvent(QKeyEvent* e) {
   QTreeWidget::keyReleaseEvent(e);
-  if (keyReleased) keyReleased();
+  // Only keys that move the row show a record: the Tab that brought the focus here (which makes the
+  // first row current by itself) must not overwrite what the user was typing.
+  static const QSet<int> kRowKeys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  if (keyReleased && kRowKeys.contains(e->key())) keyReleased();
 }
 
 }  // namespace editor

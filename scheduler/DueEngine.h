@@ -91,9 +91,11 @@ struct TimelineRow {
   RowIcon icon = RowIcon::None;
 };
 
+inline const QString kNoRecords = "No records in list.";
+
 // What the Actions window shows of the engine.
 struct EngineDisplay {
-  QString status;         // Label(4)
+  QString status = kNoRecords;  // Label(4)
   QString countLine;      // Label(11)
   bool countVisible = true;
   QString messageBox;     // Text(0)
@@ -242,9 +244,6 @@ class DueEngine {
 // blanks folded to one blank.
 QString TimelineMessage(const DayRow& row);
 
-// A number of the message line as stored, or its first-run default when it is no number from
-// `lowest` to `highest`.
-QString NumberSetting(const QString& key, double lowest, double highest);
 
 // The settings the engine needs, read from the settings file (a malformed value falls back to its
 // first-run default).

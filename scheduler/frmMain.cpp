@@ -192,7 +192,8 @@ void frmMain::BuildControls() {
   Text[1]->hide();
 
   for (int i = 0; i < 4; ++i) {
-    List[i] = new QTreeWidget(this);
+    List[i] = new common::RowList(this);
+    common::ShowShortRows(List[i]);
     List[i]->setRootIsDecorated(false);
     List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
@@ -424,6 +425,7 @@ void frmMain::ShowEngine() {
   }
   Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
   Label[13]->setText(d.messageTime);
+  Label[13]->move(Text[0]->x(), Label[13]->y());  // the layout moves the box; its time stands over it
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   ShowTimelineChanges(engine_->TakeChanges());
 }
@@ -559,13 +561,13 @@ void frmMain::Timer6_Tick() {
   if (value == kSettingsSaved) {
     common::ResetChangeSignal(value);
     ApplySettings();
-  } else if (value == kRecordsSaved) {
-    Timer6.stop();
+  } else if (value == kRecordsSaved || value == kViewClosed) {
+    // A save or a close ends the wait only once no program is left that may still save: the close
+    // of a sibling that the launcher shut for the program it just started, or of one the user left
+    // open, must not end the wait for the program still in use.
+    if (!ChangeWriterRuns()) Timer6.stop();
     common::ResetChangeSignal(value);
-    StartNewDay();
-  } else if (value == kViewClosed) {
-    Timer6.stop();
-    common::ResetChangeSignal(value);
+    if (value == kRecordsSaved) StartNewDay();
   }
 }
 
