@@ -38,11 +38,15 @@ struct Case {
   QString before, after;
 };
 
-Program Tavrino() {
-  auto form = std::make_shared<std::unique_ptr<tavrino::frmMain>>();
-  return {[form] {
-            *form = std::make_unique<tavrino::frmMain>();
+// Tavrino's Actions window and Notebook's main window: loaded, activated, a clock tick, then the
+// start-up timer, as at a real start.
+template <typename Form>
+Program DayWindow(void (*afterLoad)(Form&)) {
+  auto form = std::make_shared<std::unique_ptr<Form>>();
+  return {[form, afterLoad] {
+            *form = std::make_unique<Form>();
             (*form)->Form_Load();
+            afterLoad(**form);
             (*form)->Form_Activate();
             (*form)->Timer1_Tick();
             (*form)->Timer2_Tick();
@@ -52,19 +56,12 @@ Program Tavrino() {
           [form] { form->reset(); }};
 }
 
+Program Tavrino() {
+  return DayWindow<tavrino::frmMain>([](tavrino::frmMain&) {});
+}
+
 Program Notebook() {
-  auto form = std::make_shared<std::unique_ptr<notebook::frmMain>>();
-  return {[form] {
-            *form = std::make_unique<notebook::frmMain>();
-            (*form)->Form_Load();
-            (*form)->ShowBoth();
-            (*form)->Form_Activate();
-            (*form)->Timer1_Tick();
-            (*form)->Timer2_Tick();
-          },
-          [form] { (*form)->Timer1_Tick(); },
-          [form] { return (*form)->Label[3]->text() + " rows " + QString::number((*form)->List[1]->topLevelItemCount()); },
-          [form] { form->reset(); }};
+  return DayWindow<notebook::frmMain>([](notebook::frmMain& form) { form.ShowBoth(); });
 }
 
 Program Calmoro() {
