@@ -97,7 +97,8 @@ MonthLists BuildMonths(const QString& folder, const QDate& today, const MonthKin
   for (int kind = records::SpecialDay; kind <= records::LDOfMonth; ++kind) {
     if (monthKinds[kind - records::SpecialDay] != 1) continue;
     const auto list = records::ReadListFile(records::ListFilePath(folder, kind, records::ListVariant::Reminder));
-    for (int r = 0; r < std::min<int>(list.size(), 499); ++r) {
+    // Every record of the file counts, as in the day mode and the other viewers.
+    for (int r = 0; r < list.size(); ++r) {
       const records::RawRecord& record = list[r];
       switch (kind) {
         case records::SpecialDay: fill.SpecialDay(r + 1, record.key, record.field); break;

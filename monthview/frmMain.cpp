@@ -418,6 +418,7 @@ void frmMain::ClearMonthLists() {
 void frmMain::poStart() {
   Label[7]->clear();
   const QDate today = platform::Now().date();
+  MonthsDate = today;
   const auto buttons = MonthButtons(today);
   for (int i = 0; i < 12; ++i) {
     butt[i]->setText(buttons[i].name);
@@ -805,8 +806,9 @@ void frmMain::AdvanceDue() {
 void frmMain::MinuteTick() {
   Label[3]->setText(ClockKey());
   if (ChosenMonth != 0) return;
-  // The tick of the minute 00:00, even when the clock timer came a few seconds late.
-  if (L0->text() == "00:00") {
+  // A new day however the clock got there: through midnight, or by a jump over it (sleep, a clock
+  // set by hand), which never shows the minute 00:00.
+  if (MonthsDate.isValid() && platform::Now().date() != MonthsDate) {
     DateChanged();
     return;
   }

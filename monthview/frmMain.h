@@ -1,5 +1,6 @@
 // Calmoro's main window: the month mode with its twelve month buttons and the day mode of one day.
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -117,6 +118,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   std::array<QString, 12> SpeechTexts;
 
   std::array<QString, 14> MonthNumber;  // 0..11 the buttons' months, 13 the chosen one
+  QDate MonthsDate;  // the day the month buttons and lists were built on
   QString RecordWeekday, RecordWeekdayName;
   int CaptionCounter = 0;
 

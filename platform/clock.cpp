@@ -12,6 +12,8 @@ std::optional<QDateTime>& Pinned() {
 
 QDateTime Now() { return Pinned() ? *Pinned() : QDateTime::currentDateTime(); }
 
+qint64 NowMSecs() { return Pinned() ? Pinned()->toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch(); }
+
 void SetClock(const QDateTime& moment) { Pinned() = moment; }
 
 void AdvanceClock(qint64 milliseconds) {

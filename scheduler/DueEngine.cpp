@@ -57,7 +57,11 @@ void DueEngine::ShowMessageBox(bool shown) {
 
 // ---- clock and minute tick ----
 
-void DueEngine::ClockTick() {
+bool DueEngine::ClockTick() {
+  // Five ticks a second wait for the next minute: until it comes (or the clock jumps out of this
+  // one, or a load changes the day) a tick reads no local time and changes nothing.
+  const qint64 ms = platform::NowMSecs();
+  if (ms >= minuteFrom_ && ms < minuteTo_ && weekdayRead_ == label2_) return false;
   const QDateTime now = platform::Now();
   const QString minute = now.toString("hh:mm");
   if (minute != l0_) {
@@ -72,7 +76,11 @@ void DueEngine::ClockTick() {
       FireDueRecord();
     }
   }
-  if (QString::number(WeekdayNumber(now.date())) != label2_) StartNewDay();
+  weekdayRead_ = QString::number(WeekdayNumber(now.date()));
+  if (weekdayRead_ != label2_) StartNewDay();
+  minuteFrom_ = now.toMSecsSinceEpoch() - now.time().second() * 1000 - now.time().msec();
+  minuteTo_ = minuteFrom_ + 60000;
+  return true;
 }
 
 // ---- loading ----
@@ -83,9 +91,7 @@ void DueEngine::LoadTodayRecords() {
   lastSelected_ = 0;
   armed_ = false;
   const QDate today = platform::Now().date();
-  const QString weekday = QString::number(WeekdayNumber(today));
-  if (weekday != label2_) dayChanged_ = true;
-  label2_ = weekday;
+  label2_ = QString::number(WeekdayNumber(today));
   label3_ = DateKey(today);
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
@@ -310,8 +316,7 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   const int row = todaySelected_;
   if (platform::Now().time().second() < 53) {
     if (!buffer_.isEmpty()) {
-      buffer_.append({line, size.big, row});
-      dayChanged_ = false;
+      buffer_.append({line, size.big, row, label3_});
       poNext();
       return AfterStep::Banner;
     }
@@ -322,8 +327,7 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
     }
     return std::nullopt;
   }
-  buffer_.append({line, size.big, row});
-  dayChanged_ = false;
+  buffer_.append({line, size.big, row, label3_});
   poNext();
   return AfterStep::StartDrain;
 }
@@ -346,7 +350,8 @@ void DueEngine::DrainTick() {
   }
   ports_.drain->SetInterval(interval_);
   const BufferEntry& entry = buffer_[sent_];
-  if (dayChanged_) {
+  // A message of a day that is over has no row in today's timeline, whatever joined the buffer after it.
+  if (entry.day != label3_) {
     SetTimelineSelected(0);
     ShowMessageBox(false);
     display_.status = kBufferBanner;

@@ -33,7 +33,8 @@ class EngineTimer {
 
 class QtEngineTimer : public EngineTimer {
  public:
-  explicit QtEngineTimer(QTimer& timer) : timer_(timer) {}
+  // Messages are spaced by these timers: a coarse timer may tick up to 5 % early.
+  explicit QtEngineTimer(QTimer& timer) : timer_(timer) { timer_.setTimerType(Qt::PreciseTimer); }
   void Start() override { timer_.start(); }
   void Stop() override { timer_.stop(); }
   bool IsActive() const override { return timer_.isActive(); }
@@ -135,7 +136,8 @@ class DueEngine {
   QString ActState() const { return actState_; }
 
   // Timer ticks.
-  void ClockTick();    // Timer1, every 200 ms
+  // Timer1, every 200 ms; false when the tick changed nothing (the same minute of the same day).
+  bool ClockTick();
   void SpacingTick();  // Timer4
   void DrainTick();    // Timer5
   void SpeechTick();   // Timer8
@@ -173,6 +175,7 @@ class DueEngine {
     QStringList line;
     bool big = false;
     int row = 0;  // today-list row; any size, so a long day is marked right
+    QString day;  // the date key of the list the row belongs to
   };
 
   bool Running() const { return actState_ == "0"; }
@@ -208,6 +211,10 @@ class DueEngine {
   QList<int> sentRows_;   // rows given image 2 since the last refresh
 
   QString l0_;
+  // The minute of the last full clock reading, as [from, to) in milliseconds since the epoch, and
+  // the weekday it found: a tick inside that minute on that day has nothing to do.
+  qint64 minuteFrom_ = 0, minuteTo_ = 0;
+  QString weekdayRead_;
   int clockMinute_ = 0;
   int lastHandled_ = 0;
   QString dueTime_ = "99:99";
@@ -224,7 +231,6 @@ class DueEngine {
 
   QList<BufferEntry> buffer_;  // grows as needed: a busy minute never loses a message
   int sent_ = 0;
-  bool dayChanged_ = false;
   QStringList currentLine_;
   // What the speech trigger says: the line last sent, which a record entering the buffer during
   // the short wait before speaking must not replace.

@@ -539,7 +539,9 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 void frmMain::Check_MouseUp() { WriteIni("vfrom4", Check->isChecked() ? "1" : "0"); }
 
 void frmMain::Timer1_Tick() {
-  RunEngine([](auto& e) { e.ClockTick(); });
+  engine_->SetActState(ActState);
+  // Most ticks fall in the minute already shown: nothing on screen changes then.
+  if (engine_->ClockTick()) ShowEngine();
 }
 
 void frmMain::Timer2_Tick() {

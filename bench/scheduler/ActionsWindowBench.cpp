@@ -1,5 +1,6 @@
 // Tavrino's Actions window: one tick of its 200 ms clock with no records and with 6000 records today
-// (the tick must not grow with the day), and loading 6000 records into the window.
+// (the tick must not grow with the day), on a pinned and on the running clock, and loading 6000
+// records into the window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -46,6 +47,17 @@ void ClockTick(benchmark::State& state) {
   state.counters["rows"] = window.form().List[1]->topLevelItemCount();
 }
 BENCHMARK(ClockTick)->Arg(0)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+// The same tick on the running clock of the machine, as the program waits: most ticks fall inside
+// the minute already shown. The first tick moves the window to the real today.
+void ClockTickRunningClock(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)));
+  platform::ReleaseClock();
+  window.form().Timer1_Tick();
+  for (auto _ : state) window.form().Timer1_Tick();
+  state.counters["rows"] = window.form().List[1]->topLevelItemCount();
+}
+BENCHMARK(ClockTickRunningClock)->Arg(0)->Arg(6000)->Unit(benchmark::kMicrosecond);
 
 void LoadIntoWindow(benchmark::State& state) {
   Window window(static_cast<int>(state.range(0)));

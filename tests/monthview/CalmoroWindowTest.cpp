@@ -210,6 +210,24 @@ TEST_F(CalmoroWindow, DayModeOfTodayFollowsTheClockAndTheKindFilter) {
   EXPECT_TRUE(form->Kinds->Check1[5]->isHidden());
 }
 
+// The due mark of today's day list moves on once the due record's own time has passed, whichever
+// record of the day the month mode showed before the switch.
+TEST_F(CalmoroWindow, TodaysDueMarkFollowsTheDueRecordNotTheRecordTheMonthShowed) {
+  Write(8, "202612101000*%*11ten*%*202612101200*%*11noon*%*\r\n");
+  Write(0, "11:00*%*11eleven*%*\r\n");
+  Open();
+  ClickRow(Month(), 2);  // the month mode shows today's 12:00 record
+  ASSERT_EQ(form->Label[1]->text(), "12:00");
+  Switch();
+  ASSERT_EQ(form->OtherDayMode, 0);
+  ASSERT_EQ(Column(Day(), 1), QStringList({"10:00", "11:00", "12:00"}));
+  ASSERT_EQ(Selected(Day()), QList<int>({1}));
+  SetTime(QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
+  EXPECT_EQ(Selected(Day()), QList<int>({2})) << "10:00 is past: 11:00 is due, though the month showed 12:00";
+  EXPECT_EQ(form->Text[1]->toPlainText(), "eleven");
+  EXPECT_EQ(Icon(Day(), 1), 6);
+}
+
 TEST_F(CalmoroWindow, AnotherDayIsAStaticListThatTheClockLeavesAlone) {
   WriteToday([this](int k, const QByteArray& b) { Write(k, b); });
   Write(8, "202612110800*%*11friday special*%*\r\n");
@@ -349,14 +367,14 @@ TEST_F(CalmoroWindow, MidnightWithTheCurrentMonthChosenRebuildsTheMonths) {
   Write(10, "011200*%*11first of the month*%*\r\n");
   for (int lateSeconds : {0, 2}) {  // the clock timer may see the new minute a little late
     SCOPED_TRACE(lateSeconds);
-    boxes.clear();
-    Open();
+    form.reset();
     SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+    Open();
+    boxes.clear();
     SetTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0, lateSeconds)));
     EXPECT_EQ(boxes, QStringList({"The date is changed. Date will be refreshed if you click the button below."}));
     EXPECT_EQ(form->butt[0]->text(), "January");
     EXPECT_EQ(Column(Month(), 4), QStringList({"01/01/2027"}));
-    SetTime(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "monthview/MonthRecords.h"
@@ -63,6 +64,27 @@ TEST_F(ListFolder, EachKindFallsInTheMonthsItsRuleGives) {
   // The Special day a year on is listed nowhere.
   for (const auto& rows : months)
     for (const MonthRow& r : rows) EXPECT_NE(r.field, "11a year on");
+}
+
+// The Editor keeps up to 1000 records of a kind; the month view lists every one of them.
+TEST_F(ListFolder, AFullListOfAThousandIsListedToTheLastRecord) {
+  QByteArray special, monthly;
+  for (int i = 1; i <= 1000; ++i) {
+    const QByteArray time = QByteArray::number(i / 60 % 24).rightJustified(2, '0') +
+                            QByteArray::number(i % 60).rightJustified(2, '0');
+    special += "20260315" + time + "*%*11special " + QByteArray::number(i) + "*%*";
+    monthly += "15" + time + "*%*11monthly " + QByteArray::number(i) + "*%*";
+  }
+  Write(8, special + "\r\n");
+  Write(10, monthly + "\r\n");
+  const auto months = Months(QDate(2026, 3, 1));
+  ASSERT_EQ(months[0].size(), 2000);
+  EXPECT_EQ(months[1].size(), 1000) << "Each month in April too";
+  QSet<int> specials;
+  for (const MonthRow& r : months[0])
+    if (r.kindName == "Special day") specials.insert(r.n);
+  EXPECT_EQ(specials.size(), 1000);
+  EXPECT_TRUE(specials.contains(500) && specials.contains(1000));
 }
 
 TEST_F(ListFolder, FebruaryTwentyNinthOnlyInALeapYear) {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <limits>
 
 #include "EngineSupport.h"
 
@@ -295,6 +299,29 @@ TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
   EXPECT_EQ(sim.engine->DueTime(), "00:30");
 }
 
+// The new day's first record joins the buffer behind the old day's last ones: those old messages
+// still go out, but they have no row in the new timeline to select or mark.
+TEST(DueEngine, OldDayMessagesDrainedAfterMidnightMarkNoRowOfTheNewDay) {
+  Sim sim(At("2024-03-06 23:59:55.000"));
+  sim.engine->ApplyInterval("5");
+  QList<records::RawRecord> rows{{"00:0000:00", "shm11new day"}};
+  for (int i = 0; i < 20; ++i) rows.append(records::RawRecord{"23:5923:59", "shm11late " + QString::number(i)});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  ASSERT_EQ(sim.engine->BufferedCount(), 20);
+  sim.RunUntil(At("2024-03-07 00:00:01.000"));
+  ASSERT_EQ(sim.engine->WeekdayLabel(), "5");
+  ASSERT_EQ(sim.engine->BufferedCount(), 21) << "the new day's record waits behind the old ones";
+  sim.RunUntil(At("2024-03-07 00:00:40.000"));
+  ASSERT_LT(sim.sent.size(), 20) << "old messages still wait";
+  for (const auto& row : sim.engine->Timeline()) EXPECT_NE(row.icon, RowIcon::Sent) << "row " << row.n;
+  EXPECT_EQ(sim.engine->TimelineSelected(), 0);
+  sim.RunUntil(At("2024-03-07 00:01:37.000"));  // sent, and the drain not yet ended
+  ASSERT_EQ(sim.SentMessages().last(), "new day");
+  EXPECT_EQ(sim.engine->Timeline()[0].icon, RowIcon::Sent) << "the new day's own message marks its row";
+}
+
 // A record entering the buffer in the short wait before speaking must not take the place of the
 // message that was just sent.
 TEST(DueEngine, SpeechSaysTheMessageSentEvenWhenARecordIsBufferedMeanwhile) {
@@ -383,3 +410,25 @@ TEST(DueEngineChanges, EachDrainTickNamesTheOneRowItSent) {
   EXPECT_EQ(sim.engine->Timeline()[4].icon, RowIcon::Due);
   EXPECT_EQ(sim.engine->Timeline()[1].icon, RowIcon::Other);
 }
+
+// The spacing between two messages of one minute, the buffer drain and the slide interval run on
+// these timers: none may tick before its interval is over.
+TEST(EngineTimer, NeverTicksBeforeItsInterval) {
+  QTimer timer;
+  scheduler::QtEngineTimer spacing(timer);
+  spacing.SetInterval(1000);
+  QElapsedTimer since;
+  qint64 shortest = std::numeric_limits<qint64>::max();
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    shortest = std::min(shortest, since.elapsed());
+    spacing.Stop();
+  });
+  for (int i = 0; i < 4; ++i) {
+    QTest::qWait(37);  // each start at another place between two whole tens of milliseconds
+    since.start();
+    spacing.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 30000));
+  }
+  EXPECT_GE(shortest, 1000);
+}
+
