@@ -152,14 +152,26 @@ TEST_F(CalmoroWindow, TheKindFilterOfTheMonthModeReloadsAllMonths) {
   Write(8, kSpecial);
   Write(10, "151200*%*11fifteenth*%*\r\n");
   Open();
+  const QStringList december = Column(Month(), 5);
+  ASSERT_TRUE(december.contains("12:00| fifteenth"));
   QTest::mouseClick(form->butt[2], Qt::LeftButton);
   ASSERT_EQ(Month()->topLevelItemCount(), 1);
   ClickKind(2);  // "Each Month" off
-  EXPECT_EQ(form->MonthKinds[2], 0);
+  EXPECT_EQ(form->MonthKinds, (monthview::MonthKindFlags{1, 1, 0, 1}));
   EXPECT_EQ(form->ChosenMonth, 2);
   EXPECT_EQ(Month()->topLevelItemCount(), 0);
-  ClickKind(6);  // box 6 reloads nothing (and is hidden in month mode anyway)
-  EXPECT_EQ(form->MonthKinds, (monthview::MonthKindFlags{1, 1, 0, 1}));
+  // The months not shown were reloaded too, each once.
+  QTest::mouseClick(form->butt[0], Qt::LeftButton);
+  QStringList withoutMonthly = december;
+  withoutMonthly.removeAll("12:00| fifteenth");
+  EXPECT_EQ(Column(Month(), 5), withoutMonthly);
+  QTest::mouseClick(form->butt[1], Qt::LeftButton);
+  EXPECT_EQ(Month()->topLevelItemCount(), 0);
+
+  ClickKind(2);  // and on again
+  EXPECT_EQ(Column(Month(), 5), QStringList{"12:00| fifteenth"});
+  QTest::mouseClick(form->butt[0], Qt::LeftButton);
+  EXPECT_EQ(Column(Month(), 5), december);
 }
 
 // Today, Thursday 10 December, at 09:30.

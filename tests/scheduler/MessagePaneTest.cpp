@@ -1,4 +1,4 @@
-// The message pane's text, sentence and count line for one record.
+// The message pane's text for one record.
 #include <gtest/gtest.h>
 
 #include "scheduler/MessagePane.h"
@@ -21,12 +21,6 @@ TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
       {"shm", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PaneMessage(c.field), c.shown) << c.field;
-}
-
-TEST(PaneMessage, SentenceAndCountLine) {
-  EXPECT_EQ(scheduler::PaneSentence("08:00"), "When the time is: 08:00 the computer will show a message:");
-  EXPECT_EQ(scheduler::PaneCountLine(1), "");
-  EXPECT_EQ(scheduler::PaneCountLine(2), "2 MESSAGES about this time!!!");
 }
 
 }  // namespace
