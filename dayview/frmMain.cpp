@@ -20,7 +20,8 @@
 #include "dayview/RowPictures.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/cal.h"
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
+#include "settings/OpenSettings.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -256,7 +257,7 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
 void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
 
-void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
+void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   setEnabled(false);
@@ -265,7 +266,7 @@ void frmMain::StartProgressSweep() {
   Tp.start();
 }
 
-void frmMain::Tp_Tick() { editor::SweepProgress(this, prog1, &Tp); }
+void frmMain::Tp_Tick() { settings::SweepProgress(this, prog1, &Tp); }
 
 void frmMain::pCopy() { Copy->pCopy(); }
 
@@ -413,7 +414,7 @@ dayview::TimelineControls frmMain::Controls() {
 void frmMain::btn_Click(int index) {
   SavePositions();
   if (index == 0) {
-    if (!editor::StartEditor()) return;
+    if (!common::StartEditor()) return;
     PositionsSaved = "1";
     editorStarted_ = true;
     close();

@@ -21,7 +21,8 @@
 #include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
+#include "settings/OpenSettings.h"
 #include "monthview/MonthSettings.h"
 #include "monthview/cal.h"
 #include "platform/clock.h"
@@ -87,8 +88,8 @@ class ReleaseBox : public QCheckBox {
   }
 };
 
-editor::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
-  auto* list = new editor::ReleaseList(parent);
+common::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
+  auto* list = new common::ReleaseList(parent);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setUniformRowHeights(true);  // one line per row: a long list is laid out without measuring each row
@@ -132,7 +133,7 @@ const QString kAllOver = "All Times from the list are Over.";
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
-  editor::SetUpMainWindow(this, "", kWindowWidth, 7140);
+  common::SetUpMainWindow(this, "", kWindowWidth, 7140);
   BuildControls();
   BuildMenu();
 
@@ -151,13 +152,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
 
-  Timer1 = editor::StartClock(this, L0, [this] { MinuteTick(); });
-  Timer2 = editor::MakeTimer(this, 500, [this] { Timer2_Timer(); });
+  Timer1 = common::StartClock(this, L0, [this] { MinuteTick(); });
+  Timer2 = common::MakeTimer(this, 500, [this] { Timer2_Timer(); });
   Timer2->start();
-  Timer3 = editor::MakeTimer(this, 200, [this] { Timer3_Timer(); });
-  Tp = editor::MakeTimer(this, 15, [this] { Tp_Timer(); });
+  Timer3 = common::MakeTimer(this, 200, [this] { Timer3_Timer(); });
+  Tp = common::MakeTimer(this, 15, [this] { Tp_Timer(); });
 
-  editor::BindMainKeys(this);
+  common::BindMainKeys(this);
 }
 
 void frmMain::BuildControls() {
@@ -251,16 +252,16 @@ void frmMain::BuildControls() {
   Place(Check, 840, 6840, 3500, 300);
   connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
 
-  prog1 = editor::MakeSweepBar(this, 3000, 5100);
+  prog1 = settings::MakeSweepBar(this, 3000, 5100);
 
   Shape1->lower();
 }
 
 void frmMain::BuildMenu() {
-  std::tie(mnuMenu, mnuActivate) = editor::BeginMenu(this);
+  std::tie(mnuMenu, mnuActivate) = common::BeginMenu(this);
   mnuSett = mnuMenu->addAction("Settings");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
-  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = editor::EndMenu(mnuMenu, this);
+  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = common::EndMenu(mnuMenu, this);
 }
 
 QString frmMain::ClockKey() const {
@@ -288,9 +289,9 @@ void frmMain::Timer3_Timer() {
   if (windowTitle() == kCaption) Timer3->stop();
 }
 
-void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
+void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
-void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
+void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   prog1->show();
@@ -299,7 +300,7 @@ void frmMain::StartProgressSweep() {
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {
-    if (!editor::StartEditor()) return;
+    if (!common::StartEditor()) return;
     editorStarted_ = true;
     close();
   } else if (index == 1) {
@@ -320,7 +321,7 @@ void frmMain::SavePositions() {
 void frmMain::closeEvent(QCloseEvent* event) {
   SavePositions();
   event->accept();
-  editor::CloseOthersAndQuit(this);
+  common::CloseOthersAndQuit(this);
 }
 
 // --- the "From the list" column
@@ -340,7 +341,7 @@ void frmMain::Check_MouseUp() { WriteIni("vfrom2", Check->isChecked() ? "1" : "0
 
 void frmMain::pAct() {
   const MonthLook look = ReadMonthLook();
-  const editor::EditorLook& s = look.shared;
+  const settings::ViewLook& s = look.shared;
 
   Text1->resize(TwipsToPixels(s.messageWidth), TwipsToPixels(1815));
   Text1->setFont(s.messageFont);
