@@ -32,7 +32,7 @@ void frmMain::ShowDetailsFrom(int source) {
   Label[14]->setText(time);
   Label[14]->move(Text[1]->x(), Label[14]->y());
   Label[14]->show();
-  Text[1]->setPlainText(dayview::BoxMessage(from->topLevelItem(r)->text(3)).replace("\r\n", "\n"));
+  Text[1]->setPlainText(scheduler::BoxMessage(from->topLevelItem(r)->text(3)).replace("\r\n", "\n"));
   Label[6]->clear();
   const int count = dayview::SelectRowsOfTime(day, from, time, 5);
   if (source == 0) Label[11]->hide();

@@ -488,7 +488,7 @@ void frmMain::ShowMonth(int n) {
     const QString day = row.sortKey.mid(2, 2);
     const QString time = row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2);
     auto* item = new QTreeWidgetItem({QString::number(row.n), day, QString::number(day.toInt()), row.kindName, row.date,
-                                      time + "| " + FoldedMessage(row.field)});
+                                      time + "| " + scheduler::FoldedMessage(row.field)});
     item->setTextAlignment(1, Qt::AlignCenter);
     item->setData(0, Qt::UserRole, 0);
     items.append(item);
@@ -513,7 +513,7 @@ void frmMain::ShowMonth(int n) {
       Label[1]->setText(row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2));
       Label[5]->setText(QString::number(row.date.left(2).toInt()));
       Label[6]->setText(row.date.mid(6, 4));
-      Text3 = BoxMessage(row.field);
+      Text3 = scheduler::BoxMessage(row.field);
       Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
       Label[7]->setText(MonthCountLine(coming.marked.size()));
     }
@@ -573,7 +573,7 @@ void frmMain::ShowMonthSelection(int index) {
       const MonthRow& row = Months[ChosenMonth][s];
       Label[5]->setText(QString::number(row.date.left(2).toInt()));
       Label[6]->setText(row.date.mid(6, 4));
-      Text3 = BoxMessage(row.field);
+      Text3 = scheduler::BoxMessage(row.field);
       Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
     }
     Label[1]->setText(clicked->text(5).left(5));
@@ -724,7 +724,7 @@ void frmMain::CopyDayList() {
   QList<QTreeWidgetItem*> items;
   items.reserve(PickedDay.rows.size());
   for (const scheduler::DayRow& row : PickedDay.rows) {
-    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + scheduler::FoldedMessage(row.field)}));
     items.last()->setData(0, Qt::UserRole, 0);
   }
   dList[2]->addTopLevelItems(items);
@@ -753,7 +753,7 @@ void frmMain::RefreshTimeline(int mode) {
     items.reserve(rows.size());
     for (int i = 1; i <= rows.size(); ++i) {
       const scheduler::DayRow& row = rows[i - 1];
-      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + scheduler::FoldedMessage(row.field)}));
       SetIcon(items.last(), isDue(i) ? 6 : 0);
     }
     list->addTopLevelItems(items);
@@ -780,7 +780,7 @@ void frmMain::RefreshTimeline(int mode) {
   if (DueFound == -1 && LastDueRow > 0) {
     Text[1]->show();
     ShowDueTime(dueTime);
-    Text[1]->setPlainText(BoxMessage(PickedDay.rows[LastDueRow - 1].field).replace("\r\n", "\n"));
+    Text[1]->setPlainText(scheduler::BoxMessage(PickedDay.rows[LastDueRow - 1].field).replace("\r\n", "\n"));
     Label[10]->clear();
   }
   if (LastDueRow > 0) {
@@ -849,7 +849,7 @@ void frmMain::ShowPickedDayDetails() {
   const scheduler::DayRow& record = PickedDay.rows[n - 1];
   Text[1]->show();
   ShowDueTime(record.time);
-  Text[1]->setPlainText(BoxMessage(record.field).replace("\r\n", "\n"));
+  Text[1]->setPlainText(scheduler::BoxMessage(record.field).replace("\r\n", "\n"));
   int count = 0;
   const QSignalBlocker block(list);
   common::SelectExactly(list, [&](int i) {

@@ -441,7 +441,7 @@ void frmMain::ShowTodayDetails() {
   Label[14]->setText(record.time);
   Label[14]->move(Text[1]->x(), Label[14]->y());
   Label[14]->show();
-  Text[1]->setPlainText(dayview::BoxMessage(record.field).replace("\r\n", "\n"));
+  Text[1]->setPlainText(scheduler::BoxMessage(record.field).replace("\r\n", "\n"));
   Label[6]->clear();
   const int j = dayview::SelectRowsOfTime(day, List[0], record.time.left(5), 5);
   Label[11]->hide();
