@@ -557,13 +557,13 @@ void frmMain::Timer6_Tick() {
   if (value == kSettingsSaved) {
     common::ResetChangeSignal(value);
     ApplySettings();
-  } else if (value == kRecordsSaved) {
-    Timer6.stop();
+  } else if (value == kRecordsSaved || value == kViewClosed) {
+    // A save or a close ends the wait only once no program is left that may still save: the close
+    // of a sibling that the launcher shut for the program it just started, or of one the user left
+    // open, must not end the wait for the program still in use.
+    if (!ChangeWriterRuns()) Timer6.stop();
     common::ResetChangeSignal(value);
-    StartNewDay();
-  } else if (value == kViewClosed) {
-    Timer6.stop();
-    common::ResetChangeSignal(value);
+    if (value == kRecordsSaved) StartNewDay();
   }
 }
 

@@ -52,6 +52,42 @@ TEST_F(ChangeSignal, ThreeSecondPollActsOnItsOwnValues) {
   }
 }
 
+// A close or a save ends the 3-second poll only when no program that may still save is left: the
+// close of one sibling must not end the wait for the Editor, Notebook or Calmoro still in use.
+TEST_F(ChangeSignal, ThreeSecondPollOutlivesACloseOrASaveWhileAProgramThatSavesRuns) {
+  struct Case {
+    const char* running;  // "" none
+    QString value;
+    bool polling;
+  } cases[] = {{"Editor", "3", true},    {"Notebook", "3", true}, {"Calmoro", "2", true},
+               {"Vistrel", "3", false},  // shows only, never saves
+               {"", "2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.running << " " << c.value.toStdString());
+    std::unique_ptr<harness::Program> sibling;
+    if (*c.running) {
+      UseRealProgram(c.running);
+      sibling = std::make_unique<harness::Program>(*folder, c.running);
+      ASSERT_TRUE(sibling->waitUntilReady());
+    }
+    frmMain& f = Open();
+    f.Timer6.start();
+    Set("ediset", c.value);
+    f.Timer6_Tick();
+    EXPECT_EQ(Setting("ediset"), "0");
+    EXPECT_EQ(f.Timer6.isActive(), c.polling);
+    if (c.polling) {  // that program's settings Save still reaches Tavrino
+      Set("interval1", "5");
+      Set("ediset", "1");
+      f.Timer6_Tick();
+      EXPECT_EQ(f.Engine().MessageInterval(), 5000);
+    }
+    form.reset();
+    sibling.reset();
+    WriteSettings();
+  }
+}
+
 TEST_F(ChangeSignal, RecordsSavedReloadsTodayAndFiresTheNewRecord) {
   frmMain& f = Open();
   EXPECT_TRUE(f.Engine().TodayList().isEmpty());

@@ -10,6 +10,7 @@
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
+#include "scheduler/mCloseApp.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
@@ -94,7 +95,8 @@ class LauncherSiblings : public Launcher {
   }
 };
 
-TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersThroughTheirClosingAndPolls) {
+TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEditorNotForThem) {
+  UseRealProgram("Editor");
   auto notebook = StartSibling("Notebook"), calmoro = StartSibling("Calmoro"), vistrel = StartSibling("Vistrel");
   frmMain& f = Open();
   frmTestOnly& bar = Bar();
@@ -103,18 +105,28 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersThroughTheirClosing
   clock.start();
   QTest::mouseClick(bar.btnd[1], Qt::LeftButton);
   EXPECT_LT(clock.elapsed(), 4000) << "no sibling had to be killed after the wait";
+  EXPECT_EQ(Setting("ediset"), "3") << "Notebook and Calmoro wrote their close signal";
 
-  EXPECT_TRUE(harness::WaitUntil([&] { return folder->started().contains("Editor"); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return Ready("Editor"); }, 10000));
   for (const char* p : {"Notebook", "Calmoro", "Vistrel"}) EXPECT_FALSE(Runs(p)) << p;
   for (auto* p : {notebook.get(), calmoro.get(), vistrel.get()}) {
     ASSERT_TRUE(p->waitForExit(3000));
     EXPECT_EQ(p->exitCode(), 0);
   }
-  EXPECT_EQ(Setting("ediset"), "3") << "Notebook and Calmoro wrote their close signal";
-  EXPECT_TRUE(f.Timer6.isActive());
-  EXPECT_EQ(f.Timer6.interval(), 3000);
   EXPECT_TRUE(f.isHidden());
   EXPECT_TRUE(f.Calendar->isHidden());
+  ASSERT_TRUE(f.Timer6.isActive());
+  EXPECT_EQ(f.Timer6.interval(), 3000);
+  // The first poll (this one, or the timer's own while the Editor started) takes their "3" but
+  // goes on waiting for the Editor it was started for.
+  f.Timer6_Tick();
+  EXPECT_EQ(Setting("ediset"), "0");
+  EXPECT_TRUE(f.Timer6.isActive());
+  // The Editor closed unsaved: nothing more can come.
+  CloseProgram("Editor.exe");
+  EXPECT_EQ(Setting("ediset"), "3");
+  f.Timer6_Tick();
+  EXPECT_FALSE(f.Timer6.isActive());
 
   // The bar closes 8 s after the button.
   EXPECT_TRUE(bar.Expanded());

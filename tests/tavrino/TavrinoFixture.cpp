@@ -84,3 +84,8 @@ void TavrinoFixture::UseRealProgram(const QString& name) {
 bool TavrinoFixture::Runs(const QString& name) const {
   return !platform::ProcessesRunning(folder->file(name)).empty();
 }
+
+bool TavrinoFixture::Ready(const QString& name) const {
+  const std::vector<pid_t> pids = platform::ProcessesRunning(folder->file(name));
+  return !pids.empty() && harness::TermIn(pids.front(), "SigCgt");
+}

@@ -35,6 +35,8 @@ class TavrinoFixture : public ::testing::Test {
   void UseRealProgram(const QString& name);
   // Whether a process of the folder's program runs (a process that has ended counts as gone at once).
   bool Runs(const QString& name) const;
+  // Whether a process of the folder's program runs with its closing wired (it catches SIGTERM).
+  bool Ready(const QString& name) const;
 
   std::unique_ptr<harness::ProgramFolder> folder;
   std::unique_ptr<frmMain> form;

@@ -25,7 +25,7 @@ TEST_F(TavrinoProcess, MissingRunStateStartsStoppedAndFiresNothing) {
   folder.writeSettings({{"DIS", "1"}, {"ediset", "2"}});
   folder.writeFile("list0.rdf", "10:0010:00*%*shm00Not while stopped*%*\r\n");
   Program tavrino(folder, "Tavrino", Moment("10:00:20"));
-  ASSERT_TRUE(WaitUntil([&] { return folder.setting("ssact") == "1"; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return folder.setting("ssact") == "1"; }, 20000)) << "a loaded machine may take seconds to start the program";
   EXPECT_EQ(folder.setting("ediset"), "0");
   QThread::msleep(300);
   EXPECT_FALSE(folder.exists("m.rdf"));

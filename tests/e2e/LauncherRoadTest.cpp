@@ -1,0 +1,253 @@
+// Roads through the launcher bar: whatever the user opened and closed before, in whatever order, a
+// record saved in the Editor reaches Tavrino at its next poll and fires. Tavrino's forms run here,
+// the programs it starts and closes are the real ones.
+#include <signal.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "editor/XPButton.h"
+#include "editor/frmMain.h"
+#include "platform/closeprogram.h"
+#include "scheduler/frmTestOnly.h"
+#include "settings/SettingsKeys.h"
+#include "tests/support/XSession.h"
+#include "tests/tavrino/TavrinoFixture.h"
+
+namespace {
+
+const QStringList kSiblings = {"Editor", "Notebook", "Calmoro", "Vistrel"};
+
+struct Button {
+  const char* name;
+  int index;            // in the bar; -1 the Actions window's "(Add  Edit)"
+  const char* program;  // the program it starts, nullptr none
+};
+
+const Button kButtons[] = {{"Reminder", 0, "Notebook"}, {"Editor", 1, "Editor"}, {"Actions", 2, nullptr},
+                           {"M", 3, "Calmoro"},         {"S", 4, "Vistrel"},     {"(Add  Edit)", -1, "Editor"}};
+
+const Button& ButtonNamed(const QString& name) {
+  for (const Button& b : kButtons)
+    if (name == b.name) return b;
+  ADD_FAILURE() << "no button " << name.toStdString();
+  return kButtons[0];
+}
+
+// Programs the user opened by hand, then the buttons clicked in this order.
+struct Road {
+  QStringList byHand, clicks;
+};
+
+class LauncherRoad : public TavrinoFixture {
+ protected:
+  void SetUp() override {
+    TavrinoFixture::SetUp();
+    if (HasFailure()) return;
+    for (const QString& p : kSiblings) UseRealProgram(p);
+  }
+  void TearDown() override {
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
+    TavrinoFixture::TearDown();
+  }
+
+  // A program the user opened by hand, outside the launcher.
+  void OpenByHand(const QString& program) {
+    byHand_.push_back(std::make_unique<harness::Program>(*folder, program));
+    ASSERT_TRUE(byHand_.back()->waitUntilReady()) << program.toStdString();
+  }
+
+  // One click as the user makes it: the program it starts is up before anything else happens, and
+  // a poll passes before the next click.
+  void Click(const QString& name) {
+    const Button& b = ButtonNamed(name);
+    frmTestOnly& bar = *form->Launcher;
+    if (b.index < 0) {
+      ASSERT_TRUE(form->isVisible()) << "the Actions window is not in view";
+      QTest::mouseClick(form->btn[0], Qt::LeftButton);
+    } else {
+      if (!bar.Expanded()) QTest::mouseClick(bar.Image1, Qt::LeftButton);
+      ASSERT_TRUE(bar.btnd[b.index]->isEnabled()) << name.toStdString();
+      QTest::mouseClick(bar.btnd[b.index], Qt::LeftButton);
+    }
+    if (b.program) ASSERT_TRUE(harness::WaitUntil([&] { return Ready(b.program); }, 15000)) << b.program;
+    if (form->Timer6.isActive()) form->Timer6_Tick();
+  }
+
+  // The Editor's own form enters a record of the current minute and presses " Stand by "; the
+  // Editor program that the launcher started ends with that save, as it does after one.
+  void SaveInTheEditor(const QString& text) {
+    QPointer<editor::frmMain> editor = new editor::frmMain;
+    editor->show();
+    editor->pActiv();
+    editor->Timer2_Timer();
+    editor->cboDate->setCurrentIndex(0);  // Everyday; the times stand at the current minute
+    editor->Text1->setFocus();
+    QTest::keyClicks(editor->Text1, text);
+    QTest::mouseClick(editor->btn[0], Qt::LeftButton);
+    QTest::mouseClick(editor->btnn[0], Qt::LeftButton);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !editor || !editor->isVisible(); }, 3000));
+    delete editor.data();
+    ASSERT_TRUE(folder->readFile("list0.rdf").contains(text.toUtf8())) << "the Editor did not save";
+    for (pid_t pid : platform::ProcessesRunning(folder->file("Editor"))) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
+  }
+
+  void Travel(const Road& road) {
+    for (const QString& p : road.byHand) OpenByHand(p);
+    Open();
+    for (const QString& b : road.clicks) Click(b);
+    QFile::remove(folder->file("started.log"));
+  }
+
+  // The poll's own timer may have taken the save already while the test waited; if not, the poll
+  // must still run and take it now.
+  void ExpectFiredAtTheNextPoll(const QString& text) {
+    if (Setting("ediset") != "0") {
+      EXPECT_TRUE(form->Timer6.isActive()) << "nothing waits for the save any more";
+      if (!form->Timer6.isActive()) return;
+      form->Timer6_Tick();
+    }
+    EXPECT_EQ(Setting("ediset"), "0");
+    EXPECT_EQ(MessageFields().value(13), text);
+    EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
+  }
+
+  void Reset() {
+    form.reset();
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder->file(p), 0);
+    byHand_.clear();
+    QFile::remove(folder->file("m.rdf"));
+  }
+
+  std::vector<std::unique_ptr<harness::Program>> byHand_;
+};
+
+TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollAndFires) {
+  const Road roads[] = {
+      {{}, {"Reminder", "Editor"}},
+      {{"Calmoro"}, {"S", "Editor"}},
+      {{}, {"M", "S", "Editor"}},
+      {{"Notebook", "Calmoro", "Vistrel"}, {"Editor"}},
+      {{"Editor"}, {"Reminder", "Editor"}},  // an Editor left open unsaved
+      {{}, {"Editor", "Editor"}},
+      {{}, {"Actions", "Reminder", "Editor"}},
+      {{}, {"Reminder", "M", "Actions", "(Add  Edit)"}},
+      {{"Notebook"}, {"Actions", "(Add  Edit)"}},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE((r.byHand.join('+') + " | " + r.clicks.join(", ")).toStdString());
+    WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
+    WriteEveryday({{"11:00", "11:00", "Later today"}});  // "S" opens only with records today
+    Travel(r);
+    if (HasFatalFailure()) return;
+    SaveInTheEditor("Stand up");
+    if (HasFatalFailure()) return;
+    ExpectFiredAtTheNextPoll("Stand up");
+    Reset();
+  }
+}
+
+// A settings Save in the program the user ended in gives Saturdays back to the Everyday records:
+// Tavrino applies it at its next poll, loads today again and fires the record of this minute.
+TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) {
+  const Road roads[] = {
+      {{}, {"Reminder", "Editor"}},
+      {{"Calmoro"}, {"S", "M"}},
+      {{}, {"M", "Reminder"}},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE((r.byHand.join('+') + " | " + r.clicks.join(", ")).toStdString());
+    WriteSettings({{"ssact", "0"}, {"ediset", "0"}, {"w1", "7"}});  // 2024-03-16 is a Saturday
+    WriteEveryday({{"10:00", "10:00", "Back on Saturdays"}});
+    folder->writeFile("list6.rdf", "11:0011:00*%*shm00Later today*%*\r\n");  // a Saturday record for "S"
+    Travel(r);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(MessageFields().isEmpty());
+    settings::DialogValues v = settings::LoadDialogValues();
+    v.weekend[0] = 1;  // Sunday
+    settings::PrepareForSave(v);
+    settings::WriteSaved(settings::SaveWrites(v, "1"));
+    ExpectFiredAtTheNextPoll("Back on Saturdays");
+    Reset();
+  }
+}
+
+// The issue's own road under a real window manager: the real Tavrino, Notebook and Editor, the bar
+// and the Editor driven with the mouse and keys as the user does.
+class LauncherRoadOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
+    // The bar at 23, 15 pixels.
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"}});
+  }
+  void TearDown() override {
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
+  }
+
+  void click(const QString& window, int px, int py) {
+    x.tool("xdotool", {"mousemove", "--window", window, QString::number(px), QString::number(py), "click", "1"});
+  }
+  int width(const QString& window) const {
+    const auto m = QRegularExpression("Width: *(\\d+)").match(x.tool("xwininfo", {"-id", window}));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+  }
+  pid_t ready(const QString& program) const {
+    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
+    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
+  }
+  // Opens the bar when it is closed and clicks the button at `left` (pixels in the bar); the
+  // program it starts must come up.
+  bool launch(const QString& bar, int left, const QString& program) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (width(bar) < kExpanded) click(bar, 19, 21);
+      if (!harness::WaitUntil([&] { return width(bar) >= kExpanded; }, 2000)) continue;
+      click(bar, left, 21);
+      if (harness::WaitUntil([&] { return ready(program) != 0; }, 8000)) return true;
+    }
+    return false;
+  }
+
+  static constexpr int kExpanded = 4710 / 15;
+  harness::XSession x;
+  harness::ProgramFolder folder;
+};
+
+TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
+  // The record is entered at the Editor's current minute, 10:00: it fires when today is loaded
+  // again within that minute, which leaves nearly a minute for the road.
+  harness::Program tavrino(folder, "Tavrino", QDateTime(QDate(2024, 3, 16), QTime(10, 0, 2)), x.environment());
+  const QString bar = x.waitForWindow(tavrino.pid(), "");
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == QPoint(23, 15); }, 5000));
+
+  ASSERT_TRUE(launch(bar, 720 / 15 + 30, "Notebook"));  // "Reminder"
+  ASSERT_TRUE(launch(bar, 2500 / 15 + 28, "Editor"));
+  ASSERT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Notebook")).empty(); }));
+  // The closed Notebook's "3" is taken by the poll that the same click started.
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }, 10000));
+
+  const QString editor = x.waitForWindow(ready("Editor"), "   EDITOR");
+  ASSERT_FALSE(editor.isEmpty());
+  click(editor, 370, 130);  // the message box
+  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
+  click(editor, 63, 427);  // "Add to List"
+  click(editor, 602, 432);  // " Stand by "
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
+      << "the Editor did not save the record";
+
+  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
+  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
+  EXPECT_EQ(fields.value(0), "10:00");
+  EXPECT_EQ(fields.value(13), "Stand up");
+  EXPECT_EQ(folder.setting("ediset"), "0");
+}
+
+}  // namespace
