@@ -1,8 +1,8 @@
 // Notebook's day list and message pane: a timeline row or a picked-day row opened in the pane,
 // the copy of the picked day into the day list, and " Back to TimeLine".
+#include "common/DrawnPicture.h"
 #include "common/ListRows.h"
 #include "dayview/DayListRows.h"
-#include "dayview/RowPictures.h"
 #include "dayview/cal.h"
 #include "dayview/frmMain.h"
 #include "scheduler/MessagePane.h"
@@ -11,7 +11,9 @@ namespace notebook {
 namespace {
 using dayview::RowIcon;
 
-std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), dayview::RowPicture(icon)}; }
+std::pair<int, QIcon> Mark(RowIcon icon) {
+  return {static_cast<int>(icon), common::RowPicture(static_cast<int>(icon))};
+}
 }  // namespace
 
 void frmMain::List_Click(int index) {

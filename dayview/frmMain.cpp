@@ -11,13 +11,13 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/DrawnPicture.h"
 #include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
 #include "dayview/FormPlacing.h"
-#include "dayview/RowPictures.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/cal.h"
 #include "common/MainShell.h"
@@ -351,7 +351,7 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
   auto mark = [](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
-    dayview::MarkRow(item, static_cast<int>(row.icon), dayview::RowPicture(row.icon));
+    dayview::MarkRow(item, static_cast<int>(row.icon), common::RowPicture(static_cast<int>(row.icon)));
   };
   if (changes.lists) {
     dayview::SetRows(List[0], t.TodayList());

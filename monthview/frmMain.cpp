@@ -43,23 +43,9 @@ using platform::TwipsToPixels;
 
 using platform::Place;
 
-// The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
-QIcon DrawRowPicture(int picture) {
-  return common::DrawnPicture(12, [picture](QPainter& p) {
-    p.setBrush(QColor(200, 200, 200));
-    if (picture == 1) p.drawEllipse(2, 2, 8, 8);
-    if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
-  });
-}
-
-// Drawn once: the rows of a long list share their pictures instead of each holding its own.
-QIcon RowPicture(int picture) {
-  static const QIcon drawn[] = {DrawRowPicture(1), DrawRowPicture(6), DrawRowPicture(7)};
-  return drawn[picture == 1 ? 0 : picture == 6 ? 1 : 2];
-}
-
+// 1 the row the user chose, 6 the coming or due rows, 7 the others.
 void SetIcon(QTreeWidgetItem* item, int picture) {
-  item->setIcon(0, picture ? RowPicture(picture) : QIcon());
+  item->setIcon(0, common::RowPicture(picture));
   item->setData(0, Qt::UserRole, picture);
 }
 

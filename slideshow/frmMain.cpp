@@ -45,29 +45,8 @@ const QColor kLightGrey(192, 192, 192);
 // The window's buttons keep their own look.
 constexpr auto& Colour = dayview::SetSurfaceColors;
 
-// Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
-// others (an empty picture, so the rows stay aligned).
-QIcon DrawPicture(RowIcon icon) {
-  if (icon == RowIcon::None) return {};
-  return common::DrawnPicture(12, [icon](QPainter& p) {
-    if (icon == RowIcon::Clicked) {
-      p.setBrush(QColor(210, 30, 30));
-      p.drawEllipse(1, 1, 10, 10);
-    } else if (icon == RowIcon::Due) {
-      p.setBrush(QColor(230, 140, 0));
-      p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
-    }
-  });
-}
-
-// Drawn once: every row of a long day shares its picture instead of holding its own.
-QIcon Picture(RowIcon icon) {
-  static const std::map<RowIcon, QIcon> drawn{{RowIcon::Clicked, DrawPicture(RowIcon::Clicked)},
-                                              {RowIcon::Due, DrawPicture(RowIcon::Due)},
-                                              {RowIcon::Other, DrawPicture(RowIcon::Other)}};
-  const auto found = drawn.find(icon);
-  return found == drawn.end() ? QIcon() : found->second;
-}
+// Icon 1 the clicked row, 6 the rows of the current slide's time, 7 the others.
+QIcon Picture(RowIcon icon) { return common::RowPicture(static_cast<int>(icon)); }
 
 // The row's picture, and which one it is for whoever reads the list.
 void MarkRow(QTreeWidgetItem* item, RowIcon icon) { dayview::MarkRow(item, static_cast<int>(icon), Picture(icon)); }

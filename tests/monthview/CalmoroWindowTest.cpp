@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "monthview/cal.h"
 #include "monthview/frmMain.h"
@@ -132,6 +133,9 @@ TEST_F(CalmoroWindow, ClickingARowSelectsItsDayAndOtherMonthsUseTheOtherColours)
   EXPECT_EQ(Selected(Month()), QList<int>({2, 3}));
   EXPECT_EQ(Icon(Month(), 1), 1);
   EXPECT_EQ(Icon(Month(), 2), 7);
+  // Drawn as every other list draws the same meaning.
+  EXPECT_EQ(Month()->topLevelItem(1)->icon(0).cacheKey(), common::RowPicture(1).cacheKey());
+  EXPECT_EQ(Month()->topLevelItem(2)->icon(0).cacheKey(), common::RowPicture(7).cacheKey());
   EXPECT_EQ(form->Label[7]->text(), "2 messages about the selected day!");
   EXPECT_EQ(form->Label[1]->text(), "07:00");
   EXPECT_EQ(form->Label[2]->text(), "sunday  20  December  2026");
