@@ -29,12 +29,8 @@ void frmMain::ShowDetailsFrom(int source) {
   Frame1->show();
   if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
-  Text[1]->show();
   if (source == 3) Label[7]->hide();
-  Label[14]->setText(time);
-  Label[14]->move(Text[1]->x(), Label[14]->y());
-  Label[14]->show();
-  Text[1]->setPlainText(scheduler::BoxMessage(from->topLevelItem(r)->text(3)).replace("\r\n", "\n"));
+  dayview::ShowInPane(Label[14], Text[1], time, from->topLevelItem(r)->text(3));
   Label[6]->clear();
   const int count = dayview::SelectRowsOfTime(day, from, time, 5);
   if (source == 0) Label[11]->hide();

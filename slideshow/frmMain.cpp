@@ -415,12 +415,8 @@ void frmMain::ShowTodayDetails() {
   const int k = current ? current->text(0).toInt() : 0;
   if (k < 1 || k > today.size()) return;
   const scheduler::DayRow& record = today[k - 1];
-  Text[1]->show();
   Label[7]->hide();
-  Label[14]->setText(record.time);
-  Label[14]->move(Text[1]->x(), Label[14]->y());
-  Label[14]->show();
-  Text[1]->setPlainText(scheduler::BoxMessage(record.field).replace("\r\n", "\n"));
+  dayview::ShowInPane(Label[14], Text[1], record.time, record.field);
   Label[6]->clear();
   const int j = dayview::SelectRowsOfTime(day, List[0], record.time.left(5), 5);
   Label[11]->hide();

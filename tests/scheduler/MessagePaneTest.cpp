@@ -1,4 +1,4 @@
-// The message pane's text for one record.
+// A message as the lists, the message boxes and the pane show it.
 #include <gtest/gtest.h>
 
 #include "scheduler/MessagePane.h"
@@ -6,11 +6,13 @@
 namespace {
 using scheduler::PaneMessage;
 
+struct Shown {
+  const char* field;
+  const char* shown;
+};
+
 TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
-  const struct {
-    const char* field;
-    const char* shown;
-  } cases[] = {
+  const Shown cases[] = {
       {"shm00Call Anna", "Call Anna"},
       {"shm00Call Anna\r\n\r\n", "Call Anna"},
       {"shm00Call Anna  \r\n \r\n  ", "Call Anna  \r\n \r\n  "},  // blanks after the last break: no break ends it
@@ -30,10 +32,7 @@ TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
 }
 
 TEST(PaneMessage, FoldedOntoOneLineForTheLists) {
-  const struct {
-    const char* field;
-    const char* shown;
-  } cases[] = {
+  const Shown cases[] = {
       {"11Call  the\r\ndentist   \r\n\r\n", "Call the dentist "},
       {"11a\nb\rc", "a b c"},
       {"11", ""},
