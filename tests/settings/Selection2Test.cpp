@@ -124,9 +124,7 @@ using Selection2Preview = DialogTest;
 
 TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
   Open();
-  Pick(form->cbo[0], "20");
-  Pick(form->cbo[1], "03");
-  Pick(form->cbo[6], "08");
+  PickLineCounts("20", "03", "08");
   Click(form->btn[5]);
   const QStringList line = MessageLine();
   ASSERT_EQ(line.size(), 14);
@@ -138,9 +136,7 @@ TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
 
 TEST_F(Selection2Save, SavedSizesMeasureTheChosenLineCounts) {
   Open();
-  Pick(form->cbo[0], "20");
-  Pick(form->cbo[1], "03");
-  Pick(form->cbo[6], "08");
+  PickLineCounts("20", "03", "08");
   Click(form->btn[0]);
   const auto twips = [](double v) { return QString::number(qRound(v)); };
   scheduler::FontMeasurer message(form->Label[3]->font());
