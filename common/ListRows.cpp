@@ -2,7 +2,7 @@
 #include "common/ListRows.h"
 
 #include <QItemSelection>
-#include <QTreeWidget>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace common {
@@ -24,6 +24,17 @@ QItemSelection RowRanges(const QTreeWidget* list, QList<int> rows) {
 }
 
 }  // namespace
+
+void RowList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const int across = horizontalScrollBar()->value();
+  QTreeWidget::scrollTo(index, hint);
+  horizontalScrollBar()->setValue(across);
+}
+
+void ShowFromFirstRow(QTreeWidget* list) {
+  list->scrollToTop();
+  list->horizontalScrollBar()->setValue(0);
+}
 
 void SetRowsSelected(QTreeWidget* list, QList<int> rows, bool selected) {
   const QItemSelection ranges = RowRanges(list, std::move(rows));

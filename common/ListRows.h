@@ -3,11 +3,22 @@
 // looked up among the rows), so a long run of rows costs the square of its length.
 #pragma once
 #include <QList>
+#include <QTreeWidget>
 #include <functional>
 
-class QTreeWidget;
-
 namespace common {
+
+// A list of rows that goes sideways only when the user moves its scroll bar: a click or a key that
+// makes a row current brings the row into view from above or below, never by sliding the long
+// message column in and the row numbers and pictures out.
+class RowList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+};
+
+// A list that now shows other rows: its top row at the top, at the far left.
+void ShowFromFirstRow(QTreeWidget* list);
 
 // Selects (or unselects) the rows given by number from 0, in any order; the other rows keep theirs.
 void SetRowsSelected(QTreeWidget* list, QList<int> rows, bool selected);

@@ -1,9 +1,11 @@
 #include "common/MainShell.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include "common/About.h"
@@ -107,7 +109,11 @@ void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
 
 void ReleaseList::keyReleaseEvent(QKeyEvent* e) {
   QTreeWidget::keyReleaseEvent(e);
-  if (keyReleased) keyReleased();
+  // Only keys that move the row show a record: the Tab that brought the focus here (which makes the
+  // first row current by itself) must not overwrite what the user was typing.
+  static const QSet<int> kRowKeys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  if (keyReleased && kRowKeys.contains(e->key())) keyReleased();
 }
 
 }  // namespace common

@@ -51,8 +51,8 @@ bool StartEditor();
 // main window is hidden behind a settings dialog.
 void CloseOthersAndQuit(QWidget* form);
 
-// A list that reports a click or a key release once it has moved its own current row and
-// selection (a click on a row already selected changes the selection only on release).
+// A list that reports a click or the release of a key that moves the row once it has moved its own
+// current row and selection (a click on a row already selected changes the selection only on release).
 class ReleaseList : public QTreeWidget {
  public:
   using QTreeWidget::QTreeWidget;

@@ -53,6 +53,7 @@ void OpenTimelineInDayList(QTreeWidget* timeline, QTreeWidget* day, const QTreeW
     items.append(new QTreeWidgetItem({QString::number(i + 1), from->text(1), from->text(2), from->text(3)}));
   }
   day->addTopLevelItems(items);
+  common::ShowFromFirstRow(day);
   common::SelectExactly(day, [timeline](int i) { return timeline->topLevelItem(i)->isSelected(); });
   if (QTreeWidgetItem* current = timeline->currentItem()) {
     day->setCurrentItem(day->topLevelItem(timeline->indexOfTopLevelItem(current)), 0, QItemSelectionModel::NoUpdate);
@@ -78,6 +79,7 @@ void CopyIntoDayList(const QTreeWidget* picked, QTreeWidget* day,
     if (from->isSelected()) selected = i;
   }
   day->addTopLevelItems(items);
+  common::ShowFromFirstRow(day);
   if (selected >= 0) {
     day->clearSelection();
     items[selected]->setSelected(true);

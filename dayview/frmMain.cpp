@@ -163,7 +163,7 @@ void frmMain::BuildLists() {
   const QStringList hidden{"N ", "Time", "From the list", "the PC will"};
   const QStringList shown{"N ", "Time", "From the list", "message"};
   for (int i = 0; i < 4; ++i) {
-    QTreeWidget* list = List[i] = new QTreeWidget(this);
+    QTreeWidget* list = List[i] = new common::RowList(this);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row

@@ -75,8 +75,13 @@ ExportResult ExportLists(const QString& target, const records::KindSet& ticked) 
       result.failed[kind] = true;
       continue;
     }
+    // Written as the list files are, so an export cut short never leaves a short exchange file.
+    QFile snapshot(from);
+    if (!snapshot.open(QIODevice::ReadOnly) || !records::WriteListFile(to, snapshot.readAll())) {
+      result.failed[kind] = true;
+      continue;
+    }
     written << to;
-    if (!fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::overwrite_existing, ec)) result.failed[kind] = true;
   }
   if (!AnyKind(result.failed)) return result;
 
@@ -124,6 +129,28 @@ QString KindList(const records::KindSet& kinds) {
 
 bool AnyKind(const records::KindSet& kinds) {
   return std::find(kinds.begin(), kinds.end(), true) != kinds.end();
+}
+
+QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    if (unread[kind] > 0)
+      lines << QString("%1 %2 of %3 (\"%4\")")
+                   .arg(unread[kind])
+                   .arg(unread[kind] == 1 ? "record" : "records", records::ListFileName(kind, variant),
+                        records::KindNames()[kind]);
+  return lines.join('\n');
+}
+
+QString RefusedRecordsQuestion(const std::array<int, records::kKindCount>& refused) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    if (refused[kind] > 0)
+      lines << QString("\"%1\": %2 %3 left out").arg(records::KindNames()[kind]).arg(refused[kind])
+                   .arg(refused[kind] == 1 ? "record" : "records");
+  return "A list can hold at most " + QString::number(records::kMaxRowsPerKind) +
+         " records, so this import would leave records out:\n" + lines.join('\n') +
+         "\nImport the others anyway?";
 }
 
 }  // namespace editor

@@ -49,4 +49,12 @@ QString KindList(const records::KindSet& kinds);
 
 bool AnyKind(const records::KindSet& kinds);
 
+// One line per file that had records that could not be read: how many, which file, which kind.
+// Empty when there were none.
+QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant);
+
+// The question asked before an import that would leave records out because a list would hold
+// more than it can.
+QString RefusedRecordsQuestion(const std::array<int, records::kKindCount>& refused);
+
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/EnterKey.h"
 #include "common/MdlGetSys.h"
 #include "editor/FolderBrowse.h"
 #include "platform/msgbox.h"
@@ -61,6 +62,7 @@ ExchangeDialog::ExchangeDialog(QWidget* mainWindow, const QString& caption, int 
   }
   btn[0]->setEnabled(false);
   btn[1]->setText("Cansel");
+  common::EnterPressesButtons(this);
 }
 
 records::KindSet ExchangeDialog::Ticked() const {

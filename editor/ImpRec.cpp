@@ -17,6 +17,26 @@ void Notice(const QString& text) {
 
 const QString kNoRecords = QStringLiteral("The selected folder does not contain records! ");
 
+// Tells what the import did not take in; nothing when it took everything.
+void ReportImport(const QString& folder, const records::KindSet& missing, const records::ImportPlan& plan,
+                  const records::ImportCopyResult& copy, const records::LoadResult& merged) {
+  records::KindSet notTaken{};
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    notTaken[kind] = missing[kind] || copy.failed[kind] || plan.unreadable[kind];
+  if (editor::AnyKind(notTaken))
+    platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder +
+                         "!\nThose lists are as they were.",
+                     QStringLiteral("Info"), QMessageBox::Ok, QMessageBox::Critical);
+  if (merged.AnyUnreadable())
+    Notice("A copied record list could not be read; its records were not taken in and that list is as it was.");
+  std::array<int, records::kKindCount> unread{};
+  for (int kind = 0; kind < records::kKindCount; ++kind) unread[kind] = copy.copied[kind] ? plan.rejected[kind] : 0;
+  if (const QString list = editor::UnreadRecordsList(unread, records::ListVariant::Exchange); !list.isEmpty())
+    Notice("Some records could not be read and were not taken in:\n" + list);
+  if (merged.AnyRefused() && !plan.AnyRefused())  // what the user already agreed to is not told again
+    Notice("A record list would hold more than 1000 records; the records beyond them were not taken in.");
+}
+
 }  // namespace
 
 ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store)
@@ -89,19 +109,20 @@ void ImpRec::Import() {
     return;
   }
 
-  const records::ImportCopyResult copy = store_.CopyExchangeFiles(folder, wanted);
+  // Everything the import would leave out is said before anything changes; the dialog stays open
+  // when the user does not agree, so kinds can be unticked.
+  const records::ImportPlan plan = store_.PlanImport(folder, wanted);
+  if (plan.AnyRefused() &&
+      platform::MsgBox(editor::RefusedRecordsQuestion(plan.refused), std::nullopt, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question) != QMessageBox::Yes)
+    return;
+
+  const records::ImportCopyResult copy = store_.CopyExchangeFiles(plan);
   const records::LoadResult merged = store_.TTeesstt(copy.copied);
 
-  records::KindSet notTaken{};
-  for (int kind = 0; kind < records::kKindCount; ++kind)
-    notTaken[kind] = (ticked[kind] && !present[kind]) || copy.failed[kind];
-  if (editor::AnyKind(notTaken))
-    platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder +
-                         "!\nThose lists are as they were.",
-                     QStringLiteral("Info"), QMessageBox::Ok, QMessageBox::Critical);
-  if (merged.AnyUnreadable()) Notice("A copied record list could not be read; its records were not taken in.");
-  if (merged.AnyRefused())
-    Notice("A record list would hold more than 1000 records; the records beyond them were not taken in.");
+  records::KindSet missing{};
+  for (int kind = 0; kind < records::kKindCount; ++kind) missing[kind] = ticked[kind] && !present[kind];
+  ReportImport(folder, missing, plan, copy, merged);
   CloseDialog();
 }
 

@@ -17,9 +17,11 @@
 
 #include "common/ChangeSignal.h"
 #include "common/DrawnPicture.h"
+#include "common/EnterKey.h"
 #include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
+#include "editor/Exchange.h"
 #include "editor/ExpRec.h"
 #include "editor/ImpRec.h"
 #include "settings/Selection2b.h"
@@ -104,6 +106,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
   BuildControls();
   BuildMenu();
+  common::EnterPressesButtons(this);
 
   store.hooks.SavePositions = [this] { SavePositions(); };
   store.hooks.DisableWindow = [this] { setEnabled(false); };
@@ -329,14 +332,37 @@ void frmMain::SavePositions() {
 
 void frmMain::Timer2_Timer() {
   Timer2->stop();
-  const records::LoadResult loaded = store.LoadLists(0);
-  if (loaded.AnyUnreadable())
-    NoticeBox("A record list file could not be read. Its records are not shown, and saving leaves that file as it is.");
-  if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
-  if (common::SettingInt("startspe") == 1) {
+  if (ListsLoaded) return;
+  // Untouched, the window opens on Special day when asked to; a kind the user has already picked
+  // or a message already typed stays.
+  const bool untouched = cboDate->currentIndex() == 0 && Text1->toPlainText().isEmpty();
+  LoadListsOnce();
+  if (untouched && common::SettingInt("startspe") == 1) {
     cboDate->setCurrentText("Special day");
     store.CurrentKind = 8;
   }
+}
+
+// Every command that changes, deletes or saves records runs this first: acting on the empty
+// lists of a window whose files are not read yet would lose them.
+void frmMain::LoadListsOnce() {
+  if (ListsLoaded) return;
+  ListsLoaded = true;
+  Timer2->stop();
+  const records::LoadResult loaded = store.LoadLists(0);
+  // The lists are loaded showing Everyday; the kind box may name another kind by now.
+  const int kind = KindOf(cboDate->currentText());
+  if (kind > 0) {
+    ShowKindList(kind);
+    List[12]->clearSelection();
+  }
+  if (loaded.AnyUnreadable())
+    NoticeBox("A record list file could not be read. Its records are not shown, and saving leaves that file as it is.");
+  if (const QString unread = editor::UnreadRecordsList(loaded.rejected, records::ListVariant::Action);
+      !unread.isEmpty())
+    NoticeBox("Some records could not be read and are not shown:\n" + unread +
+              "\nWhen you save, each such file is first copied beside itself with \".unread\" added to its name.");
+  if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
 }
 
 void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
@@ -536,6 +562,7 @@ bool frmMain::ShownSelected() const {
 }
 
 void frmMain::btn_Click(int index) {
+  LoadListsOnce();
   if (index == editor::DeleteAllList) return DeleteAllClicked();
   if (index < editor::AddToList || index > editor::DeleteAllList) return;
   DeleteRefused = 0;
@@ -689,6 +716,7 @@ void frmMain::ApplyQuickOffset(int minutes) {
 void frmMain::btnn_Click(int index) {
   switch (index) {
     case 0:
+      LoadListsOnce();
       SaveAndClose();
       return;
     case 1:
@@ -743,6 +771,7 @@ void frmMain::CentreOver(QWidget* dialog) {
 // The dialog copies the snapshots written here; when they could not be written it would export
 // older files, so it does not open.
 void frmMain::mnuExpRec_Click() {
+  LoadListsOnce();
   const int blocked = store.KindBlockingSave();
   if (!store.SaveLists(1)) {
     platform::MsgBox(blocked >= 0 ? "The records cannot be exported: the file of the list \"" +
@@ -758,6 +787,7 @@ void frmMain::mnuExpRec_Click() {
 }
 
 void frmMain::mnuImRec_Click(int asAnnex) {
+  LoadListsOnce();
   store.ImportAsAnnex = asAnnex;
   ImpRec& dialog = ImportDialog();
   CentreOver(&dialog);

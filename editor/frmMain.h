@@ -57,6 +57,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
   bool ValidateDay();  // false when the day box was refused (DayCheckFailed is then -1)
   void ApplyQuickOffset(int minutes);
   void Timer2_Timer();  // the start-up load, once
+  // Loads the lists unless they are loaded already; the shown list then follows the kind box.
+  void LoadListsOnce();
   void Tp_Timer();      // the progress sweep after a settings save
   void ShowWeeklyList();
 
@@ -94,6 +96,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   QTimer *Timer1, *Timer2, *Tp;
 
   bool FirstActivation = true;
+  bool ListsLoaded = false;
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;

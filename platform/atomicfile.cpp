@@ -1,6 +1,13 @@
 #include "platform/atomicfile.h"
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -13,6 +20,55 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes) {
     return false;
   }
   return out.commit();
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::exchange(other.path_, {})), staged_(std::exchange(other.staged_, {})) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    path_ = std::exchange(other.path_, {});
+    staged_ = std::exchange(other.staged_, {});
+  }
+  return *this;
+}
+
+StagedFile::~StagedFile() { Discard(); }
+
+bool StagedFile::Stage(const QString& path, const QByteArray& bytes) {
+  Discard();
+  QTemporaryFile out(path + ".XXXXXX");
+  out.setAutoRemove(false);
+  if (!out.open()) return false;
+  const QString name = out.fileName();
+  // The file a reader finds must carry the permissions the old one had, not the private ones of
+  // a temporary file.
+  const QFileInfo old(path);
+  out.setPermissions(old.exists() ? old.permissions()
+                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther);
+  const bool written = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+  out.close();
+  if (!written) {
+    QFile::remove(name);
+    return false;
+  }
+  path_ = path;
+  staged_ = name;
+  return true;
+}
+
+bool StagedFile::Commit() {
+  if (staged_.isEmpty()) return false;
+  if (std::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(path_).constData()) != 0) return false;
+  staged_.clear();
+  return true;
+}
+
+void StagedFile::Discard() {
+  if (!staged_.isEmpty()) QFile::remove(staged_);
+  staged_.clear();
 }
 
 }  // namespace platform

@@ -55,23 +55,49 @@ QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
 
 bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 
-// The rows a list file gives, in file order; nothing when the file exists but cannot be read.
-// Special day records dated before `dropBefore` (yyyymmdd; empty keeps all) are left out.
-std::optional<QList<Row>> ReadKind(const QString& path, int kind, const QString& dropBefore, int mark) {
-  QFile file(path);
-  if (!file.exists()) return QList<Row>();
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QList<RawRecord> records = SplitList(file.readAll());
+// What the loader takes from the bytes of a list file.
+struct KindRead {
   QList<Row> rows;
-  rows.reserve(records.size());
+  int rejected = 0;  // records whose key or field it could not read
+  int readable = 0;  // records it could read, those left out as past Special days included
+};
+
+// The rows the bytes give, in file order. Special day records dated before `dropBefore`
+// (yyyymmdd; empty keeps all) are left out.
+KindRead ReadRows(const QByteArray& bytes, int kind, const QString& dropBefore, int mark) {
+  const QList<RawRecord> records = SplitList(bytes);
+  KindRead read;
+  read.rows.reserve(records.size());
   for (qsizetype i = 0; i < records.size(); ++i) {
     const QString key = WithoutLeadingBlanks(records[i].key);
-    if (!IsShownMessage(records[i].field) || !ParseActionKey(kind, key)) continue;
+    if (!IsShownMessage(records[i].field) || !ParseActionKey(kind, key)) {
+      ++read.rejected;
+      continue;
+    }
+    ++read.readable;
     if (kind == SpecialDay && key.left(8) < dropBefore) continue;
-    rows.append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
+    read.rows.append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
   }
-  return rows;
+  return read;
 }
+
+struct KindFile {
+  bool present = false;
+  QByteArray bytes;
+  KindRead read;
+};
+
+// A list file and its rows; a missing file is an empty list; nothing when it exists but cannot be read.
+std::optional<KindFile> ReadKind(const QString& path, int kind, const QString& dropBefore, int mark) {
+  QFile file(path);
+  if (!file.exists()) return KindFile();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  KindFile read{true, file.readAll(), {}};
+  read.read = ReadRows(read.bytes, kind, dropBefore, mark);
+  return read;
+}
+
+QString DropBefore() { return common::SettingInt("oldrec") == 1 ? TodayKey() : QString(); }
 
 // Waits for every write; true when all succeeded.
 bool AllWritten(std::array<std::future<bool>, kKindCount>& written) {
@@ -81,6 +107,29 @@ bool AllWritten(std::array<std::future<bool>, kKindCount>& written) {
   return all;
 }
 
+// A file as it stands before a save replaces it: missing, or its bytes.
+struct OldFile {
+  QString path;
+  std::optional<QByteArray> bytes;
+};
+
+// Nothing when the file is there but cannot be read back, so a failed save could not restore it.
+std::optional<OldFile> ReadOld(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return OldFile{path, std::nullopt};
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return OldFile{path, file.readAll()};
+}
+
+void Restore(const QList<OldFile>& replaced) {
+  for (const OldFile& old : replaced) {
+    if (old.bytes)
+      platform::ReplaceFile(old.path, *old.bytes);
+    else
+      QFile::remove(old.path);
+  }
+}
+
 }  // namespace
 
 bool LoadResult::AnyRefused() const {
@@ -88,6 +137,12 @@ bool LoadResult::AnyRefused() const {
 }
 bool LoadResult::AnyUnreadable() const {
   return std::any_of(unreadable.begin(), unreadable.end(), [](bool b) { return b; });
+}
+bool LoadResult::AnyRejected() const {
+  return std::any_of(rejected.begin(), rejected.end(), [](int n) { return n > 0; });
+}
+bool ImportPlan::AnyRefused() const {
+  return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
 }
 
 QString RecordStore::KindKeys(int kind, int k) const {
@@ -141,30 +196,39 @@ LoadResult RecordStore::LoadLists(int source) {
 
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
-  const QString today = TodayKey();
-  const bool dropPast = common::SettingInt("oldrec") == 1;
+  const QString dropBefore = DropBefore();
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
   // The files are read and checked side by side; the rows join the lists in kind order.
-  std::array<std::future<std::optional<QList<Row>>>, kKindCount> read;
+  std::array<std::future<std::optional<KindFile>>, kKindCount> read;
   for (int kind = 0; kind < kKindCount; ++kind)
     if (kinds[kind])
-      read[kind] = std::async(std::launch::async, ReadKind, ListFilePath(kind, variant), kind,
-                              dropPast ? today : QString(),
+      read[kind] = std::async(std::launch::async, ReadKind, ListFilePath(kind, variant), kind, dropBefore,
                               source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark);
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!read[kind].valid()) continue;
-    const auto rows = read[kind].get();
-    if (!rows) {
+    const auto file = read[kind].get();
+    if (!file) {
       result.unreadable[kind] = true;
       if (source == 0) unreadableOwnFile_[kind] = true;
       continue;
     }
+    result.rejected[kind] = file->read.rejected;
+    if (source == 0 && file->read.rejected > 0) partlyUnread_[kind] = file->bytes;
+    if (source == 1 && file->present) {
+      // A kind is replaced only by what could be read.
+      if (file->read.readable == 0) {
+        result.unreadable[kind] = true;
+        continue;
+      }
+      if (ImportAsAnnex == 0) ClearKind(kind);
+    }
+    const QList<Row>& rows = file->read.rows;
     // A kind's own file is taken whole, so a save never drops what it could not show; the limit
     // holds for what is added or merged.
     const qsizetype room =
-        source == 0 ? rows->size() : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
-    List[kind].append(rows->mid(0, room));
-    result.refused[kind] = int(std::max<qsizetype>(0, rows->size() - room));
+        source == 0 ? rows.size() : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
+    List[kind].append(rows.mid(0, room));
+    result.refused[kind] = int(std::max<qsizetype>(0, rows.size() - room));
   }
   for (auto& rows : List)
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
@@ -178,36 +242,49 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
 }
 
 bool RecordStore::SaveLists(int mode) {
-  const QString before = ListsSaved;
-  auto fail = [&] {
-    ListsSaved = before;
-    return false;
-  };
   // A kind whose own file could not be read is left on disk as it is; records added to it meanwhile
   // would replace what could not be read, so such a save is refused.
   if (KindBlockingSave() >= 0) return false;
+  const QString before = ListsSaved;
   ListsSaved = "y";
   Call(hooks.SavePositions);
-  const ListVariant variant = mode == 0 ? ListVariant::Action : ListVariant::Snapshot;
-  auto files = WriteKinds(variant);
-  if (!AllWritten(files)) return fail();
-  if (mode == 1) return true;
+  bool saved = false;
+  if (mode == 1) {
+    auto files = WriteKinds(ListVariant::Snapshot, [](int, const QString& path, const QByteArray& bytes) {
+      return WriteListFile(path, bytes);
+    });
+    saved = AllWritten(files);
+  } else {
+    saved = SaveAndSignal();
+  }
+  if (!saved) ListsSaved = before;
+  return saved;
+}
+
+// Every list file is written beside its old one first; only when all of them are on disk do they
+// replace the old ones, so a save that fails leaves every kind's files as they were.
+bool RecordStore::SaveAndSignal() {
+  if (!KeepUnreadFiles()) return false;
+  StagedKinds actions, reminders;
+  auto staging = StageKinds(ListVariant::Action, actions);
+  if (!AllWritten(staging)) return false;
 
   Call(hooks.DisableWindow);
   Call(hooks.Progress, 0);
-  auto reminders = WriteKinds(ListVariant::Reminder);
-  auto failAfter = [&](auto& pending) {
-    AllWritten(pending);  // no write may outlive the save
-    return fail();
+  staging = StageKinds(ListVariant::Reminder, reminders);
+  auto failAfter = [&] {
+    AllWritten(staging);  // no write may outlive the save
+    return false;
   };
   for (int kind = 0; kind <= Sunday; ++kind) {
     Call(hooks.Progress, 10 * kind);
-    if (!reminders[kind].get()) return failAfter(reminders);
+    if (!staging[kind].get()) return failAfter();
   }
-  if (!reminders[SpecialDay].get()) return failAfter(reminders);
+  if (!staging[SpecialDay].get()) return failAfter();
   Call(hooks.Progress, 90);
   for (int kind = EachYear; kind <= LDOfMonth; ++kind)
-    if (!reminders[kind].get()) return failAfter(reminders);
+    if (!staging[kind].get()) return failAfter();
+  if (!CommitKinds(actions, reminders)) return false;
   Call(hooks.Progress, 95);
 
   // A file that cannot be removed holds the empty list just written, which every reader takes as
@@ -222,13 +299,59 @@ bool RecordStore::SaveLists(int mode) {
   return true;
 }
 
+bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) const {
+  QList<OldFile> olds;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (unreadableOwnFile_[kind]) continue;
+    for (ListVariant v : {ListVariant::Action, ListVariant::Reminder}) {
+      auto old = ReadOld(ListFilePath(kind, v));
+      if (!old) return false;
+      olds.append(*old);
+    }
+  }
+  QList<OldFile> replaced;
+  for (int kind = 0, at = 0; kind < kKindCount; ++kind) {
+    if (unreadableOwnFile_[kind]) continue;
+    for (platform::StagedFile* file : {&actions[kind], &reminders[kind]}) {
+      if (!file->Commit()) {
+        Restore(replaced);
+        return false;
+      }
+      replaced.append(olds[at++]);
+    }
+  }
+  return true;
+}
+
+bool RecordStore::KeepUnreadFiles() const {
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (!partlyUnread_[kind]) continue;
+    const QString path = UnreadCopyPath(kind, *partlyUnread_[kind]);
+    if (path.isEmpty()) return false;
+    QFile existing(path);
+    if (!existing.exists() && !platform::ReplaceFile(path, *partlyUnread_[kind])) return false;
+  }
+  return true;
+}
+
+QString RecordStore::UnreadCopyPath(int kind, const QByteArray& bytes) {
+  const QString base = ListFilePath(kind, ListVariant::Action) + ".unread";
+  for (int n = 1; n <= 1000; ++n) {
+    const QString path = n == 1 ? base : base + QString::number(n);
+    QFile existing(path);
+    if (!existing.exists()) return path;
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return path;
+  }
+  return {};
+}
+
 int RecordStore::KindBlockingSave() const {
   for (int kind = 0; kind < kKindCount; ++kind)
     if (unreadableOwnFile_[kind] && !List[kind].isEmpty()) return kind;
   return -1;
 }
 
-std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant) const {
+std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant variant, const FileWriter& write) const {
   // The files are independent, so they are written side by side: most of a save is spent
   // waiting for each file to reach the disk before it is renamed over the old one.
   std::array<std::future<bool>, kKindCount> written;
@@ -238,13 +361,19 @@ std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant va
       continue;
     }
     QString path = ListFilePath(kind, variant);
-    written[kind] = std::async(std::launch::async, [this, kind, variant, path = std::move(path)] {
+    written[kind] = std::async(std::launch::async, [this, kind, variant, write, path = std::move(path)] {
       const QList<RawRecord> records =
           variant == ListVariant::Reminder ? ReminderRecords(kind, List[kind]) : ActionRecords(List[kind]);
-      return WriteListFile(path, JoinList(records));
+      return write(kind, path, JoinList(records));
     });
   }
   return written;
+}
+
+std::array<std::future<bool>, kKindCount> RecordStore::StageKinds(ListVariant variant, StagedKinds& staged) const {
+  return WriteKinds(variant, [&staged](int kind, const QString& path, const QByteArray& bytes) {
+    return staged[kind].Stage(path, bytes);
+  });
 }
 
 void RecordStore::MarkImportedRecord(int row, int source, int kind) {
@@ -264,29 +393,48 @@ bool RecordStore::DeleteExchangeFiles() {
   return all;
 }
 
-ImportCopyResult RecordStore::CopyExchangeFiles(const QString& folder, const KindSet& ticked) {
-  // Read the chosen files before the stale copies go: the chosen folder may be the program folder.
-  std::array<std::optional<QByteArray>, kKindCount> chosen;
-  ImportCopyResult result;
+ImportPlan RecordStore::PlanImport(const QString& folder, const KindSet& ticked) const {
+  ImportPlan plan;
+  const QString dropBefore = DropBefore();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!ticked[kind]) continue;
-    QFile in(ListFilePath(folder, kind, ListVariant::Exchange));
-    if (!in.exists()) continue;
-    if (in.open(QIODevice::ReadOnly))
-      chosen[kind] = in.readAll();
-    else
-      result.failed[kind] = true;
+    const auto file = ReadKind(ListFilePath(folder, kind, ListVariant::Exchange), kind, dropBefore, NoMark);
+    if (!file) {
+      plan.failed[kind] = true;
+      continue;
+    }
+    if (!file->present) continue;
+    plan.rejected[kind] = file->read.rejected;
+    if (file->read.readable == 0) {
+      plan.unreadable[kind] = true;
+      continue;
+    }
+    const qsizetype room =
+        ImportAsAnnex == 0 ? kMaxRowsPerKind : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
+    plan.refused[kind] = int(std::max<qsizetype>(0, file->read.rows.size() - room));
+    plan.bytes[kind] = file->bytes;
   }
+  return plan;
+}
+
+ImportCopyResult RecordStore::CopyExchangeFiles(const QString& folder, const KindSet& ticked) {
+  return CopyExchangeFiles(PlanImport(folder, ticked));
+}
+
+// The plan holds the chosen files' bytes, read before the stale copies go: the chosen folder may
+// be the program folder.
+ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
+  ImportCopyResult result;
+  result.failed = plan.failed;
   DeleteExchangeFiles();
   for (int kind = 0; kind < kKindCount; ++kind) {
-    if (!chosen[kind]) continue;
-    if (!WriteListFile(ListFilePath(kind, ListVariant::Exchange), *chosen[kind])) {
+    if (!plan.bytes[kind]) continue;
+    if (!WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {
       result.failed[kind] = true;
       continue;
     }
     ImportedList[kind] = true;
     result.copied[kind] = true;
-    if (ImportAsAnnex == 0) ClearKind(kind);
   }
   lastCopied_ = result.copied;
   return result;

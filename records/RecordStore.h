@@ -7,6 +7,7 @@
 #include <future>
 #include <optional>
 
+#include "platform/atomicfile.h"
 #include "records/ListFile.h"
 
 namespace records {
@@ -38,10 +39,24 @@ enum class StoreStatus {
 };
 
 struct LoadResult {
-  std::array<int, kKindCount> refused{};  // records not taken because the kind was full
-  KindSet unreadable{};                   // a file that exists but could not be read
+  std::array<int, kKindCount> refused{};   // records not taken because the kind was full
+  std::array<int, kKindCount> rejected{};  // records of the file that could not be read (key or field)
+  // A file that exists but could not be read; with source 1 also an exchange file that gave not
+  // one record, whose kind is then left as it was.
+  KindSet unreadable{};
   bool AnyRefused() const;
   bool AnyUnreadable() const;
+  bool AnyRejected() const;
+};
+
+// What an import would do, found out before anything changes.
+struct ImportPlan {
+  std::array<std::optional<QByteArray>, kKindCount> bytes;  // the exchange files that can be taken in
+  KindSet failed{};      // ticked and present in the folder, but it could not be read
+  KindSet unreadable{};  // read, but not one record could be taken from it: the kind stays as it is
+  std::array<int, kKindCount> rejected{};  // records of the file that could not be read
+  std::array<int, kKindCount> refused{};   // records beyond what the kind can hold
+  bool AnyRefused() const;
 };
 
 // What the import dialog did: the kinds whose exchange file it copied into the program folder.
@@ -85,15 +100,19 @@ class RecordStore {
   int FindKey(int kind, const QString& key) const;
   void ClearKind(int kind);
 
-  // source 0: the action list files; 1: the exchange files of the program folder.
+  // source 0: the action list files; 1: the exchange files of the program folder, merged into the
+  // lists (a Base import first empties each kind whose exchange file gave at least one record; a
+  // kind whose file gave none stays as it was).
   LoadResult LoadLists(int source);
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
 
   // mode 0: save and close; 1: export snapshots. False when a list file could not be written, or
   // when records were added to a kind whose own file could not be read at load: then `ediset` is
-  // not written, the window is not unloaded and the rows stay as they are. The files of a kind
-  // that could not be read are never written or removed.
+  // not written, the window is not unloaded, the rows stay as they are and, in mode 0, every list
+  // file is as it was before. The files of a kind that could not be read are never written or
+  // removed. A list file some of whose records the load could not read is first copied beside
+  // itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
   bool SaveLists(int mode);
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.
@@ -102,12 +121,22 @@ class RecordStore {
   // Sets the source mark of row (1-based) of kind after a merge.
   void MarkImportedRecord(int row, int source, int kind);
 
+  // Where the copy of kind's action list file goes before a save drops records the load could not
+  // read: beside it, "listN.rdf.unread" (then "...unread2" and so on when an earlier copy of other
+  // bytes is there), a name no reader takes for a list file.
+  static QString UnreadCopyPath(int kind, const QByteArray& bytes);
+
   // Removes "listNa.rdf" of every kind from the program folder; false when one stays.
   bool DeleteExchangeFiles();
 
-  // The import dialog's copy: stale exchange files are removed first; then for each ticked kind
-  // whose exchange file lies in folder, its flag in ImportedList is set, the file is copied into
-  // the program folder and, for a Base import, the kind's rows are removed.
+  // Reads the exchange files of the ticked kinds in folder and tells what an import of them would
+  // take in, without changing anything.
+  ImportPlan PlanImport(const QString& folder, const KindSet& ticked) const;
+
+  // The import dialog's copy: stale exchange files are removed first; then for each kind the plan
+  // can take in, its flag in ImportedList is set and the file is copied into the program folder.
+  // A Base import replaces the kind's rows at the merge, and only with records it could read.
+  ImportCopyResult CopyExchangeFiles(const ImportPlan& plan);
   ImportCopyResult CopyExchangeFiles(const QString& folder, const KindSet& ticked);
 
   // The merge after an import: the exchange files of the kinds CopyExchangeFiles copied last,
@@ -116,8 +145,17 @@ class RecordStore {
   LoadResult TTeesstt(const KindSet& copied);
 
  private:
-  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant) const;
+  using StagedKinds = std::array<platform::StagedFile, kKindCount>;
+  using FileWriter = std::function<bool(int kind, const QString& path, const QByteArray& bytes)>;
+  // Writes each kind's file of the variant side by side; the futures tell which succeeded.
+  std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
+  std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
+  bool SaveAndSignal();
+  bool CommitKinds(StagedKinds& actions, StagedKinds& reminders) const;
+  bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
+  // The bytes of each own list file some of whose records the load could not read.
+  std::array<std::optional<QByteArray>, kKindCount> partlyUnread_;
   KindSet unreadableOwnFile_{};  // kinds whose action list file existed but could not be read
 };
 

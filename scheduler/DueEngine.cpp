@@ -90,7 +90,10 @@ void DueEngine::LoadTodayRecords() {
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
   today_ = std::move(loaded.rows);
-  if (today_.isEmpty()) return;
+  if (today_.isEmpty()) {
+    display_.status = kNoRecords;  // also after a reload, which emptied the line first
+    return;
+  }
   SetTodaySelected(0);
   lastActionTime_ = loaded.lastTime;
   appliedWeekend_ = settings_.dates.weekendDays;

@@ -90,9 +90,11 @@ struct TimelineRow {
   RowIcon icon = RowIcon::None;
 };
 
+inline const QString kNoRecords = "No records in list.";
+
 // What the Actions window shows of the engine.
 struct EngineDisplay {
-  QString status;         // Label(4)
+  QString status = kNoRecords;  // Label(4)
   QString countLine;      // Label(11)
   bool countVisible = true;
   QString messageBox;     // Text(0)

@@ -192,7 +192,7 @@ void frmMain::BuildControls() {
   Text[1]->hide();
 
   for (int i = 0; i < 4; ++i) {
-    List[i] = new QTreeWidget(this);
+    List[i] = new common::RowList(this);
     List[i]->setRootIsDecorated(false);
     List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
@@ -424,6 +424,7 @@ void frmMain::ShowEngine() {
   }
   Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
   Label[13]->setText(d.messageTime);
+  Label[13]->move(Text[0]->x(), Label[13]->y());  // the layout moves the box; its time stands over it
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   ShowTimelineChanges(engine_->TakeChanges());
 }

@@ -23,6 +23,7 @@
 #include "common/ChangeSignal.h"
 #include "common/DefaultSettings.h"
 #include "common/EscKey.h"
+#include "common/EnterKey.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "platform/beep.h"
@@ -92,6 +93,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   PrimeMessageFont = true;
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
+  common::EnterPressesButtons(this);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     platform::PlaceFrame(this, screen->availableGeometry().center() - rect().center());
   if (Standalone()) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/DefaultSettings.h"
+#include "common/EnterKey.h"
 #include "common/INIFunctions.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
@@ -63,6 +64,7 @@ Selection2b::Selection2b(SettingsHost* host, QWidget* parent) : QWidget(parent, 
   buttons->addWidget(btn[1]);
   g->addLayout(buttons, 5, 0, 1, 8);
   for (int i = 0; i < 2; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
+  common::EnterPressesButtons(this);
   Line1 = new common::DrawnLines(this, Qt::black, [this] { return ButtonLines(); });
 }
 

@@ -33,6 +33,7 @@
 #include "slideshow/frmMain.h"
 #include "tests/captions/CaptionRoom.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OpenWindows.h"
 #include "welcome/Form1.h"
 #include "welcome/frmRegion.h"
 
@@ -104,15 +105,7 @@ std::shared_ptr<editor::frmMain> Editor(const QString& tall = "0") {
   return f;
 }
 
-std::shared_ptr<notebook::frmMain> Notebook() {
-  auto f = std::make_shared<notebook::frmMain>();
-  f->Form_Load();
-  f->ShowBoth();
-  f->Form_Activate();
-  f->Timer1_Tick();
-  f->Timer2_Tick();
-  return f;
-}
+std::shared_ptr<notebook::frmMain> Notebook() { return support::OpenNotebook(); }
 
 std::shared_ptr<monthview::frmMain> Calmoro() {
   auto f = std::make_shared<monthview::frmMain>();

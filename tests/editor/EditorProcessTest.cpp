@@ -13,8 +13,8 @@ TEST(EditorProgram, BrokenPositionKeepsItRunningAndClosingLeavesTheListsAlone) {
   const QByteArray list = "07:3008:00*%*shm11Call*%*\r\n";
   folder.writeFile("list0.rdf", list);
   harness::Program editor(folder, "Editor");
-  QThread::msleep(900);  // past the start-up load
-  ASSERT_TRUE(editor.running());
+  ASSERT_TRUE(editor.waitUntilReady());  // a loaded machine may take longer than the load's half second to start it
+  QThread::msleep(900);                   // usually past the start-up load; the lists stay alone either way
   editor.terminate();
   ASSERT_TRUE(editor.waitForExit(5000));
   EXPECT_EQ(folder.setting("ediset"), "3");

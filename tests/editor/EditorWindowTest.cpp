@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -13,15 +14,21 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
 #include "common/INIFunctions.h"
+#include "editor/ExpRec.h"
+#include "editor/ImpRec.h"
 #include "editor/XPButton.h"
 #include "editor/frmMain.h"
 #include "platform/units.h"
+#include "settings/Selection2.h"
+#include "settings/Selection2b.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/Drawn.h"
 
@@ -221,6 +228,96 @@ TEST_F(EditorWindow, StartSpecialDayOpensOnSpecialDay) {
   EXPECT_FALSE(form->Text2->isVisible());
 }
 
+// The first half second, before the start-up timer has loaded the lists: whatever the user does
+// then acts on the records of the files, never on the empty lists of a window not yet loaded.
+class BeforeTheLoad : public EditorWindow {
+ protected:
+  const QByteArray everyday = "06:3007:00*%*shm11Wake*%*\r\n";
+  const QByteArray monday = "07:3008:00*%*shm11Call*%*09:0009:30*%*shm11Meet*%*\r\n";
+
+  void OpenUnloaded() {
+    WriteFile("list0.rdf", everyday);
+    WriteFile("list1.rdf", monday);
+    form = std::make_unique<frmMain>();
+    form->show();
+    form->pActiv();
+    ASSERT_TRUE(form->Timer2->isActive());
+    ASSERT_EQ(form->store.KindCount(1), 0);
+  }
+  void StartLoad() {
+    form->Timer2_Timer();
+    EXPECT_FALSE(form->Timer2->isActive());
+  }
+  int Shown() { return form->List[12]->topLevelItemCount(); }
+};
+
+TEST_F(BeforeTheLoad, StandBySavesTheRecordsOfTheFiles) {
+  OpenUnloaded();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  EXPECT_EQ(ReadFile("list0.rdf"), everyday);
+  EXPECT_EQ(ReadFile("list1.rdf"), monday);
+  EXPECT_EQ(ReadFile("list1r.rdf"), "08:00*%*11Call*%*09:30*%*11Meet*%*\r\n");
+  EXPECT_EQ(ReadIni("ediset"), "2");
+}
+
+TEST_F(BeforeTheLoad, AKindChosenThenIsTheKindShownAndActedOn) {
+  WriteIni("startspe", "1");  // a kind the user picked wins over the start on Special day
+  OpenUnloaded();
+  form->cboDate->setCurrentText("Monday");
+  StartLoad();
+  EXPECT_EQ(form->cboDate->currentText(), "Monday");
+  EXPECT_EQ(form->store.CurrentKind, 1);
+  ASSERT_EQ(Shown(), 2);
+  EXPECT_TRUE(Cell(0, 3).endsWith("Call")) << Cell(0, 3).toStdString();
+  ClickRow(2);
+  EXPECT_EQ(form->Text1->toPlainText(), "Meet");
+  QTest::mouseClick(form->btn[1], Qt::LeftButton);  // "Delete Selected"
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form->store.KindCount(0), 1);
+  ASSERT_EQ(form->store.KindCount(1), 1);
+  EXPECT_EQ(form->store.KindKeys(1, 1), "07:3008:00");
+}
+
+TEST_F(BeforeTheLoad, ARecordAddedThenJoinsTheLoadedOnesOnce) {
+  OpenUnloaded();
+  form->cboDate->setCurrentText("Monday");
+  Times("10:00", "10:00");
+  Message("Walk");
+  Add();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form->store.KindCount(1), 3);
+  EXPECT_EQ(Shown(), 3);
+  EXPECT_FALSE(form->Timer2->isActive());
+  StartLoad();  // a tick already queued loads nothing more
+  EXPECT_EQ(form->store.KindCount(1), 3);
+  EXPECT_EQ(form->store.KindCount(0), 1);
+  EXPECT_EQ(form->cboDate->currentText(), "Monday");
+}
+
+TEST_F(BeforeTheLoad, TheExportDialogOffersTheKindsOfTheFiles) {
+  OpenUnloaded();
+  form->mnuExpRec->trigger();
+  EXPECT_EQ(ReadFile("list1t.rdf"), monday);
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    EXPECT_EQ(form->ExportDialog().Check[kind]->isEnabled(), kind <= 1) << kind;
+}
+
+TEST_F(EditorWindow, RecordsThatCannotBeReadAreReportedAtTheLoad) {
+  WriteFile("list2.rdf", "07:3008:00 *%*shm11blank*%*08:0008:00*%*shm11good*%*\r\n");
+  WriteFile("list9.rdf", "0232073008:00*%*shm11day 32*%*1300073008:00*%*shm11month 13*%*\r\n");
+  Open();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Some records could not be read and are not shown:\n"
+            "1 record of list2.rdf (\"Tuesday\")\n2 records of list9.rdf (\"Each year\")\n"
+            "When you save, each such file is first copied beside itself with \".unread\" added to its name.");
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  EXPECT_EQ(ReadFile("list2.rdf"), "08:0008:00*%*shm11good*%*\r\n");
+  EXPECT_EQ(ReadFile("list2.rdf.unread"), "07:3008:00 *%*shm11blank*%*08:0008:00*%*shm11good*%*\r\n");
+  EXPECT_FALSE(QFile::exists(dir.filePath("list9.rdf")));
+  EXPECT_EQ(ReadFile("list9.rdf.unread"), "0232073008:00*%*shm11day 32*%*1300073008:00*%*shm11month 13*%*\r\n");
+}
+
 TEST_F(EditorWindow, KindSelectionShowsOnlyItsOwnControls) {
   Open();
   form->cboDate->setCurrentText("LD of month");
@@ -395,6 +492,39 @@ TEST_F(EditorWindow, KindListIsReadable) {
     for (int y = monday.top(); y < monday.bottom(); ++y) best = std::max(best, drawn::Contrast(image.pixelColor(x, y), back));
   form->cboDate->hidePopup();
   EXPECT_GE(best, 4.5) << "the contrast of text the eye reads with ease";
+}
+
+// Enter, on the main keys or the keypad, presses the command button that has the focus, as Space
+// does; a disabled button stays unpressed.
+TEST_F(EditorWindow, EnterPressesTheFocusedButton) {
+  Open();
+  const struct {
+    const char* name;
+    std::function<QPushButton*()> button;
+    Qt::Key key;
+  } cases[] = {
+      {"Add to List", [this] { return form->btn[0]; }, Qt::Key_Return},
+      {"Delete Selected", [this] { return form->btn[1]; }, Qt::Key_Enter},
+      {"Change Selected", [this] { return form->btn[2]; }, Qt::Key_Return},
+      {"Delete all list", [this] { return form->btn[3]; }, Qt::Key_Enter},
+      {"export: Cansel", [this] { return form->ExportDialog().btn[1]; }, Qt::Key_Return},
+      {"import: Cansel", [this] { return form->ImportDialog().btn[1]; }, Qt::Key_Enter},
+      {"settings: Cancel", [this] { form->mnuSett_Click(); return form->Selection2->btn[1]; }, Qt::Key_Return},
+      {"local: Cancel", [this] { form->mnuSett2_Click(); return form->Selection2b->btn[1]; }, Qt::Key_Enter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPushButton* button = c.button();
+    ASSERT_EQ(button->text(), QString(c.name).section(": ", -1));
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::keyClick(button, c.key);
+    EXPECT_EQ(pressed.count(), 1);
+  }
+  QPushButton* disabled = form->ExportDialog().btn[0];
+  ASSERT_FALSE(disabled->isEnabled());
+  QSignalSpy pressed(disabled, &QPushButton::clicked);
+  QTest::keyClick(disabled, Qt::Key_Return);
+  EXPECT_EQ(pressed.count(), 0);
 }
 
 // Tab in the message box moves the focus on, as everywhere in the window, and types nothing.

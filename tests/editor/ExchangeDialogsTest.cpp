@@ -312,4 +312,77 @@ TEST_F(ExchangeDialogs, ExchangeFilesGoneBeforeImportAreReportedAndTheirListsKep
   ExpectHandedBack(dialog);
 }
 
+// A round trip through an export of more records than a list can take in: the user is asked before
+// anything changes, and "No" changes nothing.
+TEST_F(ExchangeDialogs, AnImportThatWouldLeaveRecordsOutAsksFirst) {
+  QByteArray many;
+  for (int i = 0; i < 1200; ++i) {
+    const QByteArray time = QByteArray::number(100 + i / 60).right(2) + ":" + QByteArray::number(100 + i % 60).right(2);
+    many += time + time + "*%*shm11r" + QByteArray::number(i) + "*%*";
+  }
+  WriteFile("list3.rdf", many + "\r\n");
+  Open();
+  ASSERT_EQ(form->store.KindCount(3), 1200) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+  ExpRec& exported = OpenExport({3}, "Wednesdays");
+  Click(exported.btn[0]);
+  ExpectHandedBack(exported);
+
+  int rowsWhenAsked = -1;
+  platform::SetMsgBoxAnswerer([&](const platform::MsgBoxCall& call) {
+    boxes.push_back(call);
+    rowsWhenAsked = form->store.KindCount(3);
+    return (call.buttons & reply) ? reply : QMessageBox::Ok;
+  });
+  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    reply = answer;
+    form->mnuImRec->trigger();
+    ImpRec& dialog = form->ImportDialog();
+    Browse(dialog, outside.filePath("Wednesdays"));
+    Click(dialog.btn[0]);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes[0].text,
+              "A list can hold at most 1000 records, so this import would leave records out:\n"
+              "\"Wednesday\": 200 records left out\nImport the others anyway?");
+    EXPECT_EQ(rowsWhenAsked, 1200);
+    boxes.clear();
+    EXPECT_TRUE(QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty());
+    if (answer == QMessageBox::No) {
+      EXPECT_EQ(form->store.KindCount(3), 1200);
+      EXPECT_EQ(Marks(3).count(records::MarkOwnFile), 1200);
+      EXPECT_FALSE(form->store.ImportedList[3]);
+      ExpectStillOpen(dialog);
+      Click(dialog.btn[1]);
+    } else {
+      EXPECT_EQ(form->store.KindCount(3), 1000);
+      EXPECT_EQ(Marks(3).count(records::MarkBase), 1000);
+      ExpectHandedBack(dialog);
+    }
+  }
+}
+
+TEST_F(ExchangeDialogs, AnExchangeFileThatCannotBeReadLeavesItsKindAndSaysSo) {
+  WriteFile("list1.rdf", kMonday);
+  WriteFile("list10.rdf", kEachMonth);
+  QByteArray utf16;
+  for (char c : QByteArray("06:0006:30*%*shm11Early*%*\r\n")) utf16 += QByteArray(1, c) + '\0';
+  Offer("list1a.rdf", utf16);
+  Offer("list10a.rdf", "20073008:00 *%*shm11blank*%*05073008:00*%*shm11fifth*%*\r\n");
+  Open();
+  form->mnuImRec->trigger();
+  ImpRec& dialog = form->ImportDialog();
+  Browse(dialog, outside.path());
+  Click(dialog.btn[0]);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "The records of \"Monday\" could not be taken from " + outside.path() +
+                               "!\nThose lists are as they were.");
+  EXPECT_EQ(boxes[1].text,
+            "Some records could not be read and were not taken in:\n1 record of list10a.rdf (\"Each month\")");
+  EXPECT_EQ(Keys(1), (QStringList{"07:3008:00", "09:0009:30"}));
+  EXPECT_EQ(Marks(1), (QList<int>{4, 4}));
+  EXPECT_EQ(Keys(10), QStringList{"05073008:00"});
+  ExpectHandedBack(dialog);
+}
+
 }  // namespace

@@ -1,7 +1,12 @@
 // The export folder name, the export copy and its clean-up, and the program folder test.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -102,6 +107,40 @@ TEST_F(ExportCopy, TheProgramFolderIsRecognisedHoweverItIsSpelled) {
   ASSERT_TRUE(QFile::link(program.path(), parent.filePath("link")));
   EXPECT_TRUE(editor::IsProgramFolder(parent.filePath("link")));
   EXPECT_FALSE(editor::IsProgramFolder(parent.path()));
+}
+
+// An export killed at any moment leaves in its folder only whole exchange files.
+TEST_F(ExportCopy, AKilledExportLeavesNoShortFile) {
+  QByteArray snapshot;
+  for (int i = 0; i < 5000; ++i) snapshot += "07:3008:00*%*shm11" + QByteArray::number(i) + QByteArray(90, 'x') + "*%*";
+  snapshot += "\r\n";
+  KindSet all;
+  all.fill(true);
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    Put(records::ListFileName(kind, records::ListVariant::Snapshot), snapshot);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_EQ(editor::ExportLists(parent.filePath("whole"), all).status, editor::ExportStatus::Done);
+  const int exportMicroseconds = int(clock.nsecsElapsed() / 1000) + 1;
+  QRandomGenerator random(7);
+  for (int round = 0; round < 25; ++round) {
+    const QString target = parent.filePath("cut" + QString::number(round));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      editor::ExportLists(target, all);
+      _exit(0);
+    }
+    usleep(random.bounded(1, 2 * exportMicroseconds));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int kind = 0; kind < records::kKindCount; ++kind) {
+      QFile file(records::ListFilePath(target, kind, records::ListVariant::Exchange));
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      EXPECT_EQ(file.readAll().size(), snapshot.size()) << "round " << round << ": " << file.fileName().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -266,6 +266,29 @@ TEST_F(RecordCommands, AnArrowKeyRefillsFromTheNewRowWhenReleased) {
   EXPECT_EQ(StoredSelection(1), std::vector<int>{4});
 }
 
+// Tab brings the focus into the list, which makes its first row current without a click: what is
+// being typed stays, and the next arrow key still shows the record it reaches.
+TEST_F(RecordCommands, TabIntoTheListKeepsWhatIsBeingTyped) {
+  WriteFile("list1.rdf", kMonday);
+  OpenOn("Monday");
+  Times("11:15", "11:30");
+  Message("Half typed");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTreeWidget* list = form->List[12];
+  list->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(list->hasFocus());
+  QTest::keyRelease(list, Qt::Key_Tab);  // the press went to the box the focus left
+  QTest::keyRelease(list, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Boxes(), "11151130");
+  EXPECT_EQ(form->Text1->toPlainText(), "Half typed");
+  EXPECT_TRUE(StoredSelection(1).empty());
+
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(Boxes(), "07000715");
+  EXPECT_EQ(StoredSelection(1), std::vector<int>{2});
+}
+
 // A record whose offset the offset box cannot show (brought in from outside) stops the filling,
 // yet the row the user clicked is the one that Delete removes.
 TEST_F(RecordCommands, ARecordThatCannotFillTheBoxesIsStillTheOneSelected) {

@@ -164,4 +164,64 @@ TEST_F(Import, AFailedCopyKeepsTheKindsRows) {
   EXPECT_FALSE(store.ImportedList[0]);
 }
 
+TEST_F(Import, BaseTakesOnlyWhatItCouldReadAndKeepsAKindWhoseFileGaveNothing) {
+  const QByteArray records = "08:0008:00*%*shm11theirs*%*09:0009:00*%*shm11more*%*\r\n";
+  QByteArray utf16;
+  for (char c : records) utf16 += QByteArray(1, c) + '\0';
+  const std::pair<const char*, QByteArray> unreadable[] = {
+      {"UTF-16", utf16},
+      {"every key damaged", "8:0008:00*%*shm11a*%*09:00 09:00*%*shm11b*%*\r\n"},
+      {"no record", "*%*\r\n"},
+      {"no separator", "08:0008:00 shm11theirs\r\n"}};
+  for (const auto& [what, bytes] : unreadable) {
+    SCOPED_TRACE(what);
+    Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+    Offer(0, bytes);
+    RecordStore store;
+    store.LoadLists(0);
+    const ImportPlan plan = store.PlanImport(exportFolder.path(), Ticked({0}));
+    EXPECT_TRUE(plan.unreadable[0]);
+    const auto merged = Run(store, 0, {0});
+    EXPECT_TRUE(merged.unreadable == KindSet{}) << "nothing was copied to be merged";
+    EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
+    EXPECT_EQ(Marks(store, 0), QList<int>{MarkOwnFile});
+    EXPECT_FALSE(store.ImportedList[0]);
+    ASSERT_TRUE(store.SaveLists(0));
+    EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11mine*%*\r\n");
+  }
+
+  // Partly damaged: the kind becomes what could be read, and the plan counts the rest.
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  Offer(0, "08:0008:00 *%*shm11damaged*%*09:0009:00*%*shm11good*%*\r\n");
+  RecordStore store;
+  store.LoadLists(0);
+  EXPECT_EQ(store.PlanImport(exportFolder.path(), Ticked({0})).rejected[0], 1);
+  Run(store, 0, {0});
+  EXPECT_EQ(Keys(store, 0), QStringList{"09:0009:00"});
+  EXPECT_EQ(Marks(store, 0), QList<int>{MarkBase});
+}
+
+TEST_F(Import, ThePlanCountsWhatAFullKindWouldLeaveOutAndChangesNothing) {
+  QList<RawRecord> many;
+  for (int i = 0; i < 1200; ++i) many.append({*MakeActionKey(Everyday, {i / 60 % 24, i % 60, 23, 59}), "shm11x"});
+  Offer(1, JoinList(many));
+  Offer(2, JoinList(many.mid(0, 200)));
+  Put("list2.rdf", JoinList(many.mid(200, 900)));
+  Put("list1.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  for (int annex : {0, 1}) {
+    SCOPED_TRACE(annex);
+    RecordStore store;
+    store.LoadLists(0);
+    store.ImportAsAnnex = annex;
+    const ImportPlan plan = store.PlanImport(exportFolder.path(), Ticked({1, 2}));
+    EXPECT_EQ(plan.refused[1], annex ? 201 : 200);
+    EXPECT_EQ(plan.refused[2], annex ? 100 : 0);
+    EXPECT_TRUE(plan.AnyRefused());
+    EXPECT_EQ(store.KindCount(1), 1);
+    EXPECT_EQ(store.KindCount(2), 900);
+    EXPECT_FALSE(AnyExchangeFile());
+    EXPECT_EQ(store.ImportedList, KindSet{});
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The Editor's record lists: loading, the editing steps, limits and saving.
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 
 #include "StoreFixture.h"
@@ -67,21 +68,52 @@ TEST_F(Load, PastSpecialDaysFollowOldrec) {
   }
 }
 
-TEST_F(Load, DamagedRecordsAreSkippedAndNoiseNeverCrashes) {
-  Put("list0.rdf",
+TEST_F(Load, DamagedRecordsAreCountedAndTheirFileOutlivesTheSave) {
+  // The ways a record goes wrong: a key too short, letters, a trailing blank, a key too long, two
+  // records joined by a line break, a day the Editor would not accept, a field that is no message.
+  const QByteArray everyday =
       Records({{"07:30", "shm11short"}, {"ab:cd08:00", "shm11letters"}, {"  07:3008:00", "shm11good"},
-               {"07:3008:00x", "shm11long"}}));
-  Put("list11.rdf", Records({{"29073008:0000", "shm11mismatch"}, {"27073008:0003", "shm11ok"}}));
+               {"07:3008:00 ", "shm11trailing blank"}, {"07:3008:00x", "shm11long"},
+               {"\r\n09:0009:00", "shm11joined"}, {"10:0010:00", "run11foreign"}});
+  const QByteArray eachYear = Records({{"0232073008:00", "shm11thirty-second of February"}, {"0315073008:00", "shm11ok"}});
+  const QByteArray lastDay = Records({{"29073008:0000", "shm11mismatch"}, {"27073008:0003", "shm11ok"}});
+  Put("list0.rdf", everyday);
+  Put("list9.rdf", eachYear);
+  Put("list11.rdf", lastDay);
+  Put("list0.rdf.unread", "an earlier copy of other bytes");
+  RecordStore store;
+  const LoadResult loaded = store.LoadLists(0);
+  EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
+  EXPECT_EQ(Keys(store, 9), QStringList{"0315073008:00"});
+  EXPECT_EQ(Keys(store, 11), QStringList{"27073008:0003"});
+  EXPECT_EQ(loaded.rejected, (std::array<int, kKindCount>{6, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1}));
+  EXPECT_TRUE(loaded.AnyRejected());
+
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11good*%*\r\n");
+  EXPECT_EQ(Bytes("list0.rdf.unread"), "an earlier copy of other bytes");
+  EXPECT_EQ(Bytes("list0.rdf.unread2"), everyday);
+  EXPECT_EQ(Bytes("list9.rdf.unread"), eachYear);
+  EXPECT_EQ(Bytes("list11.rdf.unread"), lastDay);
+  EXPECT_EQ(QDir(dir.path()).entryList({"list*.unread*"}, QDir::Files).size(), 4) << "no copy of a whole file";
+
+  // The copy made, a second save of the same load makes none again.
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_FALSE(Exists("list0.rdf.unread3"));
+}
+
+TEST_F(Load, NoiseNeverCrashes) {
   QRandomGenerator random(11);
   QByteArray noise(1 << 20, '\0');
   for (auto& b : noise) b = char(random.bounded(256));
   for (int i = 0; i < 3000; ++i) noise.replace(random.bounded(noise.size() - 5), 5, "*%*sh");
   Put("list8.rdf", noise);
   RecordStore store;
-  store.LoadLists(0);
-  EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
-  EXPECT_EQ(Keys(store, 11), QStringList{"27073008:0003"});
+  const LoadResult loaded = store.LoadLists(0);
+  EXPECT_EQ(loaded.rejected[8] + store.KindCount(8), SplitList(noise).size());
   for (const auto& row : store.List[8]) EXPECT_TRUE(ParseActionKey(8, row.key));
+  ASSERT_TRUE(store.SaveLists(0));
+  EXPECT_EQ(Bytes("list8.rdf.unread"), noise);
 }
 
 TEST_F(Load, TakesEveryRecordOfItsOwnFilesAndRefusesMoreOnlyWhenAdding) {
@@ -226,15 +258,22 @@ TEST_F(Save, ExportSnapshotWritesOnlySnapshots) {
   EXPECT_EQ(store.ListsSaved, "y");
 }
 
-TEST_F(Save, AFileThatCannotBeWrittenFailsTheSaveWithoutTheSignal) {
+TEST_F(Save, AFileThatCannotBeWrittenFailsTheSaveAndChangesNoFile) {
   // A folder in the way of one file stands for a full disk or a locked file.
   for (const char* blocked : {"list3.rdf", "list5r.rdf", "list11r.rdf"}) {
     SCOPED_TRACE(blocked);
+    for (const QString& name : QDir(dir.path()).entryList({"list*"}, QDir::Files)) QFile::remove(Path(name));
+    RecordStore old;
+    for (int kind : {0, 3, 5}) Add(old, kind, "07:3008:00", "old");
+    ASSERT_TRUE(old.SaveLists(0));
     QFile::remove(Path(blocked));
     ASSERT_TRUE(QDir(dir.path()).mkdir(blocked));
-    Put("list0.rdf", "old*%*shm11old*%*\r\n");
+    WriteIni("ediset", "0");
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) before[name] = Bytes(name);
+
     RecordStore store;
-    Add(store, 0, "07:3008:00", "new");
+    for (int kind : {0, 1, 3, 5, 11}) Add(store, kind, kind == 11 ? "27090009:0003" : "09:0009:00", "new");
     bool unloaded = false;
     store.hooks.UnloadWindow = [&] { unloaded = true; };
     EXPECT_FALSE(store.SaveLists(0));
@@ -242,8 +281,11 @@ TEST_F(Save, AFileThatCannotBeWrittenFailsTheSaveWithoutTheSignal) {
     EXPECT_EQ(store.ListsSaved, "n");
     EXPECT_FALSE(unloaded);
     EXPECT_EQ(store.KindCount(0), 1);
-    const QByteArray list0 = Bytes("list0.rdf");
-    EXPECT_TRUE(list0 == "old*%*shm11old*%*\r\n" || list0 == "07:3008:00*%*shm11new*%*\r\n");
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) after[name] = Bytes(name);
+    after.remove("Brovik_Studio.INI");
+    before.remove("Brovik_Studio.INI");
+    EXPECT_EQ(after, before) << "every list file as it was, and no half-written one beside it";
     QDir(dir.path()).rmdir(blocked);
   }
 }

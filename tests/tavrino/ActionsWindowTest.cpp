@@ -242,6 +242,23 @@ TEST_F(Layout, TallLayoutFillsTheScreenHeight) {
   EXPECT_EQ(f.btn[0]->y(), platform::TwipsToPixels(3000 + height - 4305));
 }
 
+// The layout centres the due message box; its time label stands over its left edge, in either layout
+// and whichever record is due.
+TEST_F(Layout, TheDueMessageTimeStandsOverItsBox) {
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteSettings({{"fsrebig", tall}});
+    WriteEveryday({{"11:00", "11:05", "Later"}});
+    frmMain& f = Open();
+    ASSERT_FALSE(f.Text[0]->isHidden());
+    EXPECT_FALSE(f.Label[13]->isHidden());
+    EXPECT_EQ(f.Label[13]->text(), "11:05");
+    EXPECT_GT(f.Text[0]->x(), platform::TwipsToPixels(1000)) << "the box is centred, away from the edge";
+    EXPECT_EQ(f.Label[13]->x(), f.Text[0]->x());
+    form.reset();
+  }
+}
+
 // The timeline follows the engine without refilling: the clock keeps its rows, a move of the due row
 // repaints the rows concerned, and only a reload replaces them.
 class TimelineRows : public TavrinoFixture {

@@ -91,6 +91,23 @@ TEST_F(Menus, LauncherMenusCarryTheStatusLineAndTheRunState) {
   f.Tray->mnuStopStartAct->hide();
 }
 
+// A day without records says so, in the status line and in the launcher menu, at start and after a
+// reload that found none.
+TEST_F(Menus, ADayWithoutRecordsSaysSoInTheStatusLineAndTheMenu) {
+  frmMain& f = Open();
+  EXPECT_EQ(f.Label[4]->text(), "No records in list.");
+  QTest::mousePress(f.Launcher->Image1, Qt::RightButton);
+  EXPECT_EQ(f.Tray->mnuInfo->text(), "No records in list.");
+  f.Tray->mnuMenu->hide();
+
+  WriteEveryday({{"11:00", "11:00", "Later"}});
+  f.StartNewDay();
+  EXPECT_EQ(f.Label[4]->text(), "When the time is: 11:00 the computer will show a message:");
+  folder->writeFile("list0.rdf", {});
+  f.StartNewDay();
+  EXPECT_EQ(f.Label[4]->text(), "No records in list.");
+}
+
 TEST_F(Menus, AboutAndHelp) {
   folder->writeFile("Help.chm", {});
   OpenedUrls opened;
