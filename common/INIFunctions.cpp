@@ -11,12 +11,14 @@ QString SettingsFile;
 namespace {
 const QString kSection = QStringLiteral("Settings");
 
-// Never ends a value in the middle of a character made of two UTF-16 units.
+// The limit counts characters, and a character beyond the basic plane takes two UTF-16 units:
+// never end a value in the middle of one.
 QString CutToLimit(QString value) {
-  if (value.size() <= kIniValueMax) return value;
-  int n = kIniValueMax;
-  if (value[n - 1].isHighSurrogate()) --n;
-  return value.left(n);
+  qsizetype units = 0;
+  for (int chars = 0; chars < kIniValueMax && units < value.size(); ++chars)
+    units += value[units].isHighSurrogate() && units + 1 < value.size() && value[units + 1].isLowSurrogate() ? 2 : 1;
+  value.truncate(units);
+  return value;
 }
 
 QString Clean(QString value) {

@@ -3,10 +3,26 @@
 
 #include <QItemSelection>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace common {
 namespace {
+
+class ShortRows : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.size() <= kRowCharacters) return;
+    qsizetype n = kRowCharacters;
+    if (option->text[n - 1].isHighSurrogate()) --n;
+    option->text = option->text.left(n);
+  }
+};
 
 // The rows, sorted, as ranges of neighbours.
 QItemSelection RowRanges(const QTreeWidget* list, QList<int> rows) {
@@ -54,6 +70,8 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
   }
   list->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
+
+void ShowShortRows(QAbstractItemView* list) { list->setItemDelegate(new ShortRows(list)); }
 
 void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change) {
   {

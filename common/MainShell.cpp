@@ -11,6 +11,7 @@
 #include "common/About.h"
 #include "common/EscKey.h"
 #include "common/Help.h"
+#include "common/ListRows.h"
 #include "common/HelpKey.h"
 #include "common/RunMenu.h"
 #include "platform/clock.h"
@@ -101,6 +102,8 @@ void CloseOthersAndQuit(QWidget* form) {
     if (w != form && w->isVisible()) w->close();
   QCoreApplication::quit();
 }
+
+ReleaseList::ReleaseList(QWidget* parent) : QTreeWidget(parent) { common::ShowShortRows(this); }
 
 void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
   QTreeWidget::mouseReleaseEvent(e);

@@ -55,7 +55,7 @@ void CloseOthersAndQuit(QWidget* form);
 // current row and selection (a click on a row already selected changes the selection only on release).
 class ReleaseList : public QTreeWidget {
  public:
-  using QTreeWidget::QTreeWidget;
+  explicit ReleaseList(QWidget* parent = nullptr);
   std::function<void()> clicked, keyReleased;
 
  protected:

@@ -164,6 +164,7 @@ void frmMain::BuildLists() {
   const QStringList shown{"N ", "Time", "From the list", "message"};
   for (int i = 0; i < 4; ++i) {
     QTreeWidget* list = List[i] = new common::RowList(this);
+    common::ShowShortRows(list);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row

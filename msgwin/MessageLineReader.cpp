@@ -11,7 +11,9 @@ namespace msgwin {
 namespace {
 
 constexpr int kFields = 14;
-constexpr qint64 kFileLimit = 1 << 20;  // far more than any message; a stray big file is not read
+// Far more than any message a person keeps (a fired message is never cut); a stray file of
+// gigabytes is not read.
+constexpr qint64 kFileLimit = qint64(64) << 20;
 
 std::optional<double> Number(const QString& text, double low, double high) {
   bool ok = false;

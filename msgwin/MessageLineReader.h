@@ -5,13 +5,13 @@
 #include <QString>
 #include <optional>
 
+#include "common/Settings.h"
+
 namespace msgwin {
 
-// The largest sizes and the longest closing time a message window takes; the writers of the line
-// keep within them.
-constexpr double kLargestTwips = 200000;
-constexpr double kLargestPoints = 500;
-constexpr double kLongestCloseMinutes = 24 * 60;
+using common::kLargestPoints;
+using common::kLargestTwips;
+using common::kLongestCloseMinutes;
 
 struct MessageContent {
   QString time;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -12,11 +13,16 @@
 namespace msgwin {
 namespace {
 
+// A label lays out its whole text at every paint: a message of millions of characters would keep
+// the window busy for good. Beyond this length a text box shows it, laying out only what is seen.
+constexpr qsizetype kLongestLabel = 20000;
+
 void Paint(QWidget* widget, const QColor& background, const QColor& text) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::Base, background);
   palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Text, text);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }
@@ -35,29 +41,30 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   time_->setFont(platform::MakeFont(c.fontName, c.timeSize, c.bold, c.italic));
   Paint(time_, c.windowColor, c.timeColor);
 
-  message_ = new QLabel(c.message);
-  message_->setObjectName("message");
-  message_->setWordWrap(true);
-  message_->setTextFormat(Qt::PlainText);
-  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  message_->setFont(platform::MakeFont(c.fontName, c.fontSize, c.bold, c.italic));
-  Paint(message_, c.backgroundColor, c.textColor);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 6);
   layout->addWidget(time_);
-  // Both scroll a message taller than the window; "m2" first grows to fit it, up to the screen.
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(message_);
-  Paint(scroll->viewport(), c.backgroundColor, c.textColor);
-  layout->addWidget(scroll, 1);
+  const QFont font = platform::MakeFont(c.fontName, c.fontSize, c.bold, c.italic);
+  if (c.message.size() > kLongestLabel) {
+    message_ = nullptr;
+    auto* text = new QPlainTextEdit(this);
+    text->setObjectName("message");
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::NoTextInteraction);  // a click closes the window, as on a label
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setFont(font);
+    text->setPlainText(c.message);
+    Paint(text, c.backgroundColor, c.textColor);
+    Paint(text->viewport(), c.backgroundColor, c.textColor);
+    layout->addWidget(text, 1);
+  } else {
+    AddLabel(c, font);
+  }
 
   int height = std::max(1, platform::TwipsToPixels(c.heightTwips));
   // The height in the message line is that of the message's lines alone, without the time above.
-  if (kind == WindowKind::Fitted) height = std::max(height, FittedHeight(width));
+  if (kind == WindowKind::Fitted && message_) height = std::max(height, FittedHeight(width));
   setFixedSize(width, height);
 
   if (c.closeMinutes > 0) {
@@ -68,6 +75,24 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   }
   // A click anywhere in the window, or Esc, closes it, whichever child has the mouse or the focus.
   qApp->installEventFilter(this);
+}
+
+void MessageWindow::AddLabel(const MessageContent& c, const QFont& font) {
+  message_ = new QLabel(c.message);
+  message_->setObjectName("message");
+  message_->setWordWrap(true);
+  message_->setTextFormat(Qt::PlainText);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message_->setFont(font);
+  Paint(message_, c.backgroundColor, c.textColor);
+  // Both scroll a message taller than the window; "m2" first grows to fit it, up to the screen.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(message_);
+  Paint(scroll->viewport(), c.backgroundColor, c.textColor);
+  static_cast<QVBoxLayout*>(layout())->addWidget(scroll, 1);
 }
 
 int MessageWindow::FittedHeight(int width) const {

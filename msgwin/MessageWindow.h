@@ -16,7 +16,7 @@ class MessageWindow : public QWidget {
   MessageWindow(const MessageContent& content, WindowKind kind);
 
   QLabel* timeLabel() const { return time_; }
-  QLabel* messageLabel() const { return message_; }
+  QLabel* messageLabel() const { return message_; }  // none for a message too long for a label
   const QTimer& closeTimer() const { return closeTimer_; }
 
  signals:
@@ -30,6 +30,8 @@ class MessageWindow : public QWidget {
  private:
   // Time and message wrapped at this width, no taller than the screen.
   int FittedHeight(int width) const;
+  // The message as a wrapped label in a scroll area.
+  void AddLabel(const MessageContent& content, const QFont& font);
 
   QLabel* time_;
   QLabel* message_;

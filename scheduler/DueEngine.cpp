@@ -374,15 +374,6 @@ void DueEngine::SpeechTick() {
 
 // ---- settings ----
 
-// The message line carries these texts unchanged, but a window program cannot show a line whose
-// sizes or colours are not numbers: a malformed one takes its first-run default.
-QString NumberSetting(const QString& key, double lowest, double highest) {
-  const QString text = common::SettingText(key);
-  bool ok = false;
-  const double value = QString(text).trimmed().replace(',', '.').toDouble(&ok);
-  return ok && value >= lowest && value <= highest ? text : common::DefaultOf(key);
-}
-
 namespace {
 
 QString ColourSetting(const QString& key) {
@@ -399,26 +390,25 @@ EngineSettings ReadEngineSettings() {
   using common::SettingText;
   EngineSettings s;
   MessageSettings& m = s.message;
-  // A window cannot take a size or closing time beyond these; a line that holds one is not shown.
-  using msgwin::kLargestPoints;
-  using msgwin::kLargestTwips;
-  constexpr double kLineCounts = 1000;  // more lines than any screen holds
-  m.mwidth = NumberSetting("mwidth", 1, kLargestTwips);
-  m.mheith = NumberSetting("mheith", 1, kLargestTwips);
-  m.mheith2 = NumberSetting("mheith2", 1, kLargestTwips);
-  m.cbov = NumberSetting("cbov", 1, kLineCounts);
-  m.cbov2 = NumberSetting("cbov2", 1, kLineCounts);
+  // The message line carries these texts unchanged, but a window program cannot show a line whose
+  // sizes are not numbers within a window's reach: such a one takes its first-run default.
+  using common::SettingNumberText;
+  m.mwidth = SettingNumberText("mwidth");
+  m.mheith = SettingNumberText("mheith");
+  m.mheith2 = SettingNumberText("mheith2");
+  m.cbov = SettingNumberText("cbov");
+  m.cbov2 = SettingNumberText("cbov2");
   m.mformc = ColourSetting("mformc");
   m.mbgc = ColourSetting("mbgc");
   m.mforec = ColourSetting("mforec");
-  m.mfsize = NumberSetting("mfsize", 1, kLargestPoints);
+  m.mfsize = SettingNumberText("mfsize");
   m.mfont = SettingText("mfont");
   m.mbold = SettingText("mbold");
   m.mital = SettingText("mital");
   m.beeps3 = SettingInt("beeps3");
-  m.vclose = NumberSetting("vclose", 0, msgwin::kLongestCloseMinutes);
+  m.vclose = SettingNumberText("vclose");
   m.mtc = ColourSetting("mtc");
-  m.mts = NumberSetting("mts", 1, kLargestPoints);
+  m.mts = SettingNumberText("mts");
   s.speech = {SettingText("textbh"), SettingText("textah"), SettingText("textbmi"),
               SettingText("textami"), SettingText("onemins"), SettingText("textbm")};
   s.dates = ReadDateRules();

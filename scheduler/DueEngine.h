@@ -238,9 +238,6 @@ class DueEngine {
 // blanks folded to one blank.
 QString TimelineMessage(const DayRow& row);
 
-// A number of the message line as stored, or its first-run default when it is no number from
-// `lowest` to `highest`.
-QString NumberSetting(const QString& key, double lowest, double highest);
 
 // The settings the engine needs, read from the settings file (a malformed value falls back to its
 // first-run default).

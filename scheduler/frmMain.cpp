@@ -193,6 +193,7 @@ void frmMain::BuildControls() {
 
   for (int i = 0; i < 4; ++i) {
     List[i] = new common::RowList(this);
+    common::ShowShortRows(List[i]);
     List[i]->setRootIsDecorated(false);
     List[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row

@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+#include "common/Settings.h"
+
 namespace settings {
 
 // Captions of the hidden sample labels: a row of `chars` letters "X" (Label(3), Label(7)), and
@@ -14,9 +16,9 @@ SampleCaptions SampleCaptionsFor(int chars, int minLines, int maxLines);
 // Forms-font limits: the built-in dialog refuses from 10000 twips, Set and the line-length check
 // only above 10575.
 constexpr int kFormsWidthHosted = 10000;
-constexpr int kFormsWidthLimit = 10575;
+constexpr int kFormsWidthLimit = common::kWidestFormsBox;
 constexpr int kScreenSlack = 100;
-constexpr double kListFontMax = 16;
+constexpr double kListFontMax = common::kLargestListPoints;
 
 // The font chooser keeps a message font whose row is narrower than the screen + 100 twips.
 bool MessageFontFits(double rowWidth, int screenWidth);

@@ -33,7 +33,7 @@ SlideSettings ReadSlideSettings() {
   s.message = shared.message;
   s.dates = shared.dates;
   s.dates.hidee = s.dates.hidew = 0;  // the calendar's filters are no business of the show
-  s.message.vclose = scheduler::NumberSetting("vclose2", 0, msgwin::kLongestCloseMinutes);
+  s.message.vclose = common::SettingNumberText("vclose2");
   s.speech = {SettingText("textbh2"),  SettingText("textah2"),  SettingText("textbmi2"),
               SettingText("textami2"), SettingText("onemins2"), SettingText("textbm2")};
   s.interval2 = ReadIni("interval2");

@@ -164,6 +164,7 @@ void frmMain::BuildPane() {
 void frmMain::BuildLists() {
   for (int i = 0; i < 3; ++i) {
     List[i] = new common::RowList(this);
+    common::ShowShortRows(List[i]);
     List[i]->setRootIsDecorated(false);
     List[i]->setUniformRowHeights(true);  // one line per row: a long day is laid out without measuring each row
     List[i]->header()->setMinimumSectionSize(1);  // "From the list" hides behind a width of 1

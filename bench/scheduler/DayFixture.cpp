@@ -31,6 +31,15 @@ QList<int> Minutes(const DayFixture& o) {
   return minutes;
 }
 
+// Words and blanks with a line break now and then, as a long pasted text would be.
+QString HugeMessage(int characters) {
+  QString text;
+  text.reserve(characters);
+  for (int i = 0; text.size() < characters; ++i) text += i % 400 == 399 ? QStringLiteral("end\r\n") : QStringLiteral("word ");
+  text.truncate(characters);
+  return text;
+}
+
 // The six kinds that apply on the date: Everyday, its weekday, Special day, Each year, Each month
 // and LD of month (when the date lies within ten days of its month's end, else a second Everyday).
 bool WriteRecords(const DayFixture& o) {
@@ -48,7 +57,9 @@ bool WriteRecords(const DayFixture& o) {
     const auto key = records::MakeActionKey(kind, p);
     const auto messageKey = key ? records::MessageTimeKey(kind, *key) : std::nullopt;
     if (!messageKey) return false;
-    const QString field = records::MakeActionField("Reminder number " + QString::number(i) + " of the day");
+    const QString message = kinds[i % 6] == records::SpecialDay && i < 6 && o.hugeMessage > 0 ? HugeMessage(o.hugeMessage)
+                                                        : "Reminder number " + QString::number(i) + " of the day";
+    const QString field = records::MakeActionField(message);
     action[kind].append({*key, field});
     reminder[kind].append({*messageKey, records::MessageField(field)});
   }

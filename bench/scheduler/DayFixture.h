@@ -16,6 +16,7 @@ struct DayFixture {
   int atMinute = -1;   // every record at this minute of the day (a buffer that drains); -1 spread them
   int quietHour = -1;  // spread records keep off this hour and the next, so none fires while measuring
   QList<std::pair<QString, QString>> settings;  // keys written otherwise than their defaults
+  int hugeMessage = 0;  // the first Special day record holds a message of this many characters
 };
 
 // Writes the settings file and the list files; false when a file could not be written.

@@ -66,10 +66,24 @@ TEST_F(IniFile, ReadsByTheSystemsRules) {
   }
 }
 
-TEST_F(IniFile, LimitNeverCutsACharacterInHalf) {
-  QString value = QString(253, 'a') + QString::fromUtf8("😀") + "b";
-  WriteIni("v", value);
-  EXPECT_EQ(ReadIni("v"), QString(253, 'a'));
+// The limit is 254 characters, and a character beyond the basic plane is one character however
+// many units it takes: it is neither split nor counted twice.
+TEST_F(IniFile, LimitCountsCharactersAndNeverCutsOneInHalf) {
+  const QString face = QString::fromUtf8("😀");
+  const struct {
+    const char* name;
+    QString value, expected;
+  } cases[] = {
+      {"wide character as the 254th", QString(253, 'a') + face + "b", QString(253, 'a') + face},
+      {"wide character as the 255th", QString(254, 'a') + face, QString(254, 'a')},
+      {"only wide characters", face.repeated(300), face.repeated(254)},
+      {"mixed, short enough", face.repeated(200) + QString(54, 'a'), face.repeated(200) + QString(54, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni("v", c.value);
+    EXPECT_EQ(ReadIni("v"), c.expected);
+  }
 }
 
 TEST_F(IniFile, WritingCreatesTheFileAndSection) {

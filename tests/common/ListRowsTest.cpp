@@ -74,4 +74,29 @@ TEST(ListRows, ALongRunOfPicturesChangesInOneStep) {
   EXPECT_EQ(list->model()->index(40000, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(), icon.cacheKey());
 }
 
+// A row of a message of five million characters is measured and drawn from its first few; the item
+// keeps the whole message. Laid out whole, drawing the row took seconds and hundreds of megabytes.
+TEST(ListRows, AHugeMessageRowIsShownFromItsStart) {
+  QTreeWidget list;
+  common::ShowShortRows(&list);
+  list.setHeaderLabels({"Time", "message"});
+  list.resize(600, 200);
+  const QString huge = QString("word ").repeated(1000000);
+  const QString face = QString::fromUtf8("😀");
+  const QString letters(common::kRowCharacters - 1, 'a');
+  list.addTopLevelItems({new QTreeWidgetItem({"10:15", huge}), new QTreeWidgetItem({"10:16", huge.left(common::kRowCharacters)}),
+                         new QTreeWidgetItem({"10:17", letters + face + "tail"}), new QTreeWidgetItem({"10:18", letters})});
+  list.show();
+  QElapsedTimer clock;
+  clock.start();
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  const auto hint = [&](int row) { return list.itemDelegate()->sizeHint(option, list.model()->index(row, 1)); };
+  EXPECT_EQ(hint(0), hint(1));
+  EXPECT_EQ(hint(2), hint(3)) << "a character beyond the basic plane is never split";
+  list.grab();
+  EXPECT_LT(clock.elapsed(), 8000);
+  EXPECT_EQ(list.topLevelItem(0)->text(1).size(), huge.size());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // pane, the column box, damaged settings and the closing.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
@@ -167,6 +168,24 @@ TEST_F(NotebookWindow, LayoutFollowsFsrebigAndStaysOnTheScreen) {
   EXPECT_EQ(compact.height(), 7600 / 15);
   EXPECT_EQ(compact.x(), 0);
   EXPECT_EQ(compact.y() * 15, 12000 - compact.height() * 15 - 600) << "moved up to keep 600 twips free";
+}
+
+// A message of megabytes in today's list: the window opens and draws its rows at once, showing the
+// start of the message in its row and the whole of it in the box of the due record.
+TEST_F(NotebookWindow, AHugeMessageOpensAtOnce) {
+  const QByteArray huge = QByteArray("word ").repeated(400000);
+  WriteList(0, "10:15*%*00" + huge + "*%*10:20*%*00Short one*%*");
+  QElapsedTimer clock;
+  clock.start();
+  notebook::frmMain& f = Open();
+  f.List[1]->grab();
+  EXPECT_LT(clock.elapsed(), 30000);
+  ASSERT_EQ(f.List[1]->topLevelItemCount(), 2);
+  QStyleOptionViewItem option;
+  option.initFrom(f.List[1]);
+  const QModelIndex row = f.List[1]->model()->index(0, 3);
+  EXPECT_LT(f.List[1]->itemDelegate()->sizeHint(option, row).width(), 100000) << "measured from its start";
+  EXPECT_EQ(f.Text[0]->toPlainText().size(), huge.size());
 }
 
 TEST_F(NotebookWindow, MalformedSettingsTakeTheirDefaults) {

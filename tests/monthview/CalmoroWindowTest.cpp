@@ -294,6 +294,12 @@ TEST_F(CalmoroWindow, MalformedSettingsTakeTheirDefaults) {
   EXPECT_EQ(form->VacationFlags.size(), 6);
   EXPECT_EQ(form->Text1->width(), platform::TwipsToPixels(5100));
   EXPECT_EQ(Month()->topLevelItemCount(), 1);
+  // Numbers, yet beyond what a window can show: a box of no width, rows taller than the list.
+  WriteIni("m2width", "-100");
+  WriteIni("lfsize", "999");
+  form->pAct();
+  EXPECT_EQ(form->Text1->width(), platform::TwipsToPixels(5100));
+  EXPECT_EQ(Month()->font().pointSizeF(), 12);
 }
 
 TEST_F(CalmoroWindow, ASavedWeekendChangeReloadsTheDayShown) {

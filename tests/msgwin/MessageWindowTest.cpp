@@ -1,6 +1,8 @@
 // The message-line reader and the message windows of "m" and "m2".
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -98,8 +100,9 @@ TEST(MessageLineReader, DamagedLinesShowNothing) {
 TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromDamagedSettings) {
   const scheduler::MessageSettings s =
       AppliedFrom({{"mwidth", "wide"}, {"mheith", ""}, {"mformc", "red"}, {"mbgc", "-1"}, {"mfsize", "9,75"},
-                   {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}});
+                   {"vclose", "0"}, {"mts", "big"}, {"mtc", "255"}, {"mfont", ""}});
   EXPECT_EQ(s.mwidth, "6300");
+  EXPECT_EQ(s.mfont, "MS Sans Serif") << "an empty font name is no font";
   EXPECT_EQ(s.mheith, "1665");
   EXPECT_EQ(s.mformc, "12632256");
   EXPECT_EQ(s.mbgc, "16777215");
@@ -155,6 +158,26 @@ TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {
   EXPECT_EQ(window.messageLabel()->palette().color(QPalette::Window), QColor(0, 255, 0));
   EXPECT_EQ(window.closeTimer().interval(), 2 * 60 * 1000);
   EXPECT_TRUE(window.closeTimer().isActive());
+}
+
+// A message of a million characters shows at once and whole, and still closes on a click; as a
+// label it was laid out whole at every paint and kept the window busy for good.
+TEST(MessageWindowForm, AHugeMessageShowsAtOnceAndWhole) {
+  const QString huge = QString("word ").repeated(200000) + "last";
+  const auto content = ReadMessageLine(Line(huge));
+  ASSERT_TRUE(content);
+  MessageWindow window(*content, WindowKind::Scrolling);
+  QElapsedTimer clock;
+  clock.start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.grab();
+  EXPECT_LT(clock.elapsed(), 20000);
+  auto* text = window.findChild<QPlainTextEdit*>("message");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->toPlainText(), huge);
+  QTest::mouseClick(text->viewport(), Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST(MessageWindowForm, ClosesOnClickEscOrItsMinutes) {

@@ -104,7 +104,7 @@ TEST_F(LoadDialogValuesTest, MissingOrMalformedValuesShowTheirDefaults) {
   const std::pair<const char*, const char*> broken[] = {
       {"mformc", "red"},   {"mfsize", "0"},    {"cboh", "22"},  {"cbov", "3"},   {"vclose", "7"},
       {"mts", ""},         {"chch", "1,1"},    {"mm(0)", "12"}, {"w1", "x"},     {"mbold", "yes"},
-      {"beeps3", "2"},     {"vsshappear", "?"}};
+      {"beeps3", "2"},     {"vsshappear", "?"}, {"mfont", ""},   {"lfsize", "999"}};
   for (const auto& [key, value] : broken) WriteIni(key, value);
   WriteIni("textbh", "?");  // a removed key reads as the marker
   const DialogValues v = LoadDialogValues();
@@ -121,6 +121,8 @@ TEST_F(LoadDialogValuesTest, MissingOrMalformedValuesShowTheirDefaults) {
   EXPECT_EQ(v.beeps3 ? "1" : "0", common::DefaultOf("beeps3"));
   EXPECT_EQ(QString::number(v.vsshappear), common::DefaultOf("vsshappear"));
   EXPECT_EQ(v.speech[0], common::DefaultOf("textbh"));
+  EXPECT_EQ(v.messageFont.name, common::DefaultOf("mfont")) << "an empty name is saved as the default font";
+  EXPECT_EQ(SizeText(v.listFont.size), common::DefaultOf("lfsize"));
 }
 
 TEST_F(LoadDialogValuesTest, KeptAsStoredWhereTheControlsAllowIt) {
