@@ -1,8 +1,8 @@
 // Notebook's day list and message pane: a timeline row or a picked-day row opened in the pane,
 // the copy of the picked day into the day list, and " Back to TimeLine".
+#include "common/DrawnPicture.h"
 #include "common/ListRows.h"
 #include "dayview/DayListRows.h"
-#include "dayview/RowPictures.h"
 #include "dayview/cal.h"
 #include "dayview/frmMain.h"
 #include "scheduler/MessagePane.h"
@@ -11,7 +11,9 @@ namespace notebook {
 namespace {
 using dayview::RowIcon;
 
-std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), dayview::RowPicture(icon)}; }
+std::pair<int, QIcon> Mark(RowIcon icon) {
+  return {static_cast<int>(icon), common::RowPicture(static_cast<int>(icon))};
+}
 }  // namespace
 
 void frmMain::List_Click(int index) {
@@ -27,12 +29,8 @@ void frmMain::ShowDetailsFrom(int source) {
   Frame1->show();
   if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
-  Text[1]->show();
   if (source == 3) Label[7]->hide();
-  Label[14]->setText(time);
-  Label[14]->move(Text[1]->x(), Label[14]->y());
-  Label[14]->show();
-  Text[1]->setPlainText(dayview::BoxMessage(from->topLevelItem(r)->text(3)).replace("\r\n", "\n"));
+  dayview::ShowInPane(Label[14], Text[1], time, from->topLevelItem(r)->text(3));
   Label[6]->clear();
   const int count = dayview::SelectRowsOfTime(day, from, time, 5);
   if (source == 0) Label[11]->hide();

@@ -3,12 +3,15 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "common/ListRows.h"
 
 #include "platform/units.h"
+#include "scheduler/MessagePane.h"
 
 namespace dayview {
 
@@ -111,6 +114,14 @@ void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget*
   } else if (event->type() == QEvent::MouseButtonRelease && watched == check) {
     QTimer::singleShot(0, check, checkMouseUp);
   }
+}
+
+void ShowInPane(QLabel* timeLabel, QTextEdit* box, const QString& time, const QString& messageField) {
+  box->show();
+  timeLabel->setText(time);
+  timeLabel->move(box->x(), timeLabel->y());
+  timeLabel->show();
+  box->setPlainText(scheduler::BoxMessage(messageField).replace("\r\n", "\n"));
 }
 
 }  // namespace dayview

@@ -10,7 +10,9 @@
 
 class QCheckBox;
 class QEvent;
+class QLabel;
 class QObject;
+class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -48,6 +50,10 @@ int RenumberAndPick(QTreeWidget* day, const QTreeWidget* source);
 // Selects every day-list row whose record (same row of `source`) has
 // `time` in its time column (compared over `length` characters); deselects the others; the count.
 int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length);
+
+// The message pane opened on one record: the box shown with the message of `messageField` as the
+// message boxes show it, and the time label at the box's left edge, shown.
+void ShowInPane(QLabel* timeLabel, QTextEdit* box, const QString& time, const QString& messageField);
 
 // The windows with a timeline see every event of their controls before the controls do: a key
 // released in the timeline (1) or the day list (2) is that list's KeyUp, and a mouse button released

@@ -7,9 +7,7 @@
 
 namespace dayview {
 
-QString FoldedRow(const scheduler::DayRow& row) { return row.time + "| " + scheduler::FoldedText(row.field.mid(2)); }
-
-QString BoxMessage(const QString& messageField) { return scheduler::WithoutTrailingLines(messageField.mid(2)); }
+QString FoldedRow(const scheduler::DayRow& row) { return row.time + "| " + scheduler::FoldedMessage(row.field); }
 
 namespace {
 QStringView TimeOf(const scheduler::DayRow& row) { return QStringView(row.time).left(5); }
@@ -112,7 +110,7 @@ void TodayTimeline::RefreshTimeline(int mode) {
   }
   if (dueFound_ && todaySelected_) {
     const scheduler::DayRow& due = today_[todaySelected_ - 1];
-    boxText_ = BoxMessage(due.field);
+    boxText_ = scheduler::BoxMessage(due.field);
     boxTime_ = due.time;
     boxVisible_ = true;
     status_.clear();

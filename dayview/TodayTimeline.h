@@ -28,8 +28,6 @@ inline const QString kAllOver = "All Times from the list are Over.";
 
 // The timeline's column 3 and the day list's: time, "| " and the message on one line.
 QString FoldedRow(const scheduler::DayRow& row);
-// The message of a message field as the message boxes show it (without the line breaks that end it).
-QString BoxMessage(const QString& messageField);
 
 class TodayTimeline {
  public:

@@ -11,16 +11,17 @@
 #include "common/Help.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/DrawnPicture.h"
 #include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
 #include "dayview/FormPlacing.h"
-#include "dayview/RowPictures.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/cal.h"
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
+#include "settings/OpenSettings.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -257,7 +258,7 @@ void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
 void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
 
-void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
+void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   setEnabled(false);
@@ -266,7 +267,7 @@ void frmMain::StartProgressSweep() {
   Tp.start();
 }
 
-void frmMain::Tp_Tick() { editor::SweepProgress(this, prog1, &Tp); }
+void frmMain::Tp_Tick() { settings::SweepProgress(this, prog1, &Tp); }
 
 void frmMain::pCopy() { Copy->pCopy(); }
 
@@ -351,7 +352,7 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   QTreeWidget* timeline = List[1];
   const QList<dayview::TimelineRow>& rows = t.Timeline();
   auto mark = [](QTreeWidgetItem* item, const dayview::TimelineRow& row) {
-    dayview::MarkRow(item, static_cast<int>(row.icon), dayview::RowPicture(row.icon));
+    dayview::MarkRow(item, static_cast<int>(row.icon), common::RowPicture(static_cast<int>(row.icon)));
   };
   if (changes.lists) {
     dayview::SetRows(List[0], t.TodayList());
@@ -414,7 +415,7 @@ dayview::TimelineControls frmMain::Controls() {
 void frmMain::btn_Click(int index) {
   SavePositions();
   if (index == 0) {
-    if (!editor::StartEditor()) return;
+    if (!common::StartEditor()) return;
     PositionsSaved = "1";
     editorStarted_ = true;
     close();

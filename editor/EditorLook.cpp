@@ -1,11 +1,8 @@
 // The Editor's display settings read into one value, and the compact and tall layouts.
 #include "editor/EditorLook.h"
 
-#include "settings/SettingsHost.h"
-
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
-#include "common/Settings.h"
 #include "editor/RecordEntry.h"
 
 namespace editor {
@@ -22,21 +19,10 @@ QString OffsetMinutes(const QString& key) {
 
 }  // namespace
 
-const std::array<QString, 12>& SpeechTextKeys() { return settings::SpeechTextKeys(); }
-
 EditorLook ReadEditorLook() {
-  EditorLook look;
-  look.messageWidth = common::SettingInt("m2width");
-  look.messageFont = common::SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
-  look.messageBack = common::SettingColor("lbgc");
-  look.messageText = common::SettingColor("lformc");
-  look.listFont = common::SettingFont("lfont", "lfsize", "lbold", "lital");
-  look.windowBack = common::SettingColor("fced");
-  look.tall = ReadIni("fsrebig") == "1";
+  EditorLook look{settings::ReadViewLook()};
   for (int i = 0; i < 4; ++i)
     look.offsetCaptions[i] = QuickOffsetCaption(OffsetMinutes("vcbut" + QString::number(i + 1)));
-  look.vacationFlags = ReadIni("chch").split(',');
-  for (int i = 0; i < 12; ++i) look.speechTexts[i] = ReadIni(SpeechTextKeys()[i]);
   return look;
 }
 

@@ -6,25 +6,15 @@
 #include <QStringList>
 #include <array>
 
+#include "settings/ViewLook.h"
+
 namespace editor {
 
-// Everything pActiv takes from the settings file. A number, colour or truth value that is missing
-// or malformed takes the key's first-run default instead of ending the Editor.
-struct EditorLook {
-  int messageWidth = 0;  // m2width, twips
-  QFont messageFont;     // m2font, m2fsize, m2bold, m2ital
-  QColor messageBack;    // lbgc
-  QColor messageText;    // lformc
-  QFont listFont;        // lfont, lfsize, lbold, lital
-  QColor windowBack;     // fced
-  bool tall = false;     // fsrebig is "1"
+// Everything pActiv takes from the settings file: the look it shares with Calmoro and the captions
+// of the quick-offset buttons.
+struct EditorLook : settings::ViewLook {
   std::array<QString, 4> offsetCaptions;  // from vcbut1 .. vcbut4
-  QStringList vacationFlags;              // chch split at ","
-  std::array<QString, 12> speechTexts;    // as read, "?" for a missing key
 };
-
-// The twelve speech-text keys in the order they are read.
-const std::array<QString, 12>& SpeechTextKeys();
 
 EditorLook ReadEditorLook();
 

@@ -26,7 +26,8 @@
 #include "editor/ImpRec.h"
 #include "settings/Selection2b.h"
 #include "editor/ListDisplay.h"
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
+#include "settings/OpenSettings.h"
 #include "editor/RecordEntry.h"
 #include "editor/SelectedRecord.h"
 #include "editor/XPButton.h"
@@ -102,7 +103,7 @@ bool Choose(QComboBox* box, const QString& text) {
 namespace editor {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
-  editor::SetUpMainWindow(this, "   EDITOR", editor::kWindowWidth, 7215);
+  common::SetUpMainWindow(this, "   EDITOR", editor::kWindowWidth, 7215);
 
   BuildControls();
   BuildMenu();
@@ -130,12 +131,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   DTPicker->setDate(platform::Now().date());
   Text2->setText(TodayDay());
 
-  Timer1 = editor::StartClock(this, L0);
-  Timer2 = editor::MakeTimer(this, 500, [this] { Timer2_Timer(); });
+  Timer1 = common::StartClock(this, L0);
+  Timer2 = common::MakeTimer(this, 500, [this] { Timer2_Timer(); });
   Timer2->start();
-  Tp = editor::MakeTimer(this, 15, [this] { Tp_Timer(); });
+  Tp = common::MakeTimer(this, 15, [this] { Tp_Timer(); });
 
-  editor::BindMainKeys(this);
+  common::BindMainKeys(this);
 }
 
 frmMain::~frmMain() = default;
@@ -205,7 +206,7 @@ void frmMain::BuildControls() {
   L0 = new QLabel(this);
   L0->hide();
 
-  auto* visible = new editor::ReleaseList(this);
+  auto* visible = new common::ReleaseList(this);
   visible->clicked = visible->keyReleased = [this] { ShowSelectedRecord(12); };
   List[12] = visible;
   List[12]->setRootIsDecorated(false);
@@ -232,13 +233,13 @@ void frmMain::BuildControls() {
     connect(btnn[i], &XPButton::Click, this, [this, i] { btnn_Click(i); });
   }
 
-  prog1 = editor::MakeSweepBar(this, 3570, 5295);
+  prog1 = settings::MakeSweepBar(this, 3570, 5295);
 
   Shape1[0]->lower();
 }
 
 void frmMain::BuildMenu() {
-  std::tie(mnuMenu, mnuActivate) = editor::BeginMenu(this);
+  std::tie(mnuMenu, mnuActivate) = common::BeginMenu(this);
   QMenu* mnuFiles = mnuMenu->addMenu("Files");
   mnuImRec = mnuFiles->addAction("Import Data as Base");
   mnuImRec2 = mnuFiles->addAction("Import Data as Annex");
@@ -253,7 +254,7 @@ void frmMain::BuildMenu() {
   mnuSett2 = mnuSett1->addAction("Local");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
   connect(mnuSett2, &QAction::triggered, this, &frmMain::mnuSett2_Click);
-  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = editor::EndMenu(mnuMenu, this);
+  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = common::EndMenu(mnuMenu, this);
 }
 
 void frmMain::FillLists() {
@@ -365,7 +366,7 @@ void frmMain::LoadListsOnce() {
   if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
 }
 
-void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
+void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
 void frmMain::mnuSett2_Click() {
   if (!Selection2b) Selection2b = new settings::Selection2b(this, this);
@@ -378,7 +379,7 @@ void frmMain::StartProgressSweep() {
   Tp->start();
 }
 
-void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
+void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
   if (store.ListsSaved == "n") {
@@ -386,7 +387,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     common::WriteViewClosed();  // never over a save or an answer that Tavrino has still to read
   }
   event->accept();
-  editor::CloseOthersAndQuit(this);
+  common::CloseOthersAndQuit(this);
 }
 
 // --- the kind selection and its entry controls

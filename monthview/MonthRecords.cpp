@@ -144,16 +144,6 @@ QString WeekdayName(int weekday) {
   return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : QString();
 }
 
-QString FoldedMessage(const QString& messageField) {
-  QString text = messageField.mid(2);
-  text.replace("\r\n", " ");
-  while (text.contains("  ")) text.replace("  ", " ");
-  return text;
-}
-
-// The pane rule is written for an action field, which is "shm" and the message field.
-QString BoxMessage(const QString& messageField) { return scheduler::PaneMessage("shm" + messageField); }
-
 QString MonthCountLine(int count) {
   return count < 2 ? QString() : QString::number(count) + " messages about the selected day!";
 }

@@ -53,11 +53,6 @@ int WeekdayOfDate(const QString& date);
 // "sunday", "monday", "tusday", "wensday", "thusday", "friday", "saturday" for 1..7.
 QString WeekdayName(int weekday);
 
-// The message text of a message field on one line: line breaks become blanks, blank runs one blank.
-QString FoldedMessage(const QString& messageField);
-// The message text of a message field as a message box shows it: line breaks at its end go, with
-// the blanks just before each of them.
-QString BoxMessage(const QString& messageField);
 // "N messages about the selected day!" for two or more, else empty.
 QString MonthCountLine(int count);
 

@@ -6,7 +6,7 @@ namespace monthview {
 
 MonthLook ReadMonthLook() {
   MonthLook look;
-  look.shared = editor::ReadEditorLook();
+  look.shared = settings::ReadViewLook();
   look.fromList = ReadIni("vfrom2") == "1";
   return look;
 }

@@ -1,14 +1,14 @@
 // What Calmoro's settings apply routine takes from the settings file, how it decides that the shown
 // records must be loaded again, and the compact and tall layouts of its window.
 #pragma once
-#include "editor/EditorLook.h"
+#include "settings/ViewLook.h"
 #include "scheduler/DateRecords.h"
 
 namespace monthview {
 
 // The display keys the month window shares with the Editor's, and the "From the list" column.
 struct MonthLook {
-  editor::EditorLook shared;  // message box, list font and colours, window colour, fsrebig, chch, speech texts
+  settings::ViewLook shared;  // message box, list font and colours, window colour, fsrebig, chch, speech texts
   bool fromList = false;      // vfrom2 is "1"
 };
 MonthLook ReadMonthLook();

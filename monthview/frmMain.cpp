@@ -21,7 +21,8 @@
 #include "common/ListRows.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
+#include "settings/OpenSettings.h"
 #include "monthview/MonthSettings.h"
 #include "monthview/cal.h"
 #include "platform/clock.h"
@@ -43,23 +44,9 @@ using platform::TwipsToPixels;
 
 using platform::Place;
 
-// The row pictures, our own: 1 the row the user chose, 6 the coming or due rows, 7 the others.
-QIcon DrawRowPicture(int picture) {
-  return common::DrawnPicture(12, [picture](QPainter& p) {
-    p.setBrush(QColor(200, 200, 200));
-    if (picture == 1) p.drawEllipse(2, 2, 8, 8);
-    if (picture == 6) p.drawPolygon(QPolygon({{2, 2}, {10, 6}, {2, 10}}));
-  });
-}
-
-// Drawn once: the rows of a long list share their pictures instead of each holding its own.
-QIcon RowPicture(int picture) {
-  static const QIcon drawn[] = {DrawRowPicture(1), DrawRowPicture(6), DrawRowPicture(7)};
-  return drawn[picture == 1 ? 0 : picture == 6 ? 1 : 2];
-}
-
+// 1 the row the user chose, 6 the coming or due rows, 7 the others.
 void SetIcon(QTreeWidgetItem* item, int picture) {
-  item->setIcon(0, picture ? RowPicture(picture) : QIcon());
+  item->setIcon(0, common::RowPicture(picture));
   item->setData(0, Qt::UserRole, picture);
 }
 
@@ -88,8 +75,8 @@ class ReleaseBox : public QCheckBox {
   }
 };
 
-editor::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
-  auto* list = new editor::ReleaseList(parent);
+common::ReleaseList* MakeList(QWidget* parent, const QStringList& captions, const QList<int>& widths) {
+  auto* list = new common::ReleaseList(parent);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setUniformRowHeights(true);  // one line per row: a long list is laid out without measuring each row
@@ -133,7 +120,7 @@ const QString kAllOver = "All Times from the list are Over.";
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
-  editor::SetUpMainWindow(this, "", kWindowWidth, 7140);
+  common::SetUpMainWindow(this, "", kWindowWidth, 7140);
   BuildControls();
   BuildMenu();
 
@@ -152,13 +139,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
 
-  Timer1 = editor::StartClock(this, L0, [this] { MinuteTick(); });
-  Timer2 = editor::MakeTimer(this, 500, [this] { Timer2_Timer(); });
+  Timer1 = common::StartClock(this, L0, [this] { MinuteTick(); });
+  Timer2 = common::MakeTimer(this, 500, [this] { Timer2_Timer(); });
   Timer2->start();
-  Timer3 = editor::MakeTimer(this, 200, [this] { Timer3_Timer(); });
-  Tp = editor::MakeTimer(this, 15, [this] { Tp_Timer(); });
+  Timer3 = common::MakeTimer(this, 200, [this] { Timer3_Timer(); });
+  Tp = common::MakeTimer(this, 15, [this] { Tp_Timer(); });
 
-  editor::BindMainKeys(this);
+  common::BindMainKeys(this);
 }
 
 void frmMain::BuildControls() {
@@ -252,16 +239,16 @@ void frmMain::BuildControls() {
   Place(Check, 840, 6840, 3500, 300);
   connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
 
-  prog1 = editor::MakeSweepBar(this, 3000, 5100);
+  prog1 = settings::MakeSweepBar(this, 3000, 5100);
 
   Shape1->lower();
 }
 
 void frmMain::BuildMenu() {
-  std::tie(mnuMenu, mnuActivate) = editor::BeginMenu(this);
+  std::tie(mnuMenu, mnuActivate) = common::BeginMenu(this);
   mnuSett = mnuMenu->addAction("Settings");
   connect(mnuSett, &QAction::triggered, this, &frmMain::mnuSett_Click);
-  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = editor::EndMenu(mnuMenu, this);
+  std::tie(mnuAbout, mnuHelp, mnuExit, bMenu) = common::EndMenu(mnuMenu, this);
 }
 
 QString frmMain::ClockKey() const {
@@ -289,9 +276,9 @@ void frmMain::Timer3_Timer() {
   if (windowTitle() == kCaption) Timer3->stop();
 }
 
-void frmMain::Tp_Timer() { editor::SweepProgress(this, prog1, Tp); }
+void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
-void frmMain::mnuSett_Click() { editor::OpenSettings(Selection2, this, this); }
+void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
 void frmMain::StartProgressSweep() {
   prog1->show();
@@ -300,7 +287,7 @@ void frmMain::StartProgressSweep() {
 
 void frmMain::btn_Click(int index) {
   if (index == 0) {
-    if (!editor::StartEditor()) return;
+    if (!common::StartEditor()) return;
     editorStarted_ = true;
     close();
   } else if (index == 1) {
@@ -322,7 +309,7 @@ void frmMain::SavePositions() {
 void frmMain::closeEvent(QCloseEvent* event) {
   SavePositions();
   event->accept();
-  editor::CloseOthersAndQuit(this);
+  common::CloseOthersAndQuit(this);
 }
 
 // --- the "From the list" column
@@ -342,7 +329,7 @@ void frmMain::Check_MouseUp() { WriteIni("vfrom2", Check->isChecked() ? "1" : "0
 
 void frmMain::pAct() {
   const MonthLook look = ReadMonthLook();
-  const editor::EditorLook& s = look.shared;
+  const settings::ViewLook& s = look.shared;
 
   Text1->resize(TwipsToPixels(s.messageWidth), TwipsToPixels(1815));
   Text1->setFont(s.messageFont);
@@ -490,7 +477,7 @@ void frmMain::ShowMonth(int n) {
     const QString day = row.sortKey.mid(2, 2);
     const QString time = row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2);
     auto* item = new QTreeWidgetItem({QString::number(row.n), day, QString::number(day.toInt()), row.kindName, row.date,
-                                      time + "| " + FoldedMessage(row.field)});
+                                      time + "| " + scheduler::FoldedMessage(row.field)});
     item->setTextAlignment(1, Qt::AlignCenter);
     item->setData(0, Qt::UserRole, 0);
     items.append(item);
@@ -515,7 +502,7 @@ void frmMain::ShowMonth(int n) {
       Label[1]->setText(row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2));
       Label[5]->setText(QString::number(row.date.left(2).toInt()));
       Label[6]->setText(row.date.mid(6, 4));
-      Text3 = BoxMessage(row.field);
+      Text3 = scheduler::BoxMessage(row.field);
       Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
       Label[7]->setText(MonthCountLine(coming.marked.size()));
     }
@@ -575,7 +562,7 @@ void frmMain::ShowMonthSelection(int index) {
       const MonthRow& row = Months[ChosenMonth][s];
       Label[5]->setText(QString::number(row.date.left(2).toInt()));
       Label[6]->setText(row.date.mid(6, 4));
-      Text3 = BoxMessage(row.field);
+      Text3 = scheduler::BoxMessage(row.field);
       Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
     }
     Label[1]->setText(clicked->text(5).left(5));
@@ -725,7 +712,7 @@ void frmMain::CopyDayList() {
   QList<QTreeWidgetItem*> items;
   items.reserve(PickedDay.rows.size());
   for (const scheduler::DayRow& row : PickedDay.rows) {
-    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+    items.append(new QTreeWidgetItem({QString::number(row.n), row.time, row.kindName, row.time + "| " + scheduler::FoldedMessage(row.field)}));
     items.last()->setData(0, Qt::UserRole, 0);
   }
   dList[2]->addTopLevelItems(items);
@@ -754,7 +741,7 @@ void frmMain::RefreshTimeline(int mode) {
     items.reserve(rows.size());
     for (int i = 1; i <= rows.size(); ++i) {
       const scheduler::DayRow& row = rows[i - 1];
-      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + FoldedMessage(row.field)}));
+      items.append(new QTreeWidgetItem({QString::number(i), row.time, row.kindName, row.time + "| " + scheduler::FoldedMessage(row.field)}));
       SetIcon(items.last(), isDue(i) ? 6 : 0);
     }
     list->addTopLevelItems(items);
@@ -781,7 +768,7 @@ void frmMain::RefreshTimeline(int mode) {
   if (DueFound == -1 && LastDueRow > 0) {
     Text[1]->show();
     ShowDueTime(dueTime);
-    Text[1]->setPlainText(BoxMessage(PickedDay.rows[LastDueRow - 1].field).replace("\r\n", "\n"));
+    Text[1]->setPlainText(scheduler::BoxMessage(PickedDay.rows[LastDueRow - 1].field).replace("\r\n", "\n"));
     Label[10]->clear();
   }
   if (LastDueRow > 0) {
@@ -851,7 +838,7 @@ void frmMain::ShowPickedDayDetails() {
   const scheduler::DayRow& record = PickedDay.rows[n - 1];
   Text[1]->show();
   ShowDueTime(record.time);
-  Text[1]->setPlainText(BoxMessage(record.field).replace("\r\n", "\n"));
+  Text[1]->setPlainText(scheduler::BoxMessage(record.field).replace("\r\n", "\n"));
   int count = 0;
   const QSignalBlocker block(list);
   common::SelectExactly(list, [&](int i) {

@@ -38,9 +38,6 @@ bool PartsValid(int kind, const KeyParts& p) {
   }
 }
 
-// Offset of "hhmm" and of "HH:MM" inside the action key of kinds 8..11.
-int ActionTimeAt(int kind) { return kind == SpecialDay ? 8 : kind == EachYear ? 4 : 2; }
-
 // "HH:MM" at position at, into hour and minute.
 bool ReadColonTime(const QString& key, int at, int* hour, int* minute) {
   if (key[at + 2] != ':') return false;
@@ -68,6 +65,21 @@ int ActionKeyLength(int kind) {
   }
 }
 
+KeyLayout ActionKeyLayout(int kind) {
+  switch (kind) {
+    case SpecialDay: return {0, 8, 8};
+    case EachYear: return {0, 4, 4};
+    case EachMonth: return {0, 2, 2};
+    case LDOfMonth: return {11, 2, 2};
+    default: return {};
+  }
+}
+
+KeyLayout MessageTimeKeyLayout(int kind) {
+  const KeyLayout action = ActionKeyLayout(kind);
+  return {0, action.dateLength, action.dateLength};
+}
+
 std::optional<QString> MakeActionKey(int kind, const KeyParts& p) {
   if (ActionKeyLength(kind) == 0 || !PartsValid(kind, p)) return std::nullopt;
   const QString message = Two(p.messageHour) + ":" + Two(p.messageMinute);
@@ -91,7 +103,7 @@ std::optional<KeyParts> ParseActionKey(int kind, const QString& key) {
     ok = ReadColonTime(key, 0, &p.actionHour, &p.actionMinute) &&
          ReadColonTime(key, 5, &p.messageHour, &p.messageMinute);
   } else {
-    const int at = ActionTimeAt(kind);
+    const int at = ActionKeyLayout(kind).timeAt;
     ok = ReadPlainTime(key, at, &p.actionHour, &p.actionMinute) &&
          ReadColonTime(key, at + 4, &p.messageHour, &p.messageMinute);
     if (kind == SpecialDay) {
@@ -116,13 +128,8 @@ std::optional<QString> MessageTimeKey(int kind, const QString& actionKey) {
   const auto p = ParseActionKey(kind, actionKey);
   if (!p) return std::nullopt;
   if (kind <= Sunday) return actionKey.mid(5, 5);
-  const QString message = Two(p->messageHour) + Two(p->messageMinute);
-  switch (kind) {
-    case SpecialDay: return actionKey.left(8) + message;
-    case EachYear: return actionKey.left(4) + message;
-    case EachMonth: return actionKey.left(2) + message;
-    default: return actionKey.mid(11, 2) + message;
-  }
+  const KeyLayout layout = ActionKeyLayout(kind);
+  return actionKey.mid(layout.dateAt, layout.dateLength) + Two(p->messageHour) + Two(p->messageMinute);
 }
 
 QString MakeActionField(const QString& messageText) { return kActionCode + kFlags + messageText; }

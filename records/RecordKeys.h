@@ -22,6 +22,17 @@ struct KeyParts {
 // Characters of the action key of a kind: 10, 17, 13, 11 or 13; 0 for a kind outside 0..11.
 int ActionKeyLength(int kind);
 
+// Where a key of the kinds 8..11 holds the part a date is matched on (yyyymmdd, mmdd, dd or the
+// days before the month's end) and where its time begins: "hhmmHH:MM" in an action key, "HHMM" in
+// a message-time key. Kinds 0..7 have no date part: their keys begin with the time.
+struct KeyLayout {
+  int dateAt = 0;
+  int dateLength = 0;
+  int timeAt = 0;
+};
+KeyLayout ActionKeyLayout(int kind);
+KeyLayout MessageTimeKeyLayout(int kind);
+
 // The action key, or nothing when a part is out of its range or the kind is unknown.
 std::optional<QString> MakeActionKey(int kind, const KeyParts& parts);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/ListFile.h"
+#include "records/RecordKeys.h"
 
 namespace scheduler {
 namespace {
@@ -22,26 +23,21 @@ struct KeyParts {
   QString time;
 };
 
+bool Dated(int kind) { return kind >= records::SpecialDay && kind <= records::LDOfMonth; }
+
+// A key longer than its kind's layout is read by the layout; the rest is passed over.
 KeyParts ActionKeyParts(int kind, const QString& key) {
-  auto time = [&](int at, int length) { return key.mid(at, 2) + ":" + key.mid(at + 2, length - 2); };
-  switch (kind) {
-    case records::SpecialDay: return {key.size() >= 17, key.left(8), time(8, 9)};
-    case records::EachYear: return {key.size() >= 13, key.left(4), time(4, 9)};
-    case records::EachMonth: return {key.size() >= 11, key.left(2), time(2, 9)};
-    case records::LDOfMonth: return {key.size() >= 13, key.mid(11, 2), time(2, 9)};
-    default: return {key.size() >= 10, {}, key.left(10)};
-  }
+  if (!Dated(kind)) return {key.size() >= 10, {}, key.left(10)};
+  const records::KeyLayout at = records::ActionKeyLayout(kind);
+  return {key.size() >= records::ActionKeyLength(kind), key.mid(at.dateAt, at.dateLength),
+          key.mid(at.timeAt, 2) + ":" + key.mid(at.timeAt + 2, 7)};
 }
 
 KeyParts ReminderKeyParts(int kind, const QString& key) {
-  auto time = [&](int at) { return key.mid(at, 2) + ":" + key.mid(at + 2, 2); };
-  switch (kind) {
-    case records::SpecialDay: return {key.size() >= 12, key.left(8), time(8)};
-    case records::EachYear: return {key.size() >= 8, key.left(4), time(4)};
-    case records::EachMonth: return {key.size() >= 6, key.left(2), time(2)};
-    case records::LDOfMonth: return {key.size() >= 6, key.left(2), time(2)};
-    default: return {key.size() >= 5, {}, key.left(2) + ":" + key.mid(3, 2)};
-  }
+  if (!Dated(kind)) return {key.size() >= 5, {}, key.left(2) + ":" + key.mid(3, 2)};
+  const records::KeyLayout at = records::MessageTimeKeyLayout(kind);
+  return {key.size() >= at.timeAt + 4, key.mid(at.dateAt, at.dateLength),
+          key.mid(at.timeAt, 2) + ":" + key.mid(at.timeAt + 2, 2)};
 }
 
 // A damaged key whose times are not digits would make a row that never fires but stays due.

@@ -37,12 +37,8 @@ void frmMain::ShowDetailsFrom(int source) {
   setWindowTitle("   ACTIONS");
   if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
-  Text[1]->show();
-  Label[14]->setText(time.mid(5, 5));
-  Label[14]->move(Text[1]->x(), Label[14]->y());
-  Label[14]->show();
-  QString message = scheduler::PaneMessage(from->topLevelItem(r)->text(3));
-  Text[1]->setPlainText(message.replace("\r\n", "\n"));
+  // The hidden lists hold the action field: "shm" before the message field.
+  dayview::ShowInPane(Label[14], Text[1], time.mid(5, 5), from->topLevelItem(r)->text(3).mid(3));
   Label[6]->setText(scheduler::PaneSentence(time.left(5)));
   const int j = dayview::SelectRowsOfTime(day, from, time.left(5), 5);
   if (source == 0) Label[11]->hide();

@@ -17,7 +17,7 @@
 
 namespace scheduler {
 
-QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedText(row.field.mid(5)); }
+QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(row.field.mid(3)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
@@ -216,7 +216,7 @@ void DueEngine::RefreshTimeline(int mode) {
     const DayRow& due = today_[todaySelected_ - 1];
     display_.status = "When the time is: " + dueTime_ + " the computer will show a message:";
     display_.messageTime = due.time.mid(5, 5);
-    display_.messageBox = MessageOfField(due.field);
+    display_.messageBox = PaneMessage(due.field);
     ShowMessageBox(true);
   }
   dueNumber_ = QString(dueTime_).remove(':').toInt();

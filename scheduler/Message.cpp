@@ -71,13 +71,4 @@ bool WriteMessageFile(const QString& folder, const QStringList& fields) {
   return platform::ReplaceFile(folder + "/m.rdf", MessageLineBytes(fields));
 }
 
-QString MessageOfField(const QString& actionField) {
-  QString text = actionField.mid(5);
-  while (text.endsWith('\n') || text.endsWith('\r')) {
-    text.chop(text.endsWith("\r\n") ? 2 : 1);
-    while (text.endsWith(' ')) text.chop(1);
-  }
-  return text;
-}
-
 }  // namespace scheduler

@@ -64,8 +64,5 @@ QByteArray MessageLineBytes(const QStringList& fields);
 // Replaces "m.rdf" in the folder whole (temporary file renamed over it); false when it could not.
 bool WriteMessageFile(const QString& folder, const QStringList& fields);
 
-// The message of an action field: from its sixth character, trailing line breaks (and the blanks
-// before them) removed.
-QString MessageOfField(const QString& actionField);
 
 }  // namespace scheduler

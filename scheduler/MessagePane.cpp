@@ -19,7 +19,11 @@ QString WithoutTrailingLines(QString text) {
   return text;
 }
 
-QString PaneMessage(const QString& actionField) { return WithoutTrailingLines(actionField.mid(5)); }
+QString FoldedMessage(const QString& messageField) { return FoldedText(messageField.mid(2)); }
+
+QString BoxMessage(const QString& messageField) { return WithoutTrailingLines(messageField.mid(2)); }
+
+QString PaneMessage(const QString& actionField) { return BoxMessage(actionField.mid(3)); }
 
 QString PaneSentence(const QString& actionTime) {
   return "When the time is: " + actionTime + " the computer will " + "show a message:";

@@ -12,6 +12,12 @@ QString FoldedText(QString text);
 // each of them; blanks that end it without a line break stay.
 QString WithoutTrailingLines(QString text);
 
+// The message of a message field (two flags, the text) on one line, as the lists show it.
+QString FoldedMessage(const QString& messageField);
+
+// The message of a message field (two flags, the text) as the message boxes show it.
+QString BoxMessage(const QString& messageField);
+
 // The message of an action field ("shm", two flags, the text) as the pane shows it.
 QString PaneMessage(const QString& actionField);
 

@@ -9,7 +9,7 @@ namespace scheduler {
 
 using dayview::kRowPictureSize;
 
-// Clicked, sent from the buffer, due now, other; none for RowIcon::None.
+// Clicked, sent from the buffer, due now, other, as every list draws them; none for RowIcon::None.
 QIcon RowPicture(RowIcon icon);
 
 // The header pictures of the columns "N" (the picture of a row sent from the buffer), "Time" (a

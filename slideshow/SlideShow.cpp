@@ -134,7 +134,7 @@ void SlideShow::RefreshSlides(int mode) {
   if (selected_) SetTimelineSelected(selected_);
   if (slideChosen_) {
     const scheduler::DayRow& row = today_[selected_ - 1];
-    display_.messageBox = dayview::BoxMessage(row.field);
+    display_.messageBox = scheduler::BoxMessage(row.field);
     display_.messageTime = row.time;
     display_.messageBoxVisible = display_.messageTimeVisible = true;
     display_.status.clear();

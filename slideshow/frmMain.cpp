@@ -46,29 +46,8 @@ const QColor kLightGrey(192, 192, 192);
 // The window's buttons keep their own look.
 constexpr auto& Colour = dayview::SetSurfaceColors;
 
-// Icon 1 the clicked row (a red disc), 6 the rows of the current slide's time (an arrow), 7 the
-// others (an empty picture, so the rows stay aligned).
-QIcon DrawPicture(RowIcon icon) {
-  if (icon == RowIcon::None) return {};
-  return common::DrawnPicture(12, [icon](QPainter& p) {
-    if (icon == RowIcon::Clicked) {
-      p.setBrush(QColor(210, 30, 30));
-      p.drawEllipse(1, 1, 10, 10);
-    } else if (icon == RowIcon::Due) {
-      p.setBrush(QColor(230, 140, 0));
-      p.drawPolygon(QPolygon({{2, 1}, {11, 6}, {2, 11}}));
-    }
-  });
-}
-
-// Drawn once: every row of a long day shares its picture instead of holding its own.
-QIcon Picture(RowIcon icon) {
-  static const std::map<RowIcon, QIcon> drawn{{RowIcon::Clicked, DrawPicture(RowIcon::Clicked)},
-                                              {RowIcon::Due, DrawPicture(RowIcon::Due)},
-                                              {RowIcon::Other, DrawPicture(RowIcon::Other)}};
-  const auto found = drawn.find(icon);
-  return found == drawn.end() ? QIcon() : found->second;
-}
+// Icon 1 the clicked row, 6 the rows of the current slide's time, 7 the others.
+QIcon Picture(RowIcon icon) { return common::RowPicture(static_cast<int>(icon)); }
 
 // The row's picture, and which one it is for whoever reads the list.
 void MarkRow(QTreeWidgetItem* item, RowIcon icon) { dayview::MarkRow(item, static_cast<int>(icon), Picture(icon)); }
@@ -437,12 +416,8 @@ void frmMain::ShowTodayDetails() {
   const int k = current ? current->text(0).toInt() : 0;
   if (k < 1 || k > today.size()) return;
   const scheduler::DayRow& record = today[k - 1];
-  Text[1]->show();
   Label[7]->hide();
-  Label[14]->setText(record.time);
-  Label[14]->move(Text[1]->x(), Label[14]->y());
-  Label[14]->show();
-  Text[1]->setPlainText(dayview::BoxMessage(record.field).replace("\r\n", "\n"));
+  dayview::ShowInPane(Label[14], Text[1], record.time, record.field);
   Label[6]->clear();
   const int j = dayview::SelectRowsOfTime(day, List[0], record.time.left(5), 5);
   Label[11]->hide();

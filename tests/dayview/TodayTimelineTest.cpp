@@ -178,7 +178,8 @@ TEST_F(Today, AMoveOfTheDueRowNamesOnlyTheRowsWhoseMarksChanged) {
   changes = t.TakeChanges();
   EXPECT_FALSE(changes.lists || changes.selection || !changes.rows.isEmpty()) << "a quiet minute names nothing";
 
-  // The first move marks each row the load left without an image; the second touches three rows.
+  // The first move marks each row the load left without an image; the second touches two rows:
+  // the one the due mark leaves and the one it comes to.
   EXPECT_EQ(t.MinuteTick("08:01", QTime(8, 1)), TodayTimeline::Tick::Advanced);
   changes = t.TakeChanges();
   EXPECT_FALSE(changes.lists);

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "monthview/cal.h"
 #include "monthview/frmMain.h"
@@ -132,6 +133,9 @@ TEST_F(CalmoroWindow, ClickingARowSelectsItsDayAndOtherMonthsUseTheOtherColours)
   EXPECT_EQ(Selected(Month()), QList<int>({2, 3}));
   EXPECT_EQ(Icon(Month(), 1), 1);
   EXPECT_EQ(Icon(Month(), 2), 7);
+  // Drawn as every other list draws the same meaning.
+  EXPECT_EQ(Month()->topLevelItem(1)->icon(0).cacheKey(), common::RowPicture(1).cacheKey());
+  EXPECT_EQ(Month()->topLevelItem(2)->icon(0).cacheKey(), common::RowPicture(7).cacheKey());
   EXPECT_EQ(form->Label[7]->text(), "2 messages about the selected day!");
   EXPECT_EQ(form->Label[1]->text(), "07:00");
   EXPECT_EQ(form->Label[2]->text(), "sunday  20  December  2026");
@@ -152,14 +156,26 @@ TEST_F(CalmoroWindow, TheKindFilterOfTheMonthModeReloadsAllMonths) {
   Write(8, kSpecial);
   Write(10, "151200*%*11fifteenth*%*\r\n");
   Open();
+  const QStringList december = Column(Month(), 5);
+  ASSERT_TRUE(december.contains("12:00| fifteenth"));
   QTest::mouseClick(form->butt[2], Qt::LeftButton);
   ASSERT_EQ(Month()->topLevelItemCount(), 1);
   ClickKind(2);  // "Each Month" off
-  EXPECT_EQ(form->MonthKinds[2], 0);
+  EXPECT_EQ(form->MonthKinds, (monthview::MonthKindFlags{1, 1, 0, 1}));
   EXPECT_EQ(form->ChosenMonth, 2);
   EXPECT_EQ(Month()->topLevelItemCount(), 0);
-  ClickKind(6);  // box 6 reloads nothing (and is hidden in month mode anyway)
-  EXPECT_EQ(form->MonthKinds, (monthview::MonthKindFlags{1, 1, 0, 1}));
+  // The months not shown were reloaded too, each once.
+  QTest::mouseClick(form->butt[0], Qt::LeftButton);
+  QStringList withoutMonthly = december;
+  withoutMonthly.removeAll("12:00| fifteenth");
+  EXPECT_EQ(Column(Month(), 5), withoutMonthly);
+  QTest::mouseClick(form->butt[1], Qt::LeftButton);
+  EXPECT_EQ(Month()->topLevelItemCount(), 0);
+
+  ClickKind(2);  // and on again
+  EXPECT_EQ(Column(Month(), 5), QStringList{"12:00| fifteenth"});
+  QTest::mouseClick(form->butt[0], Qt::LeftButton);
+  EXPECT_EQ(Column(Month(), 5), december);
 }
 
 // Today, Thursday 10 December, at 09:30.

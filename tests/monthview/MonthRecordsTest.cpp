@@ -152,13 +152,11 @@ TEST(ComingDay, MarksTheFirstDayFromTodayAndShowsTheNextRecordOfIt) {
   }
 }
 
-TEST(MonthText, WeekdaysFoldingAndBoxMessages) {
+TEST(MonthText, WeekdaysAndCountLine) {
   EXPECT_EQ(monthview::WeekdayOfDate("20/12/2026"), 1);
   EXPECT_EQ(monthview::WeekdayName(monthview::WeekdayOfDate(" 10/12/2026 ")), "thusday");
   EXPECT_EQ(monthview::WeekdayOfDate("29/02/2027"), monthview::WeekdayOfDate("01/03/2027"));
   EXPECT_EQ(monthview::WeekdayOfDate("no date"), 0);
-  EXPECT_EQ(monthview::FoldedMessage("11Call  the\r\ndentist   \r\n\r\n"), "Call the dentist ");
-  EXPECT_EQ(monthview::BoxMessage("11Call\r\nthe dentist  \r\n  \r\n"), "Call\r\nthe dentist");
   EXPECT_EQ(monthview::MonthCountLine(1), "");
   EXPECT_EQ(monthview::MonthCountLine(3), "3 messages about the selected day!");
 }

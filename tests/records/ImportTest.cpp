@@ -127,9 +127,16 @@ TEST_F(Import, MarksRowsBeyondTwoHundredFiftyFive) {
   RecordStore store;
   Run(store, 0, {2});
   ASSERT_EQ(store.KindCount(2), 300);
-  EXPECT_EQ(store.List[2][299].mark, MarkBase);
-  store.MarkImportedRecord(1000, 1, 2);  // beyond the rows: nothing
+  EXPECT_EQ(Marks(store, 2), QList<int>(300, MarkBase));
+  // A row or kind out of reach changes no mark anywhere.
+  store.ImportAsAnnex = 1;
+  store.List[2][0].mark = NoMark;
+  store.MarkImportedRecord(301, 1, 2);
+  store.MarkImportedRecord(0, 1, 2);
   store.MarkImportedRecord(1, 1, 12);
+  store.MarkImportedRecord(1, 1, -1);
+  EXPECT_EQ(store.List[2][0].mark, NoMark);
+  EXPECT_EQ(Marks(store, 2).count(MarkBase), 299);
 }
 
 TEST_F(Import, ImportingFromTheProgramFolderItselfStillMerges) {

@@ -32,6 +32,23 @@ void ExpectNear(const QList<qint64>& actual, const QList<qint64>& expected, qint
 
 }  // namespace
 
+TEST(DueEngine, MessageBoxDropsOnlyTheLineBreaksThatEndTheMessage) {
+  const struct {
+    const char* field;
+    const char* shown;
+  } cases[] = {
+      {"shm11two\r\nlines  \r\n \r\n", "two\r\nlines"},
+      {"shm11lone\n", "lone\n"},  // as every other view shows it: only CR LF ends a line
+  };
+  for (const auto& c : cases) {
+    Sim sim(At("2024-03-06 09:59:30.000"));
+    sim.Everyday({{"10:0010:00", c.field}});
+    sim.RunFor(500);
+    sim.engine->LoadTodayRecords();
+    EXPECT_EQ(sim.engine->Display().messageBox, c.shown) << c.field;
+  }
+}
+
 TEST(DueEngine, RecordsOfOneMinuteFollowOneIntervalApart) {
   Sim sim(At("2024-03-06 09:59:30.000"));
   sim.Everyday({{"10:0010:00", "shm11first"}, {"10:0010:05", "shm11second"}, {"10:0010:10", "shm11third"},

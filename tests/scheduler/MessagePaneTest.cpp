@@ -1,4 +1,4 @@
-// The message pane's text, sentence and count line for one record.
+// A message as the lists, the message boxes and the pane show it.
 #include <gtest/gtest.h>
 
 #include "scheduler/MessagePane.h"
@@ -6,11 +6,13 @@
 namespace {
 using scheduler::PaneMessage;
 
+struct Shown {
+  const char* field;
+  const char* shown;
+};
+
 TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
-  const struct {
-    const char* field;
-    const char* shown;
-  } cases[] = {
+  const Shown cases[] = {
       {"shm00Call Anna", "Call Anna"},
       {"shm00Call Anna\r\n\r\n", "Call Anna"},
       {"shm00Call Anna  \r\n \r\n  ", "Call Anna  \r\n \r\n  "},  // blanks after the last break: no break ends it
@@ -19,14 +21,23 @@ TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
       {"shm00First\r\nSecond\r\n", "First\r\nSecond"},
       {"shm00\r\n", ""},
       {"shm", ""},
+      {"shm00Call Anna\n", "Call Anna\n"},  // only CR LF is a line break of a message
+      {"shm00Call Anna\r", "Call Anna\r"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PaneMessage(c.field), c.shown) << c.field;
+  for (const auto& c : cases) {
+    EXPECT_EQ(PaneMessage(c.field), c.shown) << c.field;
+    // The message boxes of the other views read the message field, without "shm", by the same rule.
+    EXPECT_EQ(scheduler::BoxMessage(QString(c.field).mid(3)), c.shown) << c.field;
+  }
 }
 
-TEST(PaneMessage, SentenceAndCountLine) {
-  EXPECT_EQ(scheduler::PaneSentence("08:00"), "When the time is: 08:00 the computer will show a message:");
-  EXPECT_EQ(scheduler::PaneCountLine(1), "");
-  EXPECT_EQ(scheduler::PaneCountLine(2), "2 MESSAGES about this time!!!");
+TEST(PaneMessage, FoldedOntoOneLineForTheLists) {
+  const Shown cases[] = {
+      {"11Call  the\r\ndentist   \r\n\r\n", "Call the dentist "},
+      {"11a\nb\rc", "a b c"},
+      {"11", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scheduler::FoldedMessage(c.field), c.shown) << c.field;
 }
 
 }  // namespace

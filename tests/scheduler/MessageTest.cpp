@@ -106,10 +106,6 @@ TEST(MessageLine, FourteenFieldsByteForByte) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.rdf"});  // no temporary left over
 }
 
-TEST(MessageLine, MessageOfAnActionField) {
-  EXPECT_EQ(MessageOfField("shm11Lunch"), "Lunch");
-  EXPECT_EQ(MessageOfField("shm11two\r\nlines"), "two\r\nlines");
-  EXPECT_EQ(MessageOfField("shm11tail  \r\n \r\n"), "tail");
-  EXPECT_EQ(MessageOfField("shm"), "");
+TEST(MessageLine, TimelineRowOfAnActionField) {
   EXPECT_EQ(TimelineMessage({1, "10:0010:05", "Everyday", "shm11a\r\nb   c"}), "10:05| a b c");
 }

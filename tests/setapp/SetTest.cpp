@@ -1,6 +1,7 @@
 // Set: the dialog standing alone, in the process and as the real program.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,15 +69,18 @@ TEST_F(SetDialog, FormsFontUpToItsOwnLimit) {
   Open(false);
   form->ScreenWidth = 100000;
   // A forms font whose row sits between the built-in limit and Set's.
+  // The font comes with the test set-up (tools/install-deps), so the sizes below do not depend
+  // on what else the machine has installed.
+  ASSERT_TRUE(QFontDatabase::families().contains("Liberation Sans")) << "run tools/install-deps (fonts-liberation)";
   const QString row(form->cbo[0]->currentText().toInt(), 'X');
-  QFont font("Sans");
+  QFont font("Liberation Sans");
   double width = 0;
-  for (double size = 8; size < 200; size += 0.25) {
+  for (double size = 8; size < 200 && width < settings::kFormsWidthHosted; size += 0.1) {
     font.setPointSizeF(size);
     width = scheduler::FontMeasurer(font).WidthTwips(row);
-    if (width >= settings::kFormsWidthHosted) break;
   }
-  if (width >= settings::kFormsWidthLimit) GTEST_SKIP() << "no point size of this font lands between the limits";
+  ASSERT_GE(width, settings::kFormsWidthHosted);
+  ASSERT_LT(width, settings::kFormsWidthLimit) << "no point size lands between the two limits";
   choosers->fonts = {font};
   Click(form->btn[7]);
   EXPECT_TRUE(boxes.empty());

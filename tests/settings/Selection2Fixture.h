@@ -77,6 +77,12 @@ class DialogTest : public SettingsFolder {
     box->setCurrentIndex(i);
     emit box->activated(i);
   }
+  // The characters of a line and the fewest and most lines of the size samples.
+  void PickLineCounts(const QString& chars, const QString& fewest, const QString& most) {
+    Pick(form->cbo[0], chars);
+    Pick(form->cbo[1], fewest);
+    Pick(form->cbo[6], most);
+  }
   QStringList MessageLine() { return QString::fromLatin1(ReadFile("m.rdf")).trimmed().split("*%*"); }
 
   RecordingHost host;

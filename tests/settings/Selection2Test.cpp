@@ -124,9 +124,7 @@ using Selection2Preview = DialogTest;
 
 TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
   Open();
-  Pick(form->cbo[0], "20");
-  Pick(form->cbo[1], "03");
-  Pick(form->cbo[6], "08");
+  PickLineCounts("20", "03", "08");
   Click(form->btn[5]);
   const QStringList line = MessageLine();
   ASSERT_EQ(line.size(), 14);
@@ -134,6 +132,22 @@ TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
   EXPECT_EQ(line[4].toInt(), qRound(measure.WidthTwips(QString(20, 'X'))));
   EXPECT_EQ(line[5].toInt(), qRound(measure.HeightTwips("X\r\nX\r\nX")));
   EXPECT_EQ(line[10], form->Label[3]->font().family());
+}
+
+TEST_F(Selection2Save, SavedSizesMeasureTheChosenLineCounts) {
+  Open();
+  PickLineCounts("20", "03", "08");
+  Click(form->btn[0]);
+  const auto twips = [](double v) { return QString::number(qRound(v)); };
+  scheduler::FontMeasurer message(form->Label[3]->font());
+  scheduler::FontMeasurer forms(form->Label[7]->font());
+  const QString eight = QStringList(8, "X").join("\r\n");
+  EXPECT_EQ(ReadIni("mwidth"), twips(message.WidthTwips(QString(20, 'X'))));
+  EXPECT_EQ(ReadIni("mheith"), twips(message.HeightTwips("X\r\nX\r\nX")));
+  EXPECT_EQ(ReadIni("mheith2"), twips(message.HeightTwips(eight)));
+  EXPECT_EQ(ReadIni("m2width"), twips(forms.WidthTwips(QString(20, 'X'))));
+  EXPECT_EQ(ReadIni("m2heith"), twips(forms.HeightTwips("X\r\nX\r\nX")));
+  EXPECT_NE(ReadIni("mheith2"), ReadIni("mheith"));
 }
 
 TEST_F(Selection2Preview, RefusedLineLengthReturnsToTheStoredValue) {

@@ -44,13 +44,6 @@ TEST(VacationChch, ReadBackAndKindGroups) {
   EXPECT_TRUE(AnyKindGroupTicked({false, false, false, false, false, true}));
 }
 
-TEST(SizeChecks, SampleCaptions) {
-  const SampleCaptions c = SampleCaptionsFor(20, 3, 8);
-  EXPECT_EQ(c.row, QString(20, 'X'));
-  EXPECT_EQ(c.minLines, "X\r\nX\r\nX");
-  EXPECT_EQ(c.maxLines.count("X"), 8);
-}
-
 TEST(SizeChecks, LimitsAtTheirEdges) {
   const int screen = 19200;
   // The font chooser refuses a row exactly screen + 100 wide; the line list accepts it.

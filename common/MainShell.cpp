@@ -1,10 +1,9 @@
-#include "editor/MainShell.h"
+#include "common/MainShell.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -18,12 +17,10 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
-#include "settings/Selection2.h"
 
-namespace editor {
+namespace common {
 
 void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int heightTwips) {
   form->setWindowTitle(title);
@@ -35,13 +32,13 @@ void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int he
 std::tuple<QMenu*, QAction*> BeginMenu(QWidget* form) {
   auto* menu = new QMenu("Menu", form);
   QAction* activate = menu->addAction("Activate when Windows start");
-  common::BindRunMenu(menu, activate, "Tavrino");
+  BindRunMenu(menu, activate, "Tavrino");
   return {menu, activate};
 }
 
 std::tuple<QAction*, QAction*, QAction*, QPushButton*> EndMenu(QMenu* menu, QWidget* form) {
   QAction* about = menu->addAction("About");
-  common::BindAboutItem(about);
+  BindAboutItem(about);
   QAction* help = AddHelpItem(menu, 28);
   menu->addSeparator();
   QAction* exit = AddExitItem(menu, form, 29);
@@ -59,7 +56,7 @@ QPushButton* MakeMenuButton(QWidget* form, QMenu* menu) {
 
 QAction* AddHelpItem(QMenu* menu, int blanks) {
   QAction* item = menu->addAction("Help" + QString(blanks, ' ') + "(F1)");
-  QObject::connect(item, &QAction::triggered, menu, [] { common::ShowHelp(); });
+  QObject::connect(item, &QAction::triggered, menu, [] { ShowHelp(); });
   return item;
 }
 
@@ -69,10 +66,8 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks) {
   return item;
 }
 
-void BindEscClose(QWidget* form) { common::BindEscClose(form); }
-
 void BindMainKeys(QWidget* form) {
-  common::BindHelpKey(form);
+  BindHelpKey(form);
   BindEscClose(form);
 }
 
@@ -94,31 +89,6 @@ QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick) {
   timer->setInterval(ms);
   QObject::connect(timer, &QTimer::timeout, form, std::move(tick));
   return timer;
-}
-
-void OpenSettings(settings::Selection2*& dialog, QWidget* form, settings::SettingsHost* host) {
-  if (!dialog) dialog = new settings::Selection2(host, form);
-  dialog->show();
-  host->HideMain();
-}
-
-QProgressBar* MakeSweepBar(QWidget* form, int left, int width) {
-  auto* bar = new QProgressBar(form);
-  bar->setRange(0, 100);
-  bar->setTextVisible(false);
-  bar->setValue(0);
-  platform::Place(bar, left, 2520, width, 240);
-  bar->hide();
-  return bar;
-}
-
-void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp) {
-  prog1->setValue(prog1->value() + 1);
-  if (prog1->value() < 100) return;
-  prog1->setValue(0);
-  Tp->stop();
-  form->setEnabled(true);
-  prog1->hide();
 }
 
 bool StartEditor() {
@@ -149,4 +119,4 @@ void ReleaseList::keyReleaseEvent(QKeyEvent* e) {
   if (keyReleased && kRowKeys.contains(e->key())) keyReleased();
 }
 
-}  // namespace editor
+}  // namespace common

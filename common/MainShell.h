@@ -1,6 +1,6 @@
 // The main-window handlers the Editor shares with the other viewers: the window's frame, the menu
-// with its "Menu" button, F1 and Esc, the clock and the other timers, the settings dialog, the
-// progress sweep after a settings save, the visible lists and the close that ends the program.
+// with its "Menu" button, F1 and Esc, the clock and the other timers, the visible lists and the
+// close that ends the program.
 #pragma once
 #include <QString>
 #include <QTreeWidget>
@@ -10,16 +10,11 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
-namespace settings {
-class Selection2;
-class SettingsHost;
-}  // namespace settings
 
-namespace editor {
+namespace common {
 
 // The fixed-size window with a title bar and only the close button, its background filled.
 void SetUpMainWindow(QWidget* form, const QString& title, int widthTwips, int heightTwips);
@@ -39,9 +34,6 @@ QAction* AddHelpItem(QMenu* menu, int blanks);
 // "Exit", the given number of blanks, "(esc)": closes the form.
 QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks);
 
-// Esc closes the form on its release, but only when it was also pressed inside the form: the press
-// that dismisses a message box, a menu or a drop-down list must not close the form with its release.
-void BindEscClose(QWidget* form);
 // F1 opens the help file, Esc closes the form as above.
 void BindMainKeys(QWidget* form);
 
@@ -50,17 +42,6 @@ void BindMainKeys(QWidget* form);
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick = {});
 // A timer of the form, not started, calling `tick` every `ms`.
 QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick);
-
-// The "GENERAL" settings dialog: made at first use and kept in `dialog`; the host hides while it is
-// open.
-void OpenSettings(settings::Selection2*& dialog, QWidget* form, settings::SettingsHost* host);
-
-// prog1: the hidden, textless bar of the progress sweep, 240 twips high below the message box.
-QProgressBar* MakeSweepBar(QWidget* form, int left, int width);
-
-// One tick of Tp: the bar grows by one; at 100 it goes back to 0 and hides, the sweep stops and
-// the form takes input again.
-void SweepProgress(QWidget* form, QProgressBar* prog1, QTimer* Tp);
 
 // "(Add  Edit)" of a viewer: starts the Editor. A failure is reported and false returned, and the
 // viewer stays open, so the user is not left with nothing.
@@ -82,4 +63,4 @@ class ReleaseList : public QTreeWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
 };
 
-}  // namespace editor
+}  // namespace common
