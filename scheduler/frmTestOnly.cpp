@@ -2,6 +2,7 @@
 // and the five buttons that start one program and close the others.
 #include "scheduler/frmTestOnly.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -191,14 +192,26 @@ void frmTestOnly::MoveFormEnded(const QPoint& at) {
 
 void frmTestOnly::mousePressEvent(QMouseEvent* event) {
   grip_ = event->globalPosition().toPoint() - pos();
-  MoveForm();
+  held_ = true;
 }
 
+// The window manager's move starts only once the mouse really drags: started by a press, a click
+// released before the window manager took hold of the pointer would leave the bar glued to it.
 void frmTestOnly::mouseMoveEvent(QMouseEvent* event) {
-  if (manualMove_) move(event->globalPosition().toPoint() - grip_);
+  const QPoint at = event->globalPosition().toPoint();
+  if (held_ && (at - grip_ - pos()).manhattanLength() >= QApplication::startDragDistance()) {
+    held_ = false;
+    MoveForm();
+  }
+  if (manualMove_) move(at - grip_);
 }
 
 void frmTestOnly::mouseReleaseEvent(QMouseEvent* event) {
+  if (held_) {  // a click without a drag: the bar rests where it is
+    held_ = false;
+    MoveFormEnded({PixelsToTwips(x()), PixelsToTwips(y())});
+    return;
+  }
   if (!manualMove_) return;
   manualMove_ = false;
   const QPoint at = event->globalPosition().toPoint() - grip_;

@@ -60,6 +60,7 @@ class frmTestOnly : public QWidget {
   // Our own drag where the window system offers none: where the mouse took hold of the bar.
   bool manualMove_ = false;
   QPoint grip_;
+  bool held_ = false;  // pressed, not yet dragged
   int settleRounds_ = 0;
   // A double click gives one click, as a single one does.
   bool doubleClicked_ = false;

@@ -1,6 +1,7 @@
 // The launcher bar: its place and outline, opening and closing, its buttons with real sibling
 // programs, the drag's clamp and a program that fails to start.
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "common/INIFunctions.h"
@@ -100,6 +101,9 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEdito
   auto notebook = StartSibling("Notebook"), calmoro = StartSibling("Calmoro"), vistrel = StartSibling("Vistrel");
   frmMain& f = Open();
   frmTestOnly& bar = Bar();
+  // The window system hands the bar the focus the Actions window had once it has shown the bar;
+  // that first activation collapses it, so the user's click comes after it.
+  ASSERT_TRUE(harness::WaitUntil([&] { return QGuiApplication::focusWindow() == bar.windowHandle(); }, 5000));
   ClickIcon();
   QElapsedTimer clock;
   clock.start();
