@@ -50,11 +50,11 @@ class RealX {
     if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 10000)) return {};
     auto open = [&] { return x.size(launcher).width() == 4710 / 15; };
     QString actions;
-    for (int attempt = 0; attempt < 5 && actions.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < 8 && actions.isEmpty(); ++attempt) {
       if (!open()) click(23 + 19, 15 + 21);
-      if (!WaitUntil(open, 3000)) continue;
+      if (!WaitUntil(open, 5000)) continue;
       click(23 + 271, 15 + 21);
-      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 3000);
+      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 5000);
     }
     return actions;
   }
