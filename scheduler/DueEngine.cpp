@@ -83,6 +83,12 @@ bool DueEngine::ClockTick() {
   return true;
 }
 
+int DueEngine::NextClockTickIn() const {
+  constexpr qint64 kLongest = 1000, kBeforeLoad = 200;
+  if (weekdayRead_ != label2_) return kBeforeLoad;
+  return int(std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, kLongest));
+}
+
 // ---- loading ----
 
 void DueEngine::LoadTodayRecords() {

@@ -136,8 +136,11 @@ class DueEngine {
   QString ActState() const { return actState_; }
 
   // Timer ticks.
-  // Timer1, every 200 ms; false when the tick changed nothing (the same minute of the same day).
+  // Timer1; false when the tick changed nothing (the same minute of the same day).
   bool ClockTick();
+  // Milliseconds until Timer1 should tick again: the start of the next minute, but never more
+  // than a second away, so a clock set by hand is seen within a second.
+  int NextClockTickIn() const;
   void SpacingTick();  // Timer4
   void DrainTick();    // Timer5
   void SpeechTick();   // Timer8

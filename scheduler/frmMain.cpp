@@ -250,6 +250,7 @@ void frmMain::BuildTimers() {
     t.timer->setInterval(t.ms);
     if (t.on) t.timer->start();
   }
+  Timer1.setTimerType(Qt::PreciseTimer);  // lands on the minute, never before it
   connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
   connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
   connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
@@ -542,6 +543,8 @@ void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
   // Most ticks fall in the minute already shown: nothing on screen changes then.
   if (engine_->ClockTick()) ShowEngine();
+  // Waiting wakes the program at each new minute and once a second, not five times a second.
+  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn());
 }
 
 void frmMain::Timer2_Tick() {

@@ -82,6 +82,21 @@ TEST(DueEngine, ARecordOfTheLoadMinuteFiresAtOnce) {
   EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
 }
 
+// Waiting wakes the program once a second and on the minute: a record fires as its minute begins.
+TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecond) {
+  Sim sim(At("2024-03-06 09:58:00.250"));
+  sim.Everyday({{"10:0010:00", "shm11ten"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.clockTicks = 0;
+  sim.RunUntil(At("2024-03-06 09:59:59.990"));
+  EXPECT_TRUE(sim.sent.isEmpty());
+  EXPECT_LE(sim.clockTicks, 2 * 60 + 2) << "five ticks a second would be 600";
+  sim.RunFor(20);
+  EXPECT_EQ(sim.SentMessages(), QStringList{"ten"});
+  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0}, 20);
+}
+
 TEST(DueEngine, SleepSkipsTheMissedMinutes) {
   Sim sim(At("2024-03-06 09:58:00.000"));
   sim.Everyday({{"10:0010:00", "shm11ten"}, {"10:1510:15", "shm11quarter"}, {"10:3010:30", "shm11half"}});

@@ -106,14 +106,16 @@ class Sim {
     records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
   }
 
-  // Moves the clock in 10 ms steps; the clock timer ticks every 200 ms, the others when due.
+  // Moves the clock in 10 ms steps; the clock timer ticks when the engine asked it to, the others
+  // when due.
   void RunFor(qint64 ms) {
     const qint64 end = NowMs() + ms;
     while (NowMs() < end) {
       platform::AdvanceClock(10);
-      if (NowMs() - lastClock_ >= 200) {
-        lastClock_ = NowMs();
+      if ((untilClock_ -= 10) <= 0) {
         engine->ClockTick();
+        ++clockTicks;
+        untilClock_ = engine->NextClockTickIn();
       }
       Fire(spacing, [this] { engine->SpacingTick(); });
       Fire(drain, [this] { engine->DrainTick(); });
@@ -122,11 +124,8 @@ class Sim {
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
-  // A jump of the clock (sleep, or the clock set by hand).
-  void JumpTo(const QDateTime& moment) {
-    platform::SetClock(moment);
-    lastClock_ = 0;
-  }
+  // A jump of the clock (sleep, or the clock set by hand); the clock timer runs on unaware of it.
+  void JumpTo(const QDateTime& moment) { platform::SetClock(moment); }
 
   QStringList SentMessages() const {
     QStringList out;
@@ -141,6 +140,7 @@ class Sim {
   QList<Sent> sent;
   QStringList said;
   int beeps = 0;
+  int clockTicks = 0;
   bool speakBase = false;  // "Speek base messages" checked
 
  private:
@@ -151,7 +151,7 @@ class Sim {
       tick();
     }
   }
-  qint64 lastClock_ = 0;
+  qint64 untilClock_ = 0;
 };
 
 inline QDateTime At(const QString& text) { return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss.zzz"); }

@@ -313,4 +313,18 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
+// Waiting costs a wakeup a second, and the minute is shown as it begins.
+TEST_F(TimelineRows, TheClockTimerWakesOnTheNextMinuteOrWithinASecond) {
+  frmMain& f = Open();
+  const struct { qint64 afterTen; int longest; } cases[] = {{59'700, 300}, {20'000, 1000}, {59'999, 1}};
+  for (const auto& c : cases) {
+    platform::SetClock(Moment("10:00:00").addMSecs(c.afterTen));
+    f.Timer1_Tick();
+    ASSERT_TRUE(f.Timer1.isActive());
+    EXPECT_EQ(f.Timer1.timerType(), Qt::PreciseTimer) << "a coarse timer may tick before the minute";
+    EXPECT_GE(f.Timer1.interval(), 1);
+    EXPECT_LE(f.Timer1.interval(), c.longest) << c.afterTen;
+  }
+}
+
 }  // namespace
