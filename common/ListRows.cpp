@@ -17,10 +17,7 @@ class ShortRows : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->text.size() <= kRowCharacters) return;
-    qsizetype n = kRowCharacters;
-    if (option->text[n - 1].isHighSurrogate()) --n;
-    option->text = option->text.left(n);
+    option->text = RowStart(option->text);
   }
 };
 

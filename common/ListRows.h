@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "common/RowText.h"
+
 class QAbstractItemView;
 
 namespace common {
@@ -32,12 +34,8 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
 // repaints the list once. For changes of what rows show, never of which rows there are.
 void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change);
 
-// A row shows one line no wider than a screen; laying out a message of millions of characters to
-// show its first few would freeze the program for as long as a minute.
-constexpr int kRowCharacters = 1000;
-
-// Rows of the list show and measure each text cut to kRowCharacters characters; the items keep
-// their whole texts for the message pane and for firing.
+// Rows of the list show and measure each text cut as RowStart cuts it; the items keep their whole
+// texts for the message pane and for firing.
 void ShowShortRows(QAbstractItemView* list);
 
 }  // namespace common

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include "common/RowText.h"
+
 namespace scheduler {
 
 QString FoldedText(QString text) {
@@ -19,7 +21,16 @@ QString WithoutTrailingLines(QString text) {
   return text;
 }
 
-QString FoldedMessage(const QString& messageField) { return FoldedText(messageField.mid(2)); }
+QString FoldedMessage(const QString& messageField) {
+  // Folding gives the same start whether the rest follows or not, so a long message is folded only
+  // as far as a row shows it: each row of a huge message would otherwise hold a folded copy of it.
+  const QStringView text = QStringView(messageField).mid(2);
+  for (qsizetype head = 2 * common::kRowCharacters;; head *= 2) {
+    if (head >= text.size()) return common::RowStart(FoldedText(text.toString()));
+    const QString folded = FoldedText(text.left(head).toString());
+    if (folded.size() > common::kRowCharacters) return common::RowStart(folded);
+  }
+}
 
 QString BoxMessage(const QString& messageField) { return WithoutTrailingLines(messageField.mid(2)); }
 

@@ -12,7 +12,8 @@ QString FoldedText(QString text);
 // each of them; blanks that end it without a line break stay.
 QString WithoutTrailingLines(QString text);
 
-// The message of a message field (two flags, the text) on one line, as the lists show it.
+// The message of a message field (two flags, the text) on one line, as the lists show it: only as
+// much of it as a row shows (common::RowStart).
 QString FoldedMessage(const QString& messageField);
 
 // The message of a message field (two flags, the text) as the message boxes show it.

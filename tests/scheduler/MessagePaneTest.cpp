@@ -1,6 +1,7 @@
 // A message as the lists, the message boxes and the pane show it.
 #include <gtest/gtest.h>
 
+#include "common/RowText.h"
 #include "scheduler/MessagePane.h"
 
 namespace {
@@ -38,6 +39,31 @@ TEST(PaneMessage, FoldedOntoOneLineForTheLists) {
       {"11", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(scheduler::FoldedMessage(c.field), c.shown) << c.field;
+}
+
+// A long message is folded only as far as a row shows it, and the row starts as the whole message
+// folded would: whatever stands where the folding stops.
+TEST(PaneMessage, ALongMessageIsFoldedOnlyAsFarAsARowShowsIt) {
+  const int row = common::kRowCharacters;
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  const struct {
+    const char* what;
+    QString message;
+  } cases[] = {
+      {"plain", QString(5 * row, 'a')},
+      {"breaks across the first fold", QString(row - 1, 'a') + QString(3 * row, ' ') + "\r\n" + QString(row, 'b')},
+      {"a line break cut by the first fold", QString(2 * row - 1, 'x') + "\r\n" + QString(row, 'y')},
+      {"blanks longer than every fold", QString(200 * row, ' ') + "\r\n  \r\n" + QString(2 * row, 'z')},
+      {"a character cut at the row's end", QString(row - 1, 'a') + emoji + QString(row, 'b')},
+      {"lines of one letter", QString("q\r\n").repeated(3 * row)},
+  };
+  for (const auto& c : cases) {
+    const QString whole = scheduler::FoldedText(c.message);
+    const QString shown = scheduler::FoldedMessage("11" + c.message);
+    EXPECT_EQ(shown, common::RowStart(whole)) << c.what;
+    EXPECT_LE(shown.size(), row) << c.what;
+  }
+  EXPECT_EQ(scheduler::FoldedMessage("11" + QString(10'000'000, 'a')).size(), row) << "ten million characters";
 }
 
 }  // namespace
