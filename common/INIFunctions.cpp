@@ -1,5 +1,8 @@
 #include "common/INIFunctions.h"
 
+#include <QGuiApplication>
+
+#include "platform/fonts.h"
 #include "platform/inifile.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -84,6 +87,12 @@ void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp
     case WhenNotSetUp::End:
       platform::EndAtOnce();
   }
+}
+
+void StartWindowProgram(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp) {
+  platform::UseDesignFonts();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  StartRoutine(programName, title, whenNotSetUp);
 }
 
 }  // namespace common

@@ -39,6 +39,11 @@ enum class WhenNotSetUp { End, ShowAnyway, StartHalvane };
 // program's title and points the settings file at the program folder.
 void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp);
 
+// The start of a program with windows: the design fonts, then the start routine. The program ends
+// through its own way out alone, never because its last visible window closed: its windows only
+// hide, or a box or dialog closes while the main window is hidden behind the settings dialog.
+void StartWindowProgram(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp);
+
 // When the settings file is there but cannot be read, says so in a message box and ends the program
 // at once: every key would read as missing, so a first run or the defaults would stand in for the
 // user's settings, and nothing could be saved.

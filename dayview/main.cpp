@@ -4,14 +4,11 @@
 
 #include "common/INIFunctions.h"
 #include "dayview/frmMain.h"
-#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  QApplication::setQuitOnLastWindowClosed(false);
-  common::StartRoutine("Notebook", "Reminder", common::WhenNotSetUp::End);
+  common::StartWindowProgram("Notebook", "Reminder", common::WhenNotSetUp::End);
 
   notebook::frmMain form;
   // Ends whatever is open: quit() would first ask every window to close, and the settings dialog

@@ -4,16 +4,11 @@
 #include "common/INIFunctions.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
-#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  // The program ends through its main window's closing alone: a box or dialog closed while the
-  // main window is hidden behind the settings dialog must not end it.
-  QApplication::setQuitOnLastWindowClosed(false);
-  common::StartRoutine("Editor", "Editor", common::WhenNotSetUp::End);
+  common::StartWindowProgram("Editor", "Editor", common::WhenNotSetUp::End);
   editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;

@@ -4,16 +4,11 @@
 #include "common/INIFunctions.h"
 #include "monthview/frmMain.h"
 #include "platform/activate.h"
-#include "platform/fonts.h"
 #include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  // The program ends through its main window's closing alone: a box or dialog closed while the
-  // main window is hidden behind the settings dialog must not end it.
-  QApplication::setQuitOnLastWindowClosed(false);
-  common::StartRoutine("Calmoro", "Calmoro", common::WhenNotSetUp::End);
+  common::StartWindowProgram("Calmoro", "Calmoro", common::WhenNotSetUp::End);
   monthview::frmMain window;
   platform::OnActivate(&window, [&window] { window.Form_Activate(); });
   platform::OnTerminateRequest([&window] { window.close(); });

@@ -3,16 +3,12 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "platform/fonts.h"
 #include "platform/termsignal.h"
 #include "scheduler/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  // The windows only hide when closed; the program ends through the Actions window's unload.
-  QApplication::setQuitOnLastWindowClosed(false);
-  common::StartRoutine("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
+  common::StartWindowProgram("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
 
   tavrino::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };

@@ -3,15 +3,12 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
-#include "platform/fonts.h"
 #include "platform/termsignal.h"
 #include "slideshow/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  QApplication::setQuitOnLastWindowClosed(false);
-  common::StartRoutine("Vistrel", "Slide Show", common::WhenNotSetUp::End);
+  common::StartWindowProgram("Vistrel", "Slide Show", common::WhenNotSetUp::End);
 
   slideshow::frmMain form;
   form.OnEnded = [] { QCoreApplication::quit(); };
