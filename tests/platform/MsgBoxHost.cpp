@@ -3,6 +3,7 @@
 // its disabled top-most main window, "borderless" a borderless top-most window kept out of the
 // taskbar, "none" no window at all. It prints the answer and ends.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -20,12 +21,18 @@ void Ask() {
   QCoreApplication::quit();
 }
 
-// Asks once the host is on screen and the window manager has had a moment for it.
+// Asks once the host is on screen and the window manager has had a moment for it; a host the server
+// never reports as shown gets its box after 5 s all the same, and says so.
 void AskOver(QWidget* host) {
   auto* wait = new QTimer(host);
-  QObject::connect(wait, &QTimer::timeout, host, [host, wait] {
-    if (!host->windowHandle() || !host->windowHandle()->isExposed()) return;
+  auto* since = new QElapsedTimer;
+  since->start();
+  QObject::connect(wait, &QTimer::timeout, host, [host, wait, since] {
+    const bool exposed = host->windowHandle() && host->windowHandle()->isExposed();
+    if (!exposed && since->elapsed() < 5000) return;
+    if (!exposed) std::printf("host window not exposed after 5 s\n");
     wait->stop();
+    delete since;
     QTimer::singleShot(300, host, Ask);
   });
   wait->start(20);

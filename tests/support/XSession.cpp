@@ -28,7 +28,7 @@ void Stop(QProcess& p) {
 }  // namespace
 
 XSession::XSession() {
-  for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"})
+  for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool", "xmessage"})
     if (!Installed(program)) {
       why_ = QString(program) + " is not installed";
       return;
@@ -54,7 +54,24 @@ bool XSession::startWindowManager() {
   manager_->setStandardOutputFile(QProcess::nullDevice());
   manager_->setStandardErrorFile(QProcess::nullDevice());
   manager_->start("openbox", {});
-  return WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000);
+  if (!WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000))
+    return false;
+  // openbox names itself early in its start; a window mapped before the start is over may never be
+  // managed (never shown). It is ready once it manages a probe window.
+  return WaitUntil([&] { return managesAProbe(); }, 30000);
+}
+
+bool XSession::managesAProbe() const {
+  QProcess probe;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  probe.setProcessEnvironment(env);
+  probe.start("xmessage", {"-title", "probe", "probe"});
+  if (!probe.waitForStarted(5000)) return false;
+  const auto managed = [&] { return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty(); };
+  const bool ok = WaitUntil(managed, 3000);
+  Stop(probe);
+  return WaitUntil([&] { return !managed(); }, 3000) && ok;
 }
 
 QStringList XSession::environment() const { return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}; }

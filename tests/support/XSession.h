@@ -45,6 +45,7 @@ class XSession {
 
  private:
   bool startWindowManager();
+  bool managesAProbe() const;
 
   QString display_;
   QString why_, failure_;
