@@ -58,8 +58,8 @@ void DueEngine::ShowMessageBox(bool shown) {
 // ---- clock and minute tick ----
 
 bool DueEngine::ClockTick() {
-  // Five ticks a second wait for the next minute: until it comes (or the clock jumps out of this
-  // one, or a load changes the day) a tick reads no local time and changes nothing.
+  // Until the next minute comes (or the clock jumps out of this one, or a load changes the day) a
+  // tick reads no local time and changes nothing.
   const qint64 ms = platform::NowMSecs();
   if (ms >= minuteFrom_ && ms < minuteTo_ && weekdayRead_ == label2_) return false;
   const QDateTime now = platform::Now();

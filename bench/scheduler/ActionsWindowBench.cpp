@@ -1,4 +1,4 @@
-// Tavrino's Actions window: one tick of its 200 ms clock with no records and with 6000 records today
+// Tavrino's Actions window: one tick of its clock with no records and with 6000 records today
 // (the tick must not grow with the day), on a pinned and on the running clock, and loading 6000
 // records into the window.
 #include <benchmark/benchmark.h>
