@@ -216,8 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
+  // The window closes after 30 minutes: opening the Actions window on a loaded machine can take
+  // longer than one.
   folder.writeFile("m.rdf",
-                   "08:05*%*14*%*255*%*1*%*6000*%*1665*%*16711680*%*65280*%*0*%*11.25*%*Liberation Sans*%*True*%*False*%*"
+                   "08:05*%*14*%*255*%*30*%*6000*%*1665*%*16711680*%*65280*%*0*%*11.25*%*Liberation Sans*%*True*%*False*%*"
                    "Call home\r\n");
   Program m2(folder, "m2", std::nullopt, x.environment());
   const QString message = x.waitForWindow(m2.pid(), "");
@@ -231,6 +233,7 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   ASSERT_FALSE(actions.isEmpty());
   x.tool("xdotool", {"windowactivate", "--sync", actions});
   const QStringList order = x.stacking();
+  ASSERT_TRUE(order.contains(message)) << "the message window is still shown";
   EXPECT_GT(order.indexOf(message), order.indexOf(actions)) << order.join(' ').toStdString();
 }
 
