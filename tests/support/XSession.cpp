@@ -48,9 +48,7 @@ XSession::~XSession() {
 
 bool XSession::startWindowManager() {
   manager_ = std::make_unique<QProcess>();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display_);
-  manager_->setProcessEnvironment(env);
+  onDisplay(*manager_);
   manager_->setStandardOutputFile(QProcess::nullDevice());
   manager_->setStandardErrorFile(QProcess::nullDevice());
   manager_->start("openbox", {});
@@ -61,11 +59,15 @@ bool XSession::startWindowManager() {
   return WaitUntil([&] { return managesAProbe(); }, 30000);
 }
 
-bool XSession::managesAProbe() const {
-  QProcess probe;
+void XSession::onDisplay(QProcess& process) const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display_);
-  probe.setProcessEnvironment(env);
+  process.setProcessEnvironment(env);
+}
+
+bool XSession::managesAProbe() const {
+  QProcess probe;
+  onDisplay(probe);
   probe.start("xmessage", {"-title", "probe", "probe"});
   if (!probe.waitForStarted(5000)) return false;
   const auto managed = [&] { return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty(); };
@@ -78,9 +80,7 @@ QStringList XSession::environment() const { return {"DISPLAY=" + display_, "QT_Q
 
 QString XSession::tool(const QString& program, const QStringList& arguments) const {
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display_);
-  p.setProcessEnvironment(env);
+  onDisplay(p);
   p.start(program, arguments);
   p.waitForFinished(10000);
   return QString::fromUtf8(p.readAllStandardOutput());

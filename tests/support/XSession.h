@@ -46,6 +46,8 @@ class XSession {
  private:
   bool startWindowManager();
   bool managesAProbe() const;
+  // Runs the process on this server.
+  void onDisplay(QProcess& process) const;
 
   QString display_;
   QString why_, failure_;
