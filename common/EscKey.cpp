@@ -7,36 +7,43 @@
 namespace common {
 namespace {
 
-// Watches the whole program, so the form sees the key whichever of its controls has the focus.
-class EscCloseFilter : public QObject {
+// Watches the whole program: a key goes first to the control with the focus and then on to its
+// parents while none of them takes it, so only a press that nothing took arrives at the window itself.
+class EscFilter : public QObject {
  public:
-  explicit EscCloseFilter(QWidget* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
+  EscFilter(QWidget* window, std::function<void()> act) : QObject(window), window_(window), act_(std::move(act)) {
+    qApp->installEventFilter(this);
+  }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool here = widget && widget->window() == form_;
     if (type == QEvent::KeyPress) {
-      pressedHere_ = here && key->key() == Qt::Key_Escape;
+      pressSeen_ = receiver == window_ && key->key() == Qt::Key_Escape;
       return false;
     }
-    if (!here || key->key() != Qt::Key_Escape || !pressedHere_) return false;
-    pressedHere_ = false;
-    form_->close();
+    if (key->key() != Qt::Key_Escape) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    const bool mine = pressSeen_ && widget && widget->window() == window_;
+    pressSeen_ = false;
+    if (!mine) return false;
+    // The act may close the window and take this filter with it.
+    const std::function<void()> act = act_ ? act_ : [window = window_] { window->close(); };
+    act();
     return true;
   }
 
  private:
-  QWidget* form_;
-  bool pressedHere_ = false;
+  QWidget* window_;
+  std::function<void()> act_;
+  bool pressSeen_ = false;
 };
 
 }  // namespace
 
-void BindEscClose(QWidget* form) { new EscCloseFilter(form); }
+void BindEscClose(QWidget* window, std::function<void()> act) { new EscFilter(window, std::move(act)); }
 
 }  // namespace common

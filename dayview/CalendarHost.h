@@ -26,8 +26,7 @@ class CalendarHost {
   // picked day).
   virtual void ShowDetailsFrom(int source) = 0;
 
-  // Keys the calendar window passes on: F1 opens the help file, Esc closes the host's main window.
-  virtual void CalendarHelp() = 0;
+  // Esc in the calendar window closes the host's main window.
   virtual void CalendarEscape() = 0;
 
   // A key on the timeline (1) or the day list (2): a timeline row opens the timeline in the day list

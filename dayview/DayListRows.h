@@ -58,7 +58,7 @@ void ShowInPane(QLabel* timeLabel, QTextEdit* box, const QString& time, const QS
 // The windows with a timeline see every event of their controls before the controls do: a key
 // released in the timeline (1) or the day list (2) is that list's KeyUp, and a mouse button released
 // on the column switch stores its tick once the click has toggled it (a change by keyboard alone is
-// not stored). The keys the form takes for itself are the caller's.
+// not stored).
 void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget* timeline, const QTreeWidget* day,
                              QCheckBox* check, const std::function<void(int)>& listKeyUp,
                              const std::function<void()>& checkMouseUp);

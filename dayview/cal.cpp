@@ -1,11 +1,12 @@
 // The calendar window shared by Tavrino and Notebook, and the routine that shows a picked date.
 #include "dayview/cal.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "common/EscKey.h"
+#include "common/HelpKey.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
 #include "platform/clock.h"
@@ -27,9 +28,8 @@ cal::cal(CalendarHost& host, QWidget* owner)
   // Both events of the system's calendar lead to the same routine; a pick raising both loads twice.
   connect(MonthView1, &QCalendarWidget::clicked, this, [this] { ShowCalendarDate(*this, host_); });
   connect(MonthView1, &QCalendarWidget::selectionChanged, this, [this] { ShowCalendarDate(*this, host_); });
-  // The window sees every key before its calendar does.
-  for (QWidget* w : MonthView1->findChildren<QWidget*>()) w->installEventFilter(this);
-  MonthView1->installEventFilter(this);
+  common::BindHelpKey(this);
+  common::BindEscClose(this, [this] { host_.CalendarEscape(); });
   Load();
 }
 
@@ -62,22 +62,6 @@ bool cal::TypeCaption(const QString& typed, int& count) {
   setWindowTitle("((" + typed + "))");
   MonthView1->update();
   return true;
-}
-
-bool cal::HandleKey(int key) {
-  if (key == Qt::Key_F1) host_.CalendarHelp();
-  else if (key == Qt::Key_Escape) host_.CalendarEscape();
-  else return false;
-  return true;
-}
-
-void cal::keyReleaseEvent(QKeyEvent* event) {
-  if (!HandleKey(event->key())) QWidget::keyReleaseEvent(event);
-}
-
-bool cal::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease && HandleKey(static_cast<QKeyEvent*>(event)->key())) return true;
-  return QWidget::eventFilter(watched, event);
 }
 
 void ShowCalendarDate(cal& calendar, CalendarHost& host) {

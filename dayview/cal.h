@@ -25,13 +25,7 @@ class cal : public QWidget {
   // text is complete at once.
   bool TypeCaption(const QString& typed, int& count);
 
- protected:
-  void keyReleaseEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  bool HandleKey(int key);
-
   CalendarHost& host_;
 };
 

@@ -5,11 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "common/ChangeSignal.h"
-#include "common/Help.h"
-#include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/DrawnPicture.h"
 #include "common/ListRows.h"
@@ -75,8 +72,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildMenus();
   Calendar = new cal(*this, this);
   Copy = new CopyMenu(Text[0], Text[1], this);
-  common::BindHelpKey(this);
-  common::BindHelpKey(Calendar);
+  common::BindMainKeys(this);
   platform::OnActivate(this, [this] { Form_Activate(); });
 }
 
@@ -437,8 +433,6 @@ void frmMain::HideBoth() {
   hide();
 }
 
-void frmMain::CalendarHelp() { common::ShowHelp(); }
-
 void frmMain::CalendarEscape() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -455,21 +449,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) escapePressed_ = true;
-  } else if (event->type() == QEvent::KeyRelease) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-      if (escapePressed_) CalendarEscape();
-      return true;
-    }
-    for (int i : {1, 2})
-      if (watched == List[i]) List_KeyUp(i);
-  }
-  // Only the mouse writes the key: the click toggles first, the write follows it.
-  if (watched == Check && event->type() == QEvent::MouseButtonRelease)
-    QTimer::singleShot(0, this, &frmMain::Check_MouseUp);
+  dayview::ForwardListKeysAndCheck(
+      watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);
 }
 

@@ -100,7 +100,6 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void SetPickedDayMode(int mode) override { PickedDayMode = mode; }
   int PickedDayModeNow() const override { return PickedDayMode; }
   void ShowDetailsFrom(int source) override;
-  void CalendarHelp() override;
   void CalendarEscape() override;
 
   // SettingsHost
@@ -139,7 +138,6 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   int typedCount_ = 0;
   bool ended_ = false;
   bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
-  bool escapePressed_ = false;  // an Esc released here closes only after its press was seen here
 };
 
 }  // namespace notebook

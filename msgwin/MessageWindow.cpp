@@ -1,12 +1,13 @@
 #include "msgwin/MessageWindow.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/EscKey.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 
@@ -73,8 +74,9 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
     connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
     closeTimer_.start();
   }
-  // A click anywhere in the window, or Esc, closes it, whichever child has the mouse or the focus.
+  // A click anywhere in the window closes it, whichever child has the mouse.
   qApp->installEventFilter(this);
+  common::BindEscClose(this);
 }
 
 void MessageWindow::AddLabel(const MessageContent& c, const QFont& font) {
@@ -106,10 +108,6 @@ bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   const bool mine = widget && (widget == this || isAncestorOf(widget));
   if (mine && event->type() == QEvent::MouseButtonPress) {
-    close();
-    return true;
-  }
-  if (mine && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     close();
     return true;
   }

@@ -6,11 +6,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include "common/ChangeSignal.h"
-#include "common/Help.h"
+#include "common/EscKey.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
@@ -72,7 +71,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   Calendar = new cal(*this, this);
   PlaceForm(Calendar, {-8955, platform::FormPlace(Calendar).y()});
   common::BindHelpKey(this);
-  common::BindHelpKey(Calendar);
+  common::BindEscClose(this, [this] { CalendarEscape(); });
   Copy = new CopyMenu(Text[0], Text[1], this);
   spacing_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
   drain_ = std::make_unique<scheduler::QtEngineTimer>(Timer5);
@@ -617,8 +616,6 @@ void frmMain::SetPickedDayMode(int mode) { PickedDayMode = mode; }
 
 int frmMain::PickedDayModeNow() const { return PickedDayMode; }
 
-void frmMain::CalendarHelp() { common::ShowHelp(); }
-
 void frmMain::CalendarEscape() {
   HideOnClose = -1;
   close();
@@ -649,20 +646,7 @@ void frmMain::Unload() {
   if (OnEnded) OnEnded();
 }
 
-void frmMain::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) CalendarHelp();
-  else if (event->key() == Qt::Key_Escape) CalendarEscape();
-  else QWidget::keyReleaseEvent(event);
-}
-
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F1 || key == Qt::Key_Escape) {
-      keyReleaseEvent(static_cast<QKeyEvent*>(event));
-      return true;
-    }
-  }
   dayview::ForwardListKeysAndCheck(
       watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);

@@ -118,7 +118,6 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void SetPickedDayMode(int mode) override;
   int PickedDayModeNow() const override;
   void ShowDetailsFrom(int source) override;
-  void CalendarHelp() override;
   void CalendarEscape() override;
 
   // EngineHost
@@ -129,7 +128,6 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -4,12 +4,12 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <map>
 
 #include "common/DrawnPicture.h"
+#include "common/EscKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
 #include "common/Screen.h"
@@ -130,8 +130,9 @@ void frmMain::BuildControls() {
   for (int i : {1, 2, 3}) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
   for (int i : {1, 2}) connect(List[i], &QTreeWidget::itemClicked, this, [this, i] { List_Click(i); });
   connect(Check, &QCheckBox::toggled, this, &frmMain::Check_Click);
-  // The form sees every key before its controls, and the mouse-up of the check box.
+  // The form sees the keys of the lists and the mouse-up of the check box.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  common::BindEscClose(this);
 }
 
 void frmMain::BuildPane() {
@@ -367,16 +368,7 @@ void frmMain::Unload() {
   if (OnEnded) OnEnded();
 }
 
-void frmMain::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) close();
-  else QWidget::keyReleaseEvent(event);
-}
-
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    close();
-    return true;
-  }
   dayview::ForwardListKeysAndCheck(
       watched, event, List[1], List[2], Check, [this](int i) { List_KeyUp(i); }, [this] { Check_MouseUp(); });
   return QWidget::eventFilter(watched, event);

@@ -296,17 +296,26 @@ TEST_F(NotebookWindow, TheMenuItemsAndExit) {
   EXPECT_EQ(folder->setting("lpo"), "450") << "closed without a button: the close saves the positions";
 }
 
-TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarButNotAfterAForeignPress) {
+// The Esc that ends the calendar's year box is that box's, however the press and release fall.
+TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarOnlyAfterItsOwnPress) {
   for (bool fromCalendar : {false, true}) {
     SCOPED_TRACE(fromCalendar);
+    WriteSettings({{"ediset", "0"}});
     int ended = 0;
     notebook::frmMain& f = Open();
     f.OnEnded = [&] { ++ended; };
     QWidget* target = fromCalendar ? static_cast<QWidget*>(f.Calendar->MonthView1) : f.List[1];
     QTest::keyRelease(target, Qt::Key_Escape);
-    EXPECT_EQ(ended, fromCalendar ? 1 : 0) << "the window closes only after its own press";
+    EXPECT_EQ(ended, 0) << "the window closes only after its own press";
+    QTest::mouseClick(f.Calendar->MonthView1->findChild<QWidget*>("qt_calendar_yearbutton"), Qt::LeftButton);
+    QWidget* year = f.Calendar->MonthView1->findChild<QWidget*>("qt_calendar_yearedit");
+    ASSERT_TRUE(year->isVisible());
+    QTest::keyClick(year, Qt::Key_Escape);
+    EXPECT_FALSE(year->isVisible());
+    EXPECT_EQ(ended, 0) << "the year box took the Esc";
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(folder->setting("ediset"), "3");
     form.reset();
   }
 }

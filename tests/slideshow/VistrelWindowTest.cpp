@@ -289,6 +289,8 @@ TEST_F(VistrelWindow, EscFromAnyControlAndOkeyEndTheProgram) {
   file.close();
   EXPECT_EQ(Open().pos(), QPoint(20, 100));
   form->move(40, 130);
+  QTest::keyRelease(form->List[1], Qt::Key_Escape);
+  EXPECT_EQ(ended, 0) << "the press went to a pop-up: a copy menu, a message box";
   QTest::keyClick(form->List[1], Qt::Key_Escape);
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(form->isHidden());
