@@ -19,15 +19,16 @@ class EscFilter : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // A key from the window system passes the native window before it reaches any widget.
+    auto* widget = qobject_cast<QWidget*>(receiver);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat()) return false;
+    if (!widget || key->isAutoRepeat()) return false;
     if (type == QEvent::KeyPress) {
-      pressSeen_ = receiver == window_ && key->key() == Qt::Key_Escape;
+      pressSeen_ = widget == window_ && key->key() == Qt::Key_Escape;
       return false;
     }
     if (key->key() != Qt::Key_Escape) return false;
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    const bool mine = pressSeen_ && widget && widget->window() == window_;
+    const bool mine = pressSeen_ && widget->window() == window_;
     pressSeen_ = false;
     if (!mine) return false;
     // The act may close the window and take this filter with it.

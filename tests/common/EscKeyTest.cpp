@@ -47,7 +47,7 @@ struct Window {
     controls = {add(new QLineEdit("typed")), add(new QTextEdit("typed")), add(readOnly),
                 add(new QPlainTextEdit("typed")), add(combo), add(editable), add(tree),
                 add(new QPushButton("Okey")), add(new QCheckBox("Show column")), add(new QRadioButton("Each")),
-                add(new QSpinBox), add(date), add(tabs), add(calendar = new QCalendarWidget), &form};
+                add(new QSpinBox), add(date), add(tabs), add(calendar = new QCalendarWidget)};
     common::BindEscClose(&form, [this] { ++acted; });
     form.show();
   }
@@ -57,21 +57,29 @@ struct Window {
   int acted = 0;
 };
 
+// Keys come as the window system sends them: to the native window, which hands them to the focus
+// widget or to the pop-up that is open.
+void Key(QWidget* window, bool press, bool repeat = false) {
+  QTest::simulateEvent(window->windowHandle(), press, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+}
+
 TEST(EscKey, ActsOnTheReleaseOfAPressFromAnyControlOfTheWindowAndOnlyThen) {
   Window w;
+  w.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
   for (QWidget* control : w.controls) {
     SCOPED_TRACE(control->metaObject()->className());
     control->setFocus();
-    QTest::keyRelease(control, Qt::Key_Escape);
+    ASSERT_TRUE(w.form.focusWidget() == control || control->isAncestorOf(w.form.focusWidget()));
+    Key(&w.form, false);
     EXPECT_EQ(w.acted, 0) << "a release without its press";
-    QTest::keyPress(control, Qt::Key_Escape);
+    Key(&w.form, true);
     EXPECT_EQ(w.acted, 0) << "the press alone";
-    for (bool press : {false, true})  // held down: the key repeats, which changes nothing
-      QTest::simulateEvent(control, press, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    for (bool press : {false, true}) Key(&w.form, press, true);  // held down: the key repeats
     EXPECT_EQ(w.acted, 0);
-    QTest::keyRelease(control, Qt::Key_Escape);
+    Key(&w.form, false);
     EXPECT_EQ(w.acted, 1);
-    QTest::keyRelease(control, Qt::Key_Escape);
+    Key(&w.form, false);
     EXPECT_EQ(w.acted, 1) << "one press, one act";
     w.acted = 0;
   }
@@ -83,36 +91,42 @@ TEST(EscKey, APressTakenByAPopUpOrAControlsOwnEditOrAnotherWindowLeavesItsReleas
   int otherActed = 0;
   common::BindEscClose(&other, [&] { ++otherActed; });
   other.show();
+  w.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
   QMenu menu;
   menu.addAction("Copy All");
-  menu.popup(w.form.mapToGlobal(QPoint(5, 5)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QSpinBox* year = w.calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
+  ASSERT_TRUE(year);
 
   struct Case {
     const char* name;
-    std::function<QWidget*()> press;  // presses Esc, giving where it was pressed
+    std::function<QWidget*()> open;  // gives the window the press goes to
   } cases[] = {
-      {"menu", [&] { return &menu; }},
-      {"another window", [&] { return &other; }},
-      {"a calendar's year box", [&]() -> QWidget* {
-         QTest::mouseClick(w.calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
-         QWidget* year = w.calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
-         EXPECT_TRUE(year && year->isVisible());
-         return year;
+      {"a menu", [&] {
+         menu.popup(w.form.mapToGlobal(QPoint(5, 5)));
+         EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+         return &w.form;
        }},
+      {"a calendar's year box", [&] {
+         QTest::mouseClick(w.calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+         EXPECT_TRUE(year->isVisible() && year->hasFocus());
+         return &w.form;
+       }},
+      {"another window", [&] { return &other; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget* at = c.press();
-    QTest::keyPress(at, Qt::Key_Escape);
-    for (QWidget* control : w.controls) QTest::keyRelease(control, Qt::Key_Escape);
+    Key(c.open(), true);
+    Key(&w.form, false);
     EXPECT_EQ(w.acted, 0);
   }
-  EXPECT_FALSE(w.calendar->findChild<QSpinBox*>("qt_calendar_yearedit")->isVisible()) << "the year box took its Esc";
+  EXPECT_FALSE(menu.isVisible()) << "the menu took its Esc";
+  EXPECT_FALSE(year->isVisible()) << "the year box took its Esc";
   EXPECT_EQ(otherActed, 0);
-  QTest::keyRelease(&other, Qt::Key_Escape);
-  EXPECT_EQ(otherActed, 0) << "the press was followed by releases elsewhere";
-  QTest::keyClick(&other, Qt::Key_Escape);
+  Key(&other, false);
+  EXPECT_EQ(otherActed, 0) << "its release fell elsewhere";
+  Key(&other, true);
+  Key(&other, false);
   EXPECT_EQ(otherActed, 1);
   EXPECT_EQ(w.acted, 0);
 }
@@ -122,7 +136,10 @@ TEST(EscKey, ClosesTheWindowWhenGivenNothingElseToDo) {
   auto* box = new QLineEdit(&form);
   common::BindEscClose(&form);
   form.show();
-  QTest::keyClick(box, Qt::Key_Escape);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  Key(&form, true);
+  Key(&form, false);
   EXPECT_FALSE(form.isVisible());
 }
 
