@@ -94,10 +94,7 @@ QString XSession::waitForWindow(qint64 pid, const std::function<bool(const QStri
   QString id;
   WaitUntil(
       [&] {
-        const QStringList found = tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
-                                      .split('\n', Qt::SkipEmptyParts);
-        for (const QString& decimal : found) {
-          const QString window = "0x" + QString::number(decimal.toULong(), 16);  // as xprop writes ids
+        for (const QString& window : visibleWindows(pid)) {
           QString title = property(window, "WM_NAME");
           if (title.startsWith('"')) title = title.mid(1).chopped(1);
           if (fits(title)) id = window;
@@ -106,6 +103,18 @@ QString XSession::waitForWindow(qint64 pid, const std::function<bool(const QStri
       },
       ms);
   return id;
+}
+
+QStringList XSession::visibleWindows(qint64 pid) const {
+  QStringList windows;
+  for (const QString& decimal :
+       tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).split('\n', Qt::SkipEmptyParts))
+    windows << "0x" + QString::number(decimal.toULong(), 16);
+  return windows;
+}
+
+bool XSession::mapped(const QString& window) const {
+  return tool("xwininfo", {"-id", window}).contains("Map State: IsViewable");
 }
 
 QString XSession::property(const QString& window, const QString& name) const {

@@ -34,6 +34,10 @@ class XSession {
   QString waitForWindow(qint64 pid, const QString& name, int ms = 10000) const;
   // The same for a title that `fits` (one that changes while the window shows, say).
   QString waitForWindow(qint64 pid, const std::function<bool(const QString& title)>& fits, int ms = 10000) const;
+  // The process's windows that are mapped now, pop-ups included, as xprop writes their ids.
+  QStringList visibleWindows(qint64 pid) const;
+  // Whether the window is mapped and viewable now.
+  bool mapped(const QString& window) const;
   // A property of a window as xprop prints it, after the "=" or ":".
   QString property(const QString& window, const QString& name) const;
   // The outer frame's top-left corner: the client's place less the frame extents.
