@@ -153,12 +153,13 @@ TEST_P(EscOnScreen, ClosesThePopUpAloneThenTheWindow) {
   // Each pop-up in turn, then the first again: its showing tells that the last Esc was handled.
   std::vector<PopUp> turns = w.popUps;
   turns.push_back(w.popUps.front());
-  const char* before = nullptr;
+  const char* before = "nothing";
   for (const PopUp& p : turns) {
     SCOPED_TRACE(p.name);
-    ASSERT_TRUE(open(pid, shown, window, w, p)) << "it did not open";
+    const bool opened = open(pid, shown, window, w, p);
     for (const QString& s : shown)
-      ASSERT_TRUE(x.mapped(s)) << "the Esc that closed " << (before ? before : "nothing") << " closed a window";
+      ASSERT_TRUE(x.mapped(s)) << "the Esc that closed " << before << " closed " << x.property(s, "WM_NAME").toStdString();
+    ASSERT_TRUE(opened) << "it did not open";
     if (&p == &turns.back()) break;
     pressEsc();
     if (p.ownWindow) {
