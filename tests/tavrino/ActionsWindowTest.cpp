@@ -105,6 +105,18 @@ TEST_F(Closing, EveryCloseOfTheVisibleWindowOnlyHidesAndSavesThePositions) {
   }
 }
 
+// The Esc that closed the "Menu" or "Pause" pop-up, the copy menu or the calendar's month list was
+// pressed there; its release alone hides nothing.
+TEST_F(Closing, AnEscReleasedWithoutItsPressHidesNothing) {
+  frmMain& f = Open();
+  QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+  for (QWidget* target : {static_cast<QWidget*>(f.List[1]), static_cast<QWidget*>(f.Calendar->MonthView1)}) {
+    QTest::keyRelease(target, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Calendar->isVisible());
+  }
+}
+
 TEST_F(Closing, LauncherExitAndTheSessionEndLeaveThroughTheUnload) {
   frmMain& f = Open();
   bool ended = false;
