@@ -230,7 +230,11 @@ LoadResult RecordStore::LoadLists(int source) {
 
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
-  if (source == 0) result.stoppedSave = FinishStoppedSave();
+  if (source == 0) {
+    result.stoppedSave = FinishStoppedSave();
+    // Tavrino reloads the day from the files that save completed, as after any save.
+    if (result.stoppedSave == StoppedSave::Finished) WriteIni("ediset", "2");
+  }
   const QString dropBefore = DropBefore();
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
   // The files are read and checked side by side; the rows join the lists in kind order.

@@ -386,6 +386,7 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
   const QByteArray saved = "09:0009:00*%*shm11saved*%*\r\n", savedReminder = "09:00*%*11saved*%*\r\n";
   for (bool journal : {true, false}) {
     SCOPED_TRACE(journal ? "journal" : "no journal");
+    WriteIni("ediset", "0");
     WriteFile("list0r.rdf", beforeReminder);
     platform::StagedFile reminder;
     ASSERT_TRUE(reminder.Stage(dir.filePath("list0r.rdf"), savedReminder));
@@ -412,6 +413,7 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     EXPECT_EQ(ReadFile("list0.rdf"), journal ? saved : before);
     EXPECT_EQ(ReadFile("list0r.rdf"), journal ? savedReminder : beforeReminder);
     EXPECT_EQ(form->store.KindKeys(0, 1), journal ? "09:0009:00" : "07:3008:00");
+    EXPECT_EQ(ReadIni("ediset"), journal ? "2" : "0") << "Tavrino reloads the lists the save completed";
     EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}));
     form.reset();
   }
