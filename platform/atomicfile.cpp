@@ -89,16 +89,13 @@ bool StagedFile::IsStagedName(const QString& name, const QString& target) {
   return true;
 }
 
-bool RemoveStagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours) {
-  bool any = false;
-  const QDir dir(folder);
-  for (const QString& name : dir.entryList({"*" + kStagedMark + "??????"}, QDir::Files | QDir::Hidden | QDir::System)) {
+QStringList StagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours) {
+  QStringList staged = QDir(folder).entryList({"*" + kStagedMark + "??????"}, QDir::Files | QDir::Hidden | QDir::System);
+  staged.removeIf([&](const QString& name) {
     const QString target = name.first(name.size() - 6 - kStagedMark.size());
-    if (!ours(target) || !StagedFile::IsStagedName(name, target)) continue;
-    QFile::remove(dir.filePath(name));
-    any = true;
-  }
-  return any;
+    return !ours(target) || !StagedFile::IsStagedName(name, target);
+  });
+  return staged;
 }
 
 }  // namespace platform

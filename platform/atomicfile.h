@@ -2,6 +2,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -41,8 +42,8 @@ class StagedFile {
   QString staged_;
 };
 
-// Removes the staged files that stopped commits left in folder, of the targets `ours` accepts by
-// file name; true when there was one. Names of another form are never touched.
-bool RemoveStagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours);
+// The staged files in folder of the targets `ours` accepts by file name: left by commits that were
+// stopped, unless a commit runs now. Names of another form are never among them.
+QStringList StagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours);
 
 }  // namespace platform

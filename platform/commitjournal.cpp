@@ -76,8 +76,9 @@ bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::fu
   for (const auto& [staged, target] : plan.renames) {
     next();
     const QString from = Beside(journal, staged);
-    if (!QFile::exists(from)) continue;
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(Beside(journal, target)).constData()) != 0)
+    // A staged file that is gone was renamed in before, by this commit or one finishing it.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(Beside(journal, target)).constData()) != 0 &&
+        QFile::exists(from))
       return false;
   }
   for (const QString& name : plan.removals) {
@@ -87,7 +88,7 @@ bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::fu
     QFile::remove(Beside(journal, name));
   }
   next();
-  return QFile::remove(journal);
+  return QFile::remove(journal) || !QFile::exists(journal);
 }
 
 std::optional<QString> CommittedSource(const QString& journal, const CommitPlan& plan, const QString& target) {

@@ -304,6 +304,7 @@ bool RecordStore::SaveLists(int mode) {
 bool RecordStore::SaveAndSignal() {
   // A journal that cannot be completed still names files this save would replace.
   if (FinishStoppedSave() == StoppedSave::NotFinished) return false;
+  RemoveSaveLeftovers();
   if (!KeepUnreadFiles()) return false;
   StagedKinds actions, reminders;
   auto staging = StageKinds(ListVariant::Action, actions);
@@ -371,18 +372,17 @@ bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) cons
 StoppedSave RecordStore::FinishStoppedSave() {
   const QString folder = platform::ProgramFolder();
   const QString journal = SaveJournalPath(folder);
-  StoppedSave found = StoppedSave::None;
-  if (QFile::exists(journal)) {
-    if (const auto plan = platform::ReadJournal(journal, IsListFileName)) {
-      if (!platform::FinishJournal(journal, *plan)) return StoppedSave::NotFinished;
-      found = StoppedSave::Finished;
-    } else {
-      QFile::remove(journal);  // damaged: it cannot say what to complete
-    }
-  }
-  if (platform::RemoveStagedLeftovers(folder, RenamedInBySave) && found == StoppedSave::None) found = StoppedSave::Undone;
-  platform::RemoveStagedLeftovers(folder, SavedByTheEditor);
-  return found;
+  if (QFile::exists(journal))
+    if (const auto plan = platform::ReadJournal(journal, IsListFileName))
+      return platform::FinishJournal(journal, *plan) ? StoppedSave::Finished : StoppedSave::NotFinished;
+  return platform::StagedLeftovers(folder, RenamedInBySave).isEmpty() ? StoppedSave::None : StoppedSave::Undone;
+}
+
+void RecordStore::RemoveSaveLeftovers() {
+  const QString folder = platform::ProgramFolder();
+  for (const QString& name : platform::StagedLeftovers(folder, SavedByTheEditor)) QFile::remove(folder + "/" + name);
+  const QString journal = SaveJournalPath(folder);
+  if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) QFile::remove(journal);
 }
 
 bool RecordStore::KeepUnreadFiles() const {

@@ -132,7 +132,7 @@ class RecordStore {
   // not written, the window is not unloaded, the rows stay as they are and, in mode 0, every list
   // file is as it was before. Mode 0 renames its files in from a journal (see FinishStoppedSave),
   // so a save stopped at any moment leaves all of them as before it or all as it writes them; it
-  // first removes the staged files earlier saves that were stopped left behind. The files of a kind that could not be read are never written or
+  // first removes what earlier saves that were stopped left behind (RemoveSaveLeftovers). The files of a kind that could not be read are never written or
   // removed. A list file some of whose records the load could not read is first copied beside
   // itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
   bool SaveLists(int mode);
@@ -148,10 +148,14 @@ class RecordStore {
   // bytes is there), a name no reader takes for a list file.
   static QString UnreadCopyPath(int kind, const QByteArray& bytes);
 
-  // Completes the save whose journal is in the program folder, or removes what a save stopped
-  // before its journal left; readers of list files see the lists as such a save leaves them
-  // until then (ReadListBytes).
+  // Completes the save whose journal is in the program folder, and tells whether a save was stopped
+  // before its journal, as its staged files show; readers of list files see the lists as a save
+  // with a journal leaves them until then (ReadListBytes). It removes nothing.
   static StoppedSave FinishStoppedSave();
+  // Removes the staged files of ours that stopped saves left, and a journal that cannot be followed
+  // (a valid one was completed by FinishStoppedSave just before).
+  // Only a save does this: a save of the Editor may be running at any other moment.
+  static void RemoveSaveLeftovers();
 
   // Told the number of each step of a save's renaming before it runs (tests stop a save there):
   // 0 before the journal is written, then every rename, every removal and the journal's removal.

@@ -414,7 +414,10 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     EXPECT_EQ(ReadFile("list0r.rdf"), journal ? savedReminder : beforeReminder);
     EXPECT_EQ(form->store.KindKeys(0, 1), journal ? "09:0009:00" : "07:3008:00");
     EXPECT_EQ(ReadIni("ediset"), journal ? "2" : "0") << "Tavrino reloads the lists the save completed";
-    EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("lists.journal")));
+    QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+    EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}))
+        << "the save leaves nothing of the stopped one";
     form.reset();
   }
 }

@@ -148,7 +148,9 @@ TEST_F(Journal, AKillAtAnyStepOfTheRenamesLeavesAllOldOrAllNew) {
     const bool saved = step > 0;
     EXPECT_EQ(ReaderView(), saved ? afterRead : beforeRead) << "a reader sees one save whole";
     EXPECT_EQ(RecordStore::FinishStoppedSave(), saved ? StoppedSave::Finished : StoppedSave::Undone);
-    EXPECT_EQ(Disk(), saved ? after : before) << "the next load completes or undoes it, and leaves nothing of it";
+    EXPECT_EQ(ReaderView(), saved ? afterRead : beforeRead);
+    RecordStore::RemoveSaveLeftovers();
+    EXPECT_EQ(Disk(), saved ? after : before) << "the next load completes it, the next save leaves nothing of it";
     EXPECT_EQ(RecordStore::FinishStoppedSave(), StoppedSave::None);
   }
   // The journal, 24 renames, the 3 files of the emptied kind and the journal's removal.
@@ -191,6 +193,7 @@ TEST_F(Journal, AJournalNamingAnyOtherFileIsNotFollowed) {
     Put("lists.journal", journal);
     EXPECT_EQ(ReadListFile(Path("list0.rdf")).size(), 1);
     EXPECT_EQ(RecordStore::FinishStoppedSave(), StoppedSave::None);
+    RecordStore::RemoveSaveLeftovers();
     EXPECT_FALSE(Exists("lists.journal"));
     EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11mine*%*\r\n");
     EXPECT_EQ(Bytes("notes.txt"), "the user's");
