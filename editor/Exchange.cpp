@@ -142,15 +142,19 @@ QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, re
   return lines.join('\n');
 }
 
-QString RefusedRecordsQuestion(const std::array<int, records::kKindCount>& refused) {
+QString LeftOutRecords(const records::ImportPlan& plan) {
   QStringList lines;
-  for (int kind = 0; kind < records::kKindCount; ++kind)
-    if (refused[kind] > 0)
-      lines << QString("\"%1\": %2 %3 left out").arg(records::KindNames()[kind]).arg(refused[kind])
-                   .arg(refused[kind] == 1 ? "record" : "records");
-  return "A list can hold at most " + QString::number(records::kMaxRowsPerKind) +
-         " records, so this import would leave records out:\n" + lines.join('\n') +
-         "\nImport the others anyway?";
+  for (int kind = 0; kind < records::kKindCount; ++kind) {
+    const QString name = "\"" + records::KindNames()[kind] + "\": ";
+    if (plan.refused[kind] > 0)
+      lines << name + QString("%1 %2 left out, as a list can hold at most %3 records")
+                          .arg(plan.refused[kind])
+                          .arg(plan.refused[kind] == 1 ? "record" : "records")
+                          .arg(records::kMaxRowsPerKind);
+    if (plan.nothingKept[kind])
+      lines << name + "every record is dated before today and is left out, so the list stays as it is";
+  }
+  return lines.join('\n');
 }
 
 }  // namespace editor

@@ -53,8 +53,8 @@ bool AnyKind(const records::KindSet& kinds);
 // Empty when there were none.
 QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant);
 
-// The question asked before an import that would leave records out because a list would hold
-// more than it can.
-QString RefusedRecordsQuestion(const std::array<int, records::kKindCount>& refused);
+// One line per kind of which an import would leave records out: those beyond what a list can
+// hold, or all of them when they are Special days before today. Empty when there is none.
+QString LeftOutRecords(const records::ImportPlan& plan);
 
 }  // namespace editor

@@ -112,10 +112,19 @@ void ImpRec::Import() {
   // Everything the import would leave out is said before anything changes; the dialog stays open
   // when the user does not agree, so kinds can be unticked.
   const records::ImportPlan plan = store_.PlanImport(folder, wanted);
-  if (plan.AnyRefused() &&
-      platform::MsgBox(editor::RefusedRecordsQuestion(plan.refused), std::nullopt, QMessageBox::Yes | QMessageBox::No,
-                       QMessageBox::Question) != QMessageBox::Yes)
-    return;
+  if (const QString leftOut = editor::LeftOutRecords(plan); !leftOut.isEmpty()) {
+    if (!plan.AnyTaken()) {
+      records::KindSet unread{};
+      for (int kind = 0; kind < records::kKindCount; ++kind) unread[kind] = plan.unreadable[kind] || plan.failed[kind];
+      Notice("This import would take in no record:\n" + leftOut +
+             (editor::AnyKind(unread) ? "\nThe records of " + editor::KindList(unread) + " could not be read." : "") +
+             "\nThe lists stay as they are.");
+      return;
+    }
+    if (platform::MsgBox("This import would leave records out:\n" + leftOut + "\nImport the others anyway?",
+                         std::nullopt, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+      return;
+  }
 
   const records::ImportCopyResult copy = store_.CopyExchangeFiles(plan);
   const records::LoadResult merged = store_.TTeesstt(copy.copied);

@@ -86,6 +86,34 @@ int KindOf(const QString& name) {
 
 QString TodayDay() { return TwoDigits(platform::Now().date().day()); }
 
+// One line per kind whose own file holds more records than a list can: how many, which file.
+QString OverFullList(const std::array<int, records::kKindCount>& overFull, const records::RecordStore& store) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    if (overFull[kind] > 0)
+      lines << QString("%1 records in %2 (\"%3\")")
+                   .arg(store.KindCount(kind))
+                   .arg(records::ListFileName(kind, records::ListVariant::Action), records::KindNames()[kind]);
+  return lines.join('\n');
+}
+
+QString StoppedSaveText(records::StoppedSave stopped) {
+  const QString stoppedWhile = QStringLiteral("The Editor was stopped while it saved the records the last time");
+  switch (stopped) {
+    case records::StoppedSave::None:
+      return {};
+    case records::StoppedSave::Finished:
+      return stoppedWhile + ". That save has now been completed: every list is as it was saved.";
+    case records::StoppedSave::NotFinished:
+      return stoppedWhile + ", and that save cannot be completed now: a list file in the program folder cannot be "
+                            "replaced.\nThe lists are shown as that save wrote them; \" Stand by \" saves them once "
+                            "the folder can be written.";
+    case records::StoppedSave::Undone:
+      return stoppedWhile + ", before that save was complete: every list is as it was before it.";
+  }
+  return {};
+}
+
 void NoticeBox(const QString& text) {
   platform::MsgBox(text, QStringLiteral("Notice"), QMessageBox::Ok, QMessageBox::Information);
 }
@@ -351,6 +379,7 @@ void frmMain::LoadListsOnce() {
   ListsLoaded = true;
   Timer2->stop();
   const records::LoadResult loaded = store.LoadLists(0);
+  if (const QString stopped = StoppedSaveText(loaded.stoppedSave); !stopped.isEmpty()) NoticeBox(stopped);
   // The lists are loaded showing Everyday; the kind box may name another kind by now.
   const int kind = KindOf(cboDate->currentText());
   if (kind > 0) {
@@ -363,7 +392,12 @@ void frmMain::LoadListsOnce() {
       !unread.isEmpty())
     NoticeBox("Some records could not be read and are not shown:\n" + unread +
               "\nWhen you save, each such file is first copied beside itself with \".unread\" added to its name.");
-  if (loaded.AnyRefused()) NoticeBox("A record list holds more than 1000 records; the records beyond them were not loaded.");
+  if (const QString full = OverFullList(loaded.overFull, store); !full.isEmpty())
+    NoticeBox("A list can hold " + QString::number(records::kMaxRowsPerKind) + " records, and these files hold more:\n" +
+              full +
+              "\nEvery record is shown and is saved again. Records of such a list can be changed or deleted, but "
+              "no record can be added to it while it holds " + QString::number(records::kMaxRowsPerKind) +
+              " or more.");
 }
 
 void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
@@ -496,7 +530,7 @@ bool frmMain::ValidateDay() {
   return false;
 }
 
-bool frmMain::AddRecord() {
+bool frmMain::AddRecord(int room) {
   DayCheckFailed = 0;
   const QString kindName = cboDate->currentText();
   if (kindName == "Each year" || kindName == "Each month") {
@@ -526,7 +560,7 @@ bool frmMain::AddRecord() {
   row.key = editor::NewRecordKey(entry);
   row.field = records::MakeActionField(message);
   int at = 0;
-  switch (store.InsertRow(kind, row, &at)) {
+  switch (store.InsertRow(kind, row, &at, room)) {
     case records::StoreStatus::Ok:
       break;
     case records::StoreStatus::KindFull:
@@ -616,10 +650,13 @@ void frmMain::ChangeClicked() {
   }
   const int p = kind < 0 ? 0 : SelectedRow(kind);
   const records::Row old = p > 0 ? store.List[kind][p - 1] : records::Row{};
+  // A change puts one record in the place of another, so it may keep a list as full as it was,
+  // even one that holds more than a list can take new.
+  const int room = std::max(records::kMaxRowsPerKind, store.KindCount(kind));
   DeleteSelectedRecord();
-  if (DeleteRefused != 0 || AddRecord()) return;
+  if (DeleteRefused != 0 || AddRecord(room)) return;
   // The add was refused after the delete: the old record goes back, still selected.
-  store.InsertRow(kind, old);
+  store.InsertRow(kind, old, nullptr, room);
   store.Renumber(kind);
   ShowKindList(kind);
 }

@@ -48,7 +48,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void CboM_Click();     // the month choice checks the day
   void btn_Click(int index);
   void btnn_Click(int index);
-  bool AddRecord();  // false when nothing was added
+  // False when nothing was added; room is the most rows the kind may hold after the add.
+  bool AddRecord(int room = records::kMaxRowsPerKind);
   void DeleteSelectedRecord();
   void ClearKindList();
   // A click or a key release in List[index]: the current row's record fills the entry controls

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,12 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// What every staged file's name carries, so that a leftover can be told from a user's file.
+const QString kStagedMark = QStringLiteral(".staged-");
+
+}  // namespace
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
   QSaveFile out(path);
@@ -38,7 +45,7 @@ StagedFile::~StagedFile() { Discard(); }
 
 bool StagedFile::Stage(const QString& path, const QByteArray& bytes) {
   Discard();
-  QTemporaryFile out(path + ".XXXXXX");
+  QTemporaryFile out(path + kStagedMark + "XXXXXX");
   out.setAutoRemove(false);
   if (!out.open()) return false;
   const QString name = out.fileName();
@@ -69,6 +76,26 @@ bool StagedFile::Commit() {
 void StagedFile::Discard() {
   if (!staged_.isEmpty()) QFile::remove(staged_);
   staged_.clear();
+}
+
+void StagedFile::Release() { staged_.clear(); }
+
+bool StagedFile::IsStagedName(const QString& name, const QString& target) {
+  const QString prefix = target + kStagedMark;
+  if (target.isEmpty() || target.contains('/') || name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+    return false;
+  for (QChar c : name.sliced(prefix.size()))
+    if (!(c.isDigit() || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+QStringList StagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours) {
+  QStringList staged = QDir(folder).entryList({"*" + kStagedMark + "??????"}, QDir::Files | QDir::Hidden | QDir::System);
+  staged.removeIf([&](const QString& name) {
+    const QString target = name.first(name.size() - 6 - kStagedMark.size());
+    return !ours(target) || !StagedFile::IsStagedName(name, target);
+  });
+  return staged;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -9,8 +11,9 @@ namespace platform {
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // A file written in two steps, so that several files can be replaced together: Stage writes the
-// new content to disk beside the file, and only Commit puts it in the file's place. A staged file
-// that is neither committed nor discarded is discarded when the object goes.
+// new content to disk beside the file, as "<name>.staged-XXXXXX", and only Commit puts it in the
+// file's place. A staged file that is neither committed, discarded nor released is discarded when
+// the object goes.
 class StagedFile {
  public:
   StagedFile() = default;
@@ -25,10 +28,22 @@ class StagedFile {
   // Renames the staged content over the file; false when it could not (the old file stays).
   bool Commit();
   void Discard();
+  // The staged content stays on disk when the object goes: a journal names it now (commitjournal).
+  void Release();
+
+  const QString& Path() const { return path_; }
+  const QString& StagedPath() const { return staged_; }
+
+  // Whether name is what Stage calls the staged file of target (both file names, no folder).
+  static bool IsStagedName(const QString& name, const QString& target);
 
  private:
   QString path_;
   QString staged_;
 };
+
+// The staged files in folder of the targets `ours` accepts by file name: left by commits that were
+// stopped, unless a commit runs now. Names of another form are never among them.
+QStringList StagedLeftovers(const QString& folder, const std::function<bool(const QString& target)>& ours);
 
 }  // namespace platform

@@ -2,9 +2,12 @@
 #include "records/ListFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/commitjournal.h"
 #include "platform/paths.h"
 
 namespace records {
@@ -29,8 +32,9 @@ QString ListFilePath(int kind, ListVariant variant) {
   return ListFilePath(platform::ProgramFolder(), kind, variant);
 }
 
-QList<RawRecord> SplitList(const QByteArray& bytes) {
+QList<RawRecord> SplitList(const QByteArray& bytes, int* unpaired) {
   QList<RawRecord> records;
+  if (unpaired) *unpaired = 0;
   if (bytes.isEmpty()) return records;
   QList<QByteArray> elements;
   qsizetype start = 0;
@@ -44,16 +48,49 @@ QList<RawRecord> SplitList(const QByteArray& bytes) {
     start = at + kSeparator.size();
   }
   const qsizetype pairs = (elements.size() - 1) / 2;
+  if (unpaired)
+    for (qsizetype e = 2 * pairs; e < elements.size(); ++e)
+      if (!elements[e].trimmed().isEmpty()) *unpaired = 1;
   records.reserve(pairs);
   for (qsizetype r = 0; r < pairs; ++r)
     records.append({platform::DecodeText(elements[2 * r]), platform::DecodeText(elements[2 * r + 1])});
   return records;
 }
 
-QList<RawRecord> ReadListFile(const QString& path) {
+bool IsListFileName(const QString& name) {
+  static const QRegularExpression pattern("^list([0-9]|1[01])[rta]?\\.rdf$");
+  return pattern.match(name).hasMatch();
+}
+
+QString SaveJournalPath(const QString& folder) { return folder + "/lists.journal"; }
+
+namespace {
+
+std::optional<ListBytes> ReadWhole(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return SplitList(f.readAll());
+  if (!f.exists()) return ListBytes();
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return ListBytes{true, f.readAll()};
+}
+
+}  // namespace
+
+std::optional<ListBytes> ReadListBytes(const QString& path) {
+  const QFileInfo info(path);
+  const QString journal = SaveJournalPath(info.path());
+  if (QFile::exists(journal))
+    if (const auto plan = platform::ReadJournal(journal, IsListFileName))
+      if (const auto source = platform::CommittedSource(journal, *plan, info.fileName())) {
+        if (source->isEmpty()) return ListBytes();
+        // Renamed in meanwhile, the file itself holds the same bytes.
+        if (auto staged = ReadWhole(*source); staged && staged->present) return staged;
+      }
+  return ReadWhole(path);
+}
+
+QList<RawRecord> ReadListFile(const QString& path) {
+  const auto file = ReadListBytes(path);
+  return file ? SplitList(file->bytes) : QList<RawRecord>();
 }
 
 QList<RawRecord> OnlyShownMessages(QList<RawRecord> records) {
@@ -69,6 +106,9 @@ QByteArray JoinList(const QList<RawRecord>& records) {
   return bytes + kLineEnd;
 }
 
-bool WriteListFile(const QString& path, const QByteArray& bytes) { return platform::ReplaceFile(path, bytes); }
+bool WriteListFile(const QString& path, const QByteArray& bytes) {
+  platform::StagedFile file;
+  return file.Stage(path, bytes) && file.Commit();
+}
 
 }  // namespace records

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace records {
 
@@ -33,9 +34,26 @@ struct RawRecord {
 
 // The splitting rule every reader follows: split at "*%*"; the pairs (E2r, E2r+1) for
 // r < (m - 1) / 2 are the records; the last element (the final line end) is never read.
-QList<RawRecord> SplitList(const QByteArray& bytes);
+// *unpaired becomes 1 when the rule leaves more than blanks and line ends unread at the end
+// (a field without its partner, or text after the last separator), else 0.
+QList<RawRecord> SplitList(const QByteArray& bytes, int* unpaired = nullptr);
 
-// The whole file split; a missing file is an empty list.
+// Whether name is the file name of a list file of one of the twelve kinds.
+bool IsListFileName(const QString& name);
+
+// The journal of a save of the list files in folder, there only while the save renames its files in.
+QString SaveJournalPath(const QString& folder);
+
+struct ListBytes {
+  bool present = false;  // false for a missing file
+  QByteArray bytes;
+};
+// The bytes of a list file as the last save leaves it: while the journal of a save cut short is
+// there, a file that save replaces is read from its staged copy, and one it removes is missing.
+// Nothing when the file is there but cannot be read.
+std::optional<ListBytes> ReadListBytes(const QString& path);
+
+// The whole file split as ReadListBytes reads it; a missing or unreadable file is an empty list.
 QList<RawRecord> ReadListFile(const QString& path);
 
 // Readers of action files, snapshots and exchange files keep only records whose field starts "shm".
@@ -44,7 +62,7 @@ QList<RawRecord> OnlyShownMessages(QList<RawRecord> records);
 // Every key and field followed by "*%*", then CR LF; no records gives "*%*" CR LF.
 QByteArray JoinList(const QList<RawRecord>& records);
 
-// Writes the file whole through a temporary file renamed over it; false when it could not.
+// Writes the file whole through a staged file renamed over it; false when it could not.
 bool WriteListFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace records

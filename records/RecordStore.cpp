@@ -2,12 +2,16 @@
 #include "records/RecordStore.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <future>
 
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
+#include "platform/commitjournal.h"
+#include "platform/paths.h"
 #include "records/RecordKeys.h"
 
 namespace records {
@@ -58,15 +62,21 @@ bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile
 // What the loader takes from the bytes of a list file.
 struct KindRead {
   QList<Row> rows;
-  int rejected = 0;  // records whose key or field it could not read
+  int rejected = 0;  // records whose key or field it could not read, an unpaired field at the end included
   int readable = 0;  // records it could read, those left out as past Special days included
 };
 
+// An imported message's line breaks as the Editor's message box stores them.
+QString WithCrLf(QString field) {
+  field.replace("\r\n", "\n");
+  return field.replace('\n', "\r\n");
+}
+
 // The rows the bytes give, in file order. Special day records dated before `dropBefore`
 // (yyyymmdd; empty keeps all) are left out.
-KindRead ReadRows(const QByteArray& bytes, int kind, const QString& dropBefore, int mark) {
-  const QList<RawRecord> records = SplitList(bytes);
+KindRead ReadRows(const QByteArray& bytes, int kind, const QString& dropBefore, int mark, bool imported) {
   KindRead read;
+  const QList<RawRecord> records = SplitList(bytes, &read.rejected);
   read.rows.reserve(records.size());
   for (qsizetype i = 0; i < records.size(); ++i) {
     const QString key = WithoutLeadingBlanks(records[i].key);
@@ -76,7 +86,8 @@ KindRead ReadRows(const QByteArray& bytes, int kind, const QString& dropBefore, 
     }
     ++read.readable;
     if (kind == SpecialDay && key.left(8) < dropBefore) continue;
-    read.rows.append({QString::number(i + 1), key, QString(), records[i].field, mark, false});
+    read.rows.append(
+        {QString::number(i + 1), key, QString(), imported ? WithCrLf(records[i].field) : records[i].field, mark, false});
   }
   return read;
 }
@@ -88,12 +99,11 @@ struct KindFile {
 };
 
 // A list file and its rows; a missing file is an empty list; nothing when it exists but cannot be read.
-std::optional<KindFile> ReadKind(const QString& path, int kind, const QString& dropBefore, int mark) {
-  QFile file(path);
-  if (!file.exists()) return KindFile();
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  KindFile read{true, file.readAll(), {}};
-  read.read = ReadRows(read.bytes, kind, dropBefore, mark);
+std::optional<KindFile> ReadKind(const QString& path, int kind, const QString& dropBefore, int mark, bool imported) {
+  const auto file = ReadListBytes(path);
+  if (!file) return std::nullopt;
+  KindFile read{file->present, file->bytes, {}};
+  read.read = ReadRows(read.bytes, kind, dropBefore, mark, imported);
   return read;
 }
 
@@ -124,10 +134,25 @@ std::optional<OldFile> ReadOld(const QString& path) {
 void Restore(const QList<OldFile>& replaced) {
   for (const OldFile& old : replaced) {
     if (old.bytes)
-      platform::ReplaceFile(old.path, *old.bytes);
+      WriteListFile(old.path, *old.bytes);
     else
       QFile::remove(old.path);
   }
+}
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The files a save of the list files writes or names: the list files, the copies of what a load
+// could not read and the save's journal. Only their staged files are ever taken for leftovers.
+bool SavedByTheEditor(const QString& name) {
+  static const QRegularExpression unread("^list([0-9]|1[01])\\.rdf\\.unread[0-9]*$");
+  return IsListFileName(name) || unread.match(name).hasMatch() || name == FileName(SaveJournalPath("."));
+}
+
+// The files whose staged copies show that a save of the lists was stopped.
+bool RenamedInBySave(const QString& name) {
+  static const QRegularExpression saved("^list([0-9]|1[01])r?\\.rdf$");
+  return saved.match(name).hasMatch() || name == FileName(SaveJournalPath("."));
 }
 
 }  // namespace
@@ -141,8 +166,17 @@ bool LoadResult::AnyUnreadable() const {
 bool LoadResult::AnyRejected() const {
   return std::any_of(rejected.begin(), rejected.end(), [](int n) { return n > 0; });
 }
+bool LoadResult::AnyOverFull() const {
+  return std::any_of(overFull.begin(), overFull.end(), [](int n) { return n > 0; });
+}
 bool ImportPlan::AnyRefused() const {
   return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
+}
+bool ImportPlan::AnyNothingKept() const {
+  return std::any_of(nothingKept.begin(), nothingKept.end(), [](bool b) { return b; });
+}
+bool ImportPlan::AnyTaken() const {
+  return std::any_of(taken.begin(), taken.end(), [](int n) { return n > 0; });
 }
 
 QString RecordStore::KindKeys(int kind, int k) const {
@@ -152,11 +186,11 @@ QString RecordStore::KindKeys(int kind, int k) const {
 
 int RecordStore::KindCount(int kind) const { return ValidKind(kind) ? int(List[kind].size()) : 0; }
 
-StoreStatus RecordStore::InsertRow(int kind, Row row, int* at) {
+StoreStatus RecordStore::InsertRow(int kind, Row row, int* at, int limit) {
   if (!ValidKind(kind)) return StoreStatus::BadKind;
   if (!ParseActionKey(kind, row.key)) return StoreStatus::BadKey;
   QList<Row>& rows = List[kind];
-  if (rows.size() >= kMaxRowsPerKind) return StoreStatus::KindFull;
+  if (rows.size() >= limit) return StoreStatus::KindFull;
   auto pos = std::upper_bound(rows.begin(), rows.end(), row.key,
                               [](const QString& key, const Row& r) { return key < r.key; });
   const qsizetype index = pos - rows.begin();
@@ -196,6 +230,11 @@ LoadResult RecordStore::LoadLists(int source) {
 
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
+  if (source == 0) {
+    result.stoppedSave = FinishStoppedSave();
+    // Tavrino reloads the day from the files that save completed, as after any save.
+    if (result.stoppedSave == StoppedSave::Finished) WriteIni("ediset", "2");
+  }
   const QString dropBefore = DropBefore();
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
   // The files are read and checked side by side; the rows join the lists in kind order.
@@ -203,7 +242,7 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   for (int kind = 0; kind < kKindCount; ++kind)
     if (kinds[kind])
       read[kind] = std::async(std::launch::async, ReadKind, ListFilePath(kind, variant), kind, dropBefore,
-                              source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark);
+                              source == 0 && !ImportedList[kind] ? MarkOwnFile : NoMark, source == 1);
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!read[kind].valid()) continue;
     const auto file = read[kind].get();
@@ -214,21 +253,20 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
     }
     result.rejected[kind] = file->read.rejected;
     if (source == 0 && file->read.rejected > 0) partlyUnread_[kind] = file->bytes;
+    const QList<Row>& rows = file->read.rows;
     if (source == 1 && file->present) {
-      // A kind is replaced only by what could be read.
-      if (file->read.readable == 0) {
-        result.unreadable[kind] = true;
-        continue;
-      }
+      // A kind is replaced only by records it keeps.
+      if (file->read.readable == 0) result.unreadable[kind] = true;
+      if (rows.isEmpty()) continue;
       if (ImportAsAnnex == 0) ClearKind(kind);
     }
-    const QList<Row>& rows = file->read.rows;
     // A kind's own file is taken whole, so a save never drops what it could not show; the limit
     // holds for what is added or merged.
     const qsizetype room =
         source == 0 ? rows.size() : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
     List[kind].append(rows.mid(0, room));
     result.refused[kind] = int(std::max<qsizetype>(0, rows.size() - room));
+    if (source == 0) result.overFull[kind] = int(std::max<qsizetype>(0, List[kind].size() - kMaxRowsPerKind));
   }
   for (auto& rows : List)
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
@@ -264,6 +302,9 @@ bool RecordStore::SaveLists(int mode) {
 // Every list file is written beside its old one first; only when all of them are on disk do they
 // replace the old ones, so a save that fails leaves every kind's files as they were.
 bool RecordStore::SaveAndSignal() {
+  // A journal that cannot be completed still names files this save would replace.
+  if (FinishStoppedSave() == StoppedSave::NotFinished) return false;
+  RemoveSaveLeftovers();
   if (!KeepUnreadFiles()) return false;
   StagedKinds actions, reminders;
   auto staging = StageKinds(ListVariant::Action, actions);
@@ -284,23 +325,21 @@ bool RecordStore::SaveAndSignal() {
   Call(hooks.Progress, 90);
   for (int kind = EachYear; kind <= LDOfMonth; ++kind)
     if (!staging[kind].get()) return failAfter();
-  if (!CommitKinds(actions, reminders)) return false;
   Call(hooks.Progress, 95);
-
-  // A file that cannot be removed holds the empty list just written, which every reader takes as
-  // empty, so the save still stands.
-  for (int kind = 0; kind < kKindCount; ++kind)
-    if (List[kind].isEmpty() && !unreadableOwnFile_[kind])
-      for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
-        RemoveIfPresent(ListFilePath(kind, v));
+  if (!CommitKinds(actions, reminders)) return false;
   Call(hooks.Progress, 100);
   WriteIni("ediset", "2");
   Call(hooks.UnloadWindow);
   return true;
 }
 
+// The journal names every staged file before the first rename: from then on the save counts as
+// made, and a save stopped among its renames is completed by the next load (FinishStoppedSave).
+// The files of an empty kind get the empty list and are then removed; one that cannot be removed
+// holds the empty list, which every reader takes as empty, so the save still stands.
 bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) const {
   QList<OldFile> olds;
+  platform::CommitPlan plan;
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (unreadableOwnFile_[kind]) continue;
     for (ListVariant v : {ListVariant::Action, ListVariant::Reminder}) {
@@ -308,19 +347,42 @@ bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) cons
       if (!old) return false;
       olds.append(*old);
     }
+    for (const platform::StagedFile* file : {&actions[kind], &reminders[kind]})
+      plan.renames.append({FileName(file->StagedPath()), FileName(file->Path())});
+    if (List[kind].isEmpty())
+      for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
+        plan.removals.append(ListFileName(kind, v));
   }
-  QList<OldFile> replaced;
-  for (int kind = 0, at = 0; kind < kKindCount; ++kind) {
-    if (unreadableOwnFile_[kind]) continue;
-    for (platform::StagedFile* file : {&actions[kind], &reminders[kind]}) {
-      if (!file->Commit()) {
-        Restore(replaced);
-        return false;
-      }
-      replaced.append(olds[at++]);
-    }
+  auto step = [this](int n) { Call(commitStep, n); };
+  step(0);
+  const QString journal = SaveJournalPath(platform::ProgramFolder());
+  if (!platform::WriteJournal(journal, plan)) return false;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    actions[kind].Release();
+    reminders[kind].Release();
   }
-  return true;
+  if (platform::FinishJournal(journal, plan, [&](int n) { step(n + 1); })) return true;
+  // A rename refused: every file goes back to what it was.
+  for (const auto& [staged, target] : plan.renames) QFile::remove(platform::ProgramFolder() + "/" + staged);
+  Restore(olds);
+  QFile::remove(journal);
+  return false;
+}
+
+StoppedSave RecordStore::FinishStoppedSave() {
+  const QString folder = platform::ProgramFolder();
+  const QString journal = SaveJournalPath(folder);
+  if (QFile::exists(journal))
+    if (const auto plan = platform::ReadJournal(journal, IsListFileName))
+      return platform::FinishJournal(journal, *plan) ? StoppedSave::Finished : StoppedSave::NotFinished;
+  return platform::StagedLeftovers(folder, RenamedInBySave).isEmpty() ? StoppedSave::None : StoppedSave::Undone;
+}
+
+void RecordStore::RemoveSaveLeftovers() {
+  const QString folder = platform::ProgramFolder();
+  for (const QString& name : platform::StagedLeftovers(folder, SavedByTheEditor)) QFile::remove(folder + "/" + name);
+  const QString journal = SaveJournalPath(folder);
+  if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) QFile::remove(journal);
 }
 
 bool RecordStore::KeepUnreadFiles() const {
@@ -329,7 +391,7 @@ bool RecordStore::KeepUnreadFiles() const {
     const QString path = UnreadCopyPath(kind, *partlyUnread_[kind]);
     if (path.isEmpty()) return false;
     QFile existing(path);
-    if (!existing.exists() && !platform::ReplaceFile(path, *partlyUnread_[kind])) return false;
+    if (!existing.exists() && !WriteListFile(path, *partlyUnread_[kind])) return false;
   }
   return true;
 }
@@ -398,7 +460,7 @@ ImportPlan RecordStore::PlanImport(const QString& folder, const KindSet& ticked)
   const QString dropBefore = DropBefore();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!ticked[kind]) continue;
-    const auto file = ReadKind(ListFilePath(folder, kind, ListVariant::Exchange), kind, dropBefore, NoMark);
+    const auto file = ReadKind(ListFilePath(folder, kind, ListVariant::Exchange), kind, dropBefore, NoMark, true);
     if (!file) {
       plan.failed[kind] = true;
       continue;
@@ -409,10 +471,15 @@ ImportPlan RecordStore::PlanImport(const QString& folder, const KindSet& ticked)
       plan.unreadable[kind] = true;
       continue;
     }
+    if (file->read.rows.isEmpty()) {
+      plan.nothingKept[kind] = true;
+      continue;
+    }
     const qsizetype room =
         ImportAsAnnex == 0 ? kMaxRowsPerKind : std::max<qsizetype>(0, kMaxRowsPerKind - List[kind].size());
     plan.refused[kind] = int(std::max<qsizetype>(0, file->read.rows.size() - room));
-    plan.bytes[kind] = file->bytes;
+    plan.taken[kind] = int(std::min<qsizetype>(file->read.rows.size(), room));
+    if (plan.taken[kind] > 0) plan.bytes[kind] = file->bytes;
   }
   return plan;
 }

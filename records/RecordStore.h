@@ -38,15 +38,27 @@ enum class StoreStatus {
   BadRow,
 };
 
+// What the Editor's load found of a save that was stopped before it was done.
+enum class StoppedSave {
+  None,
+  Finished,     // it had put its journal on disk: the load completed it, every list is as saved
+  NotFinished,  // it had put its journal on disk, but the load could not complete it
+  Undone,       // it was stopped before: every list is as before it, its staged files are removed
+};
+
 struct LoadResult {
   std::array<int, kKindCount> refused{};   // records not taken because the kind was full
   std::array<int, kKindCount> rejected{};  // records of the file that could not be read (key or field)
+  // Records of a kind's own file beyond kMaxRowsPerKind: loaded, shown and saved again all the same.
+  std::array<int, kKindCount> overFull{};
+  StoppedSave stoppedSave = StoppedSave::None;
   // A file that exists but could not be read; with source 1 also an exchange file that gave not
   // one record, whose kind is then left as it was.
   KindSet unreadable{};
   bool AnyRefused() const;
   bool AnyUnreadable() const;
   bool AnyRejected() const;
+  bool AnyOverFull() const;
 };
 
 // What an import would do, found out before anything changes.
@@ -56,7 +68,13 @@ struct ImportPlan {
   KindSet unreadable{};  // read, but not one record could be taken from it: the kind stays as it is
   std::array<int, kKindCount> rejected{};  // records of the file that could not be read
   std::array<int, kKindCount> refused{};   // records beyond what the kind can hold
+  // Read, but every record is a Special day before today that the load leaves out: the kind
+  // stays as it is, even in an import as Base.
+  KindSet nothingKept{};
+  std::array<int, kKindCount> taken{};     // records the import would take in
   bool AnyRefused() const;
+  bool AnyNothingKept() const;
+  bool AnyTaken() const;
 };
 
 // What the import dialog did: the kinds whose exchange file it copied into the program folder.
@@ -91,7 +109,8 @@ class RecordStore {
   int KindCount(int kind) const;
 
   // Inserts a row in key order (after rows of an equal key); *at receives its 1-based position.
-  StoreStatus InsertRow(int kind, Row row, int* at = nullptr);
+  // KindFull when the kind holds `limit` rows already.
+  StoreStatus InsertRow(int kind, Row row, int* at = nullptr, int limit = kMaxRowsPerKind);
   // Removes row k (1-based).
   StoreStatus RemoveRow(int kind, int k);
   // Running numbers 1..n.
@@ -100,9 +119,10 @@ class RecordStore {
   int FindKey(int kind, const QString& key) const;
   void ClearKind(int kind);
 
-  // source 0: the action list files; 1: the exchange files of the program folder, merged into the
-  // lists (a Base import first empties each kind whose exchange file gave at least one record; a
-  // kind whose file gave none stays as it was).
+  // source 0: the action list files, after a save that was stopped is completed or undone; 1: the
+  // exchange files of the program folder, merged into the lists (a Base import first empties each
+  // kind whose exchange file gave at least one record it keeps; a kind whose file gave none stays
+  // as it was). A line break of an imported message becomes CR LF, as the Editor stores them.
   LoadResult LoadLists(int source);
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
@@ -110,7 +130,9 @@ class RecordStore {
   // mode 0: save and close; 1: export snapshots. False when a list file could not be written, or
   // when records were added to a kind whose own file could not be read at load: then `ediset` is
   // not written, the window is not unloaded, the rows stay as they are and, in mode 0, every list
-  // file is as it was before. The files of a kind that could not be read are never written or
+  // file is as it was before. Mode 0 renames its files in from a journal (see FinishStoppedSave),
+  // so a save stopped at any moment leaves all of them as before it or all as it writes them; it
+  // first removes what earlier saves that were stopped left behind (RemoveSaveLeftovers). The files of a kind that could not be read are never written or
   // removed. A list file some of whose records the load could not read is first copied beside
   // itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
   bool SaveLists(int mode);
@@ -125,6 +147,19 @@ class RecordStore {
   // read: beside it, "listN.rdf.unread" (then "...unread2" and so on when an earlier copy of other
   // bytes is there), a name no reader takes for a list file.
   static QString UnreadCopyPath(int kind, const QByteArray& bytes);
+
+  // Completes the save whose journal is in the program folder, and tells whether a save was stopped
+  // before its journal, as its staged files show; readers of list files see the lists as a save
+  // with a journal leaves them until then (ReadListBytes). It removes nothing.
+  static StoppedSave FinishStoppedSave();
+  // Removes the staged files of ours that stopped saves left, and a journal that cannot be followed
+  // (a valid one was completed by FinishStoppedSave just before).
+  // Only a save does this: a save of the Editor may be running at any other moment.
+  static void RemoveSaveLeftovers();
+
+  // Told the number of each step of a save's renaming before it runs (tests stop a save there):
+  // 0 before the journal is written, then every rename, every removal and the journal's removal.
+  std::function<void(int)> commitStep;
 
   // Removes "listNa.rdf" of every kind from the program folder; false when one stays.
   bool DeleteExchangeFiles();

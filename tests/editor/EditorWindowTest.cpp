@@ -26,6 +26,8 @@
 #include "editor/ImpRec.h"
 #include "editor/XPButton.h"
 #include "editor/frmMain.h"
+#include "platform/atomicfile.h"
+#include "platform/commitjournal.h"
 #include "platform/units.h"
 #include "settings/Selection2.h"
 #include "settings/Selection2b.h"
@@ -376,6 +378,48 @@ TEST_F(EditorWindow, BrokenPositionAndLookKeysFallBackAndTheWindowStaysOnScreen)
   EXPECT_EQ(form->y(), TwipsToPixels(platform::ScreenHeightTwips() - 7600 - 600));
   EXPECT_EQ(form->Text1->width(), TwipsToPixels(5100));
   EXPECT_EQ(form->btnn[3]->Caption(), "-15");
+}
+
+// What the next start finds of a save that was stopped: its journal, or only its staged files.
+TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSaysSo) {
+  const QByteArray before = "07:3008:00*%*shm11before*%*\r\n", beforeReminder = "08:00*%*11before*%*\r\n";
+  const QByteArray saved = "09:0009:00*%*shm11saved*%*\r\n", savedReminder = "09:00*%*11saved*%*\r\n";
+  for (bool journal : {true, false}) {
+    SCOPED_TRACE(journal ? "journal" : "no journal");
+    WriteIni("ediset", "0");
+    WriteFile("list0r.rdf", beforeReminder);
+    platform::StagedFile reminder;
+    ASSERT_TRUE(reminder.Stage(dir.filePath("list0r.rdf"), savedReminder));
+    const QString staged = QFileInfo(reminder.StagedPath()).fileName();
+    reminder.Release();
+    if (journal) {
+      // The save had renamed its action list file in and was stopped before the reminder file.
+      WriteFile("list0.rdf", saved);
+      platform::CommitPlan plan;
+      plan.renames = {{"list0.rdf.staged-AbCd12", "list0.rdf"},
+                      {staged, "list0r.rdf"}};
+      ASSERT_TRUE(platform::WriteJournal(dir.filePath("lists.journal"), plan));
+    } else {
+      WriteFile("list0.rdf", before);
+    }
+    Open();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, journal ? "The Editor was stopped while it saved the records the last time. That save "
+                                       "has now been completed: every list is as it was saved."
+                                     : "The Editor was stopped while it saved the records the last time, before that "
+                                       "save was complete: every list is as it was before it.")
+        << boxes[0].text.toStdString();
+    boxes.clear();
+    EXPECT_EQ(ReadFile("list0.rdf"), journal ? saved : before);
+    EXPECT_EQ(ReadFile("list0r.rdf"), journal ? savedReminder : beforeReminder);
+    EXPECT_EQ(form->store.KindKeys(0, 1), journal ? "09:0009:00" : "07:3008:00");
+    EXPECT_EQ(ReadIni("ediset"), journal ? "2" : "0") << "Tavrino reloads the lists the save completed";
+    EXPECT_FALSE(QFile::exists(dir.filePath("lists.journal")));
+    QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+    EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}))
+        << "the save leaves nothing of the stopped one";
+    form.reset();
+  }
 }
 
 TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {

@@ -8,6 +8,7 @@
 #include "editor/ExpRec.h"
 #include "editor/FolderBrowse.h"
 #include "editor/ImpRec.h"
+#include "editor/XPButton.h"
 #include "tests/editor/EditorWindowFixture.h"
 
 namespace {
@@ -322,7 +323,10 @@ TEST_F(ExchangeDialogs, AnImportThatWouldLeaveRecordsOutAsksFirst) {
   }
   WriteFile("list3.rdf", many + "\r\n");
   Open();
-  ASSERT_EQ(form->store.KindCount(3), 1200) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+  ASSERT_EQ(form->store.KindCount(3), 1200);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("1200 records in list3.rdf")) << boxes[0].text.toStdString();
+  boxes.clear();
   ExpRec& exported = OpenExport({3}, "Wednesdays");
   Click(exported.btn[0]);
   ExpectHandedBack(exported);
@@ -343,8 +347,9 @@ TEST_F(ExchangeDialogs, AnImportThatWouldLeaveRecordsOutAsksFirst) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(boxes[0].text,
-              "A list can hold at most 1000 records, so this import would leave records out:\n"
-              "\"Wednesday\": 200 records left out\nImport the others anyway?");
+              "This import would leave records out:\n"
+              "\"Wednesday\": 200 records left out, as a list can hold at most 1000 records\n"
+              "Import the others anyway?");
     EXPECT_EQ(rowsWhenAsked, 1200);
     boxes.clear();
     EXPECT_TRUE(QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty());
@@ -360,6 +365,61 @@ TEST_F(ExchangeDialogs, AnImportThatWouldLeaveRecordsOutAsksFirst) {
       ExpectHandedBack(dialog);
     }
   }
+}
+
+// An import that would keep none of a file's records, or take none for a full list, says so before
+// anything changes; it asks to go on only when it would still take something in.
+TEST_F(ExchangeDialogs, AnImportThatKeepsNoRecordOfAFileSaysSoBeforeAnythingChanges) {
+  WriteIni("oldrec", "1");
+  QByteArray wednesday;
+  for (int i = 0; i < 1000; ++i) {
+    const QByteArray time = QByteArray::number(100 + i / 60).right(2) + ":" + QByteArray::number(100 + i % 60).right(2);
+    wednesday += time + time + "*%*shm11r" + QByteArray::number(i) + "*%*";
+  }
+  WriteFile("list3.rdf", wednesday + "\r\n");
+  WriteFile("list8.rdf", kSpecial);  // 20 March; the clock says 10 March 2025
+  WriteFile("list1.rdf", kMonday);
+  Offer("list8a.rdf", "20250301073008:00*%*shm11past*%*20250309073008:00*%*shm11yesterday*%*\r\n");
+  Open();
+  const QString pastLine =
+      "\"Special day\": every record is dated before today and is left out, so the list stays as it is";
+  auto import = [&](QAction* item) -> ImpRec& {
+    item->trigger();
+    ImpRec& dialog = form->ImportDialog();
+    Browse(dialog, outside.path());
+    Click(dialog.btn[0]);
+    return dialog;
+  };
+
+  ImpRec& dialog = import(form->mnuImRec);
+  ExpectOneBox("This import would take in no record:\n" + pastLine + "\nThe lists stay as they are.", "Editor",
+               QMessageBox::Information);
+  ExpectStillOpen(dialog);
+  Click(dialog.btn[1]);
+
+  Offer("list3a.rdf", "23:5923:59*%*shm11one more*%*\r\n");
+  import(form->mnuImRec2);
+  ExpectOneBox("This import would take in no record:\n"
+               "\"Wednesday\": 1 record left out, as a list can hold at most 1000 records\n" +
+                   pastLine + "\nThe lists stay as they are.",
+               "Editor", QMessageBox::Information);
+  ExpectStillOpen(dialog);
+  Click(dialog.btn[1]);
+  EXPECT_TRUE(QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty());
+  EXPECT_EQ(form->store.KindCount(3), 1000);
+  EXPECT_EQ(form->store.ImportedList, records::KindSet{});
+
+  QFile::remove(outside.filePath("list3a.rdf"));
+  Offer("list1a.rdf", "06:0006:30*%*shm11Early*%*\r\n");
+  reply = QMessageBox::Yes;
+  import(form->mnuImRec);
+  ExpectOneBox("This import would leave records out:\n" + pastLine + "\nImport the others anyway?", "Editor",
+               QMessageBox::Question);
+  ExpectHandedBack(dialog);
+  EXPECT_EQ(Keys(1), QStringList{"06:0006:30"});
+  EXPECT_EQ(Keys(8), QStringList{"20250320073008:00"});
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  EXPECT_EQ(ReadFile("list8.rdf"), kSpecial);
 }
 
 TEST_F(ExchangeDialogs, AnExchangeFileThatCannotBeReadLeavesItsKindAndSaysSo) {

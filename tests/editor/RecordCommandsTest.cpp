@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "common/About.h"
+#include "editor/XPButton.h"
 #include "tests/editor/EditorWindowFixture.h"
 
 namespace {
@@ -184,6 +185,52 @@ TEST_F(RecordCommands, AChangeWhoseNewRecordCannotBeMadeKeepsTheOldOne) {
   EXPECT_EQ(Keys(9), QStringList{"0315073008:00"});
   EXPECT_EQ(form->store.List[9][0].field, "shm11Ides");
   EXPECT_EQ(ShownSelection(), std::vector<int>{1});
+}
+
+// A list file written elsewhere may hold more than a list can take new: it loads whole and says so,
+// and a change of one of its records replaces the record, or keeps it when the change is refused.
+TEST_F(RecordCommands, AListFullerThanALimitLoadsWholeAndAChangeLosesNoRecord) {
+  QByteArray eachYear;
+  for (int i = 0; i < 1001; ++i)
+    eachYear += QString("%1%2%3%4*%*shm11r%5*%*")
+                    .arg(1 + i % 12, 2, 10, QChar('0'))
+                    .arg(1 + i / 12 % 28, 2, 10, QChar('0'))
+                    .arg(730 + i / 336, 4, 10, QChar('0'))
+                    .arg("08:00")
+                    .arg(i)
+                    .toLatin1();
+  WriteFile("list9.rdf", eachYear + "\r\n");
+  Open();
+  ExpectOneBox("A list can hold 1000 records, and these files hold more:\n1001 records in list9.rdf (\"Each year\")\n"
+               "Every record is shown and is saved again. Records of such a list can be changed or deleted, but no "
+               "record can be added to it while it holds 1000 or more.",
+               "Notice", QMessageBox::Information);
+  form->cboDate->setCurrentText("Each year");
+  ASSERT_EQ(Keys(9).front(), "0101073008:00");
+
+  ClickRow(1);
+  Message("Changed");
+  Click(2);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+  ASSERT_EQ(form->store.KindCount(9), 1001);
+  EXPECT_EQ(form->store.List[9][0].field, "shm11Changed");
+
+  ClickRow(1);
+  form->CboM->setCurrentIndex(-1);  // no month: the day check lets "45" through, the add refuses
+  form->Text2->setText("45");
+  Message("Refused");
+  Click(2);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("could not be added")) << boxes[0].text.toStdString();
+  boxes.clear();
+  ASSERT_EQ(form->store.KindCount(9), 1001);
+  EXPECT_EQ(form->store.List[9][0].key, "0101073008:00");
+  EXPECT_EQ(form->store.List[9][0].field, "shm11Changed");
+
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  const QList<records::RawRecord> saved = records::SplitList(ReadFile("list9.rdf"));
+  EXPECT_EQ(saved.size(), 1001);
+  EXPECT_EQ(saved.front(), (records::RawRecord{"0101073008:00", "shm11Changed"}));
 }
 
 TEST_F(RecordCommands, DeleteAllListAsksAndClearsOnlyTheKindShownOnYes) {

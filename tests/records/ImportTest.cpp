@@ -65,6 +65,45 @@ TEST_F(Import, BaseReplacesTheKindAndDropsPastSpecialDays) {
   EXPECT_FALSE(AnyExchangeFile());
 }
 
+// A kind is replaced only by records the import keeps: a file of past Special days alone leaves
+// the list as it was, however the merge is reached.
+TEST_F(Import, AFileOfOnlyPastSpecialDaysLeavesTheKindAsItWas) {
+  WriteIni("oldrec", "1");
+  const QByteArray mine = "20240610073008:00*%*shm11today*%*20240701073008:00*%*shm11later*%*\r\n";
+  const QByteArray past = "20240601073008:00*%*shm11past*%*20240609090009:00*%*shm11yesterday*%*\r\n";
+  for (int annex : {0, 1}) {
+    SCOPED_TRACE(annex);
+    Put("list8.rdf", mine);
+    Offer(8, past);
+    RecordStore store;
+    store.LoadLists(0);
+    store.ImportAsAnnex = annex;
+    const ImportPlan plan = store.PlanImport(exportFolder.path(), Ticked({8}));
+    EXPECT_TRUE(plan.nothingKept[8]);
+    EXPECT_FALSE(plan.unreadable[8]);
+    EXPECT_FALSE(plan.AnyTaken());
+    Run(store, annex, {8});
+    EXPECT_EQ(Keys(store, 8), (QStringList{"20240610073008:00", "20240701073008:00"}));
+    EXPECT_EQ(Marks(store, 8), (QList<int>{MarkOwnFile, MarkOwnFile}));
+    // The exchange file in the program folder merged as it lies there.
+    Put("list8a.rdf", past);
+    KindSet eight{};
+    eight[8] = true;
+    store.TTeesstt(eight);
+    EXPECT_EQ(store.KindCount(8), 2);
+    ASSERT_TRUE(store.SaveLists(0));
+    EXPECT_EQ(Bytes("list8.rdf"), mine);
+  }
+}
+
+TEST_F(Import, LineBreaksOfAnImportedMessageBecomeCrLf) {
+  Offer(0, "07:3008:00*%*shm11one\ntwo\r\nthree\n\nfour*%*\r\n");
+  RecordStore store;
+  Run(store, 1, {0});
+  ASSERT_EQ(store.KindCount(0), 1);
+  EXPECT_EQ(store.List[0][0].field, "shm11one\r\ntwo\r\nthree\r\n\r\nfour");
+}
+
 TEST_F(Import, AnnexOfAHeldRecordKeepsBothRowsAndSavesItOnce) {
   Put("list0.rdf", "07:3008:00*%*shm11same*%*\r\n");
   Offer(0, "07:3008:00*%*shm11same*%*\r\n");
@@ -216,6 +255,8 @@ TEST_F(Import, ThePlanCountsWhatAFullKindWouldLeaveOutAndChangesNothing) {
     const ImportPlan plan = store.PlanImport(exportFolder.path(), Ticked({1, 2}));
     EXPECT_EQ(plan.refused[1], annex ? 201 : 200);
     EXPECT_EQ(plan.refused[2], annex ? 100 : 0);
+    EXPECT_EQ(plan.taken[1], annex ? 999 : 1000);
+    EXPECT_EQ(plan.taken[2], annex ? 100 : 200);
     EXPECT_TRUE(plan.AnyRefused());
     EXPECT_EQ(store.KindCount(1), 1);
     EXPECT_EQ(store.KindCount(2), 900);

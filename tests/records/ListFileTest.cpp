@@ -17,25 +17,32 @@ TEST(ListFile, TwoEverydayRecordsAndTheEmptyListByteForByte) {
   EXPECT_EQ(JoinList({}), QByteArray("*%*\r\n"));
 }
 
+// What the rule leaves unpaired at the end is counted, so that the Editor can say so and keep it.
 TEST(ListFile, SplittingRule) {
   struct Case {
     const char* name;
     QByteArray bytes;
     QList<RawRecord> expected;
+    int unpaired;
   };
   const Case cases[] = {
-      {"empty file", "", {}},
-      {"empty list", "*%*\r\n", {}},
-      {"no final separator", "k1*%*f1\r\n", {}},
-      {"last pair without separator", "k1*%*f1*%*k2*%*f2\r\n", {{"k1", "f1"}}},
-      {"nothing after the last separator", "k1*%*f1*%*", {{"k1", "f1"}}},
+      {"empty file", "", {}, 0},
+      {"empty list", "*%*\r\n", {}, 0},
+      {"no final separator", "k1*%*f1\r\n", {}, 1},
+      {"last pair without separator", "k1*%*f1*%*k2*%*f2\r\n", {{"k1", "f1"}}, 1},
+      {"nothing after the last separator", "k1*%*f1*%*", {{"k1", "f1"}}, 0},
+      {"an unpaired last field", "0305074508:00*%*shm11Good*%*trailer*%*", {{"0305074508:00", "shm11Good"}}, 1},
+      {"text after the last separator", "k1*%*f1*%*trailer", {{"k1", "f1"}}, 1},
+      {"line ends and blanks after the last separator", "k1*%*f1*%*\r\n \t\n", {{"k1", "f1"}}, 0},
       {"two-line message", "07:3008:00*%*shm11Line one\r\nLine two*%*\r\n",
-       {{"07:3008:00", "shm11Line one\r\nLine two"}}},
-      {"empty fields", "*%**%**%*\r\n", {{"", ""}}},
+       {{"07:3008:00", "shm11Line one\r\nLine two"}}, 0},
+      {"empty fields", "*%**%**%*\r\n", {{"", ""}}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SplitList(c.bytes), c.expected);
+    int unpaired = -1;
+    EXPECT_EQ(SplitList(c.bytes, &unpaired), c.expected);
+    EXPECT_EQ(unpaired, c.unpaired);
   }
 }
 

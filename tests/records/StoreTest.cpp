@@ -75,7 +75,10 @@ TEST_F(Load, DamagedRecordsAreCountedAndTheirFileOutlivesTheSave) {
       Records({{"07:30", "shm11short"}, {"ab:cd08:00", "shm11letters"}, {"  07:3008:00", "shm11good"},
                {"07:3008:00 ", "shm11trailing blank"}, {"07:3008:00x", "shm11long"},
                {"\r\n09:0009:00", "shm11joined"}, {"10:0010:00", "run11foreign"}});
-  const QByteArray eachYear = Records({{"0232073008:00", "shm11thirty-second of February"}, {"0315073008:00", "shm11ok"}});
+  // The rule pairs no field with "trailer".
+  const QByteArray eachYear =
+      Records({{"0232073008:00", "shm11thirty-second of February"}, {"0315073008:00", "shm11ok"}}).chopped(2) +
+      "trailer*%*";
   const QByteArray lastDay = Records({{"29073008:0000", "shm11mismatch"}, {"27073008:0003", "shm11ok"}});
   Put("list0.rdf", everyday);
   Put("list9.rdf", eachYear);
@@ -86,7 +89,7 @@ TEST_F(Load, DamagedRecordsAreCountedAndTheirFileOutlivesTheSave) {
   EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
   EXPECT_EQ(Keys(store, 9), QStringList{"0315073008:00"});
   EXPECT_EQ(Keys(store, 11), QStringList{"27073008:0003"});
-  EXPECT_EQ(loaded.rejected, (std::array<int, kKindCount>{6, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(loaded.rejected, (std::array<int, kKindCount>{6, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1}));
   EXPECT_TRUE(loaded.AnyRejected());
 
   ASSERT_TRUE(store.SaveLists(0));
@@ -110,7 +113,8 @@ TEST_F(Load, NoiseNeverCrashes) {
   Put("list8.rdf", noise);
   RecordStore store;
   const LoadResult loaded = store.LoadLists(0);
-  EXPECT_EQ(loaded.rejected[8] + store.KindCount(8), SplitList(noise).size());
+  int unpaired = 0;
+  EXPECT_EQ(loaded.rejected[8] + store.KindCount(8), SplitList(noise, &unpaired).size() + unpaired);
   for (const auto& row : store.List[8]) EXPECT_TRUE(ParseActionKey(8, row.key));
   ASSERT_TRUE(store.SaveLists(0));
   EXPECT_EQ(Bytes("list8.rdf.unread"), noise);
@@ -124,6 +128,7 @@ TEST_F(Load, TakesEveryRecordOfItsOwnFilesAndRefusesMoreOnlyWhenAdding) {
   EXPECT_EQ(store.KindCount(0), 600);
   EXPECT_EQ(store.KindCount(1), 1200) << "a save must not drop records it could not show";
   EXPECT_FALSE(result.AnyRefused());
+  EXPECT_EQ(result.overFull, (std::array<int, kKindCount>{0, 200}));
   int at = 0;
   EXPECT_EQ(store.InsertRow(1, {"", "00:0000:00", "", "shm11x"}, &at), StoreStatus::KindFull);
   ASSERT_TRUE(store.SaveLists(0));

@@ -1,0 +1,42 @@
+// A commit of several staged files in one folder that a kill cannot leave half done.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace platform {
+
+// What one commit does, by file names inside the journal's folder: every staged file is renamed
+// over its target, then the removals follow.
+struct CommitPlan {
+  QList<std::pair<QString, QString>> renames;  // staged name, target name
+  QStringList removals;
+  bool operator==(const CommitPlan&) const = default;
+};
+
+// Which targets a journal may name; a journal naming any other file is not followed.
+using OwnFileName = std::function<bool(const QString& name)>;
+
+// Writes the journal whole and on disk, before the first rename: from then on the commit counts
+// as made, and whoever finds the journal finishes it. False when it could not be written.
+bool WriteJournal(const QString& journal, const CommitPlan& plan);
+
+// The plan of the journal; nothing when there is none, or it is damaged, or it names a file that
+// is not `ours` or a staged name that is not the one of its target.
+std::optional<CommitPlan> ReadJournal(const QString& journal, const OwnFileName& ours);
+
+// Carries out what is left of the plan (a staged file already gone was renamed before) and
+// removes the journal last. `step` is told the number of each step before it runs: every rename,
+// every removal, then the journal's own removal. False when a rename failed or the journal could not
+// be removed; the journal then stays.
+bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::function<void(int)>& step = {});
+
+// The file a reader takes for target while the journal stands: its staged file while that is
+// still there, an empty text when the commit removes it, and nothing when the plan leaves it alone
+// or its staged file has been renamed already.
+std::optional<QString> CommittedSource(const QString& journal, const CommitPlan& plan, const QString& target);
+
+}  // namespace platform
