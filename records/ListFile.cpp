@@ -29,8 +29,9 @@ QString ListFilePath(int kind, ListVariant variant) {
   return ListFilePath(platform::ProgramFolder(), kind, variant);
 }
 
-QList<RawRecord> SplitList(const QByteArray& bytes) {
+QList<RawRecord> SplitList(const QByteArray& fileBytes) {
   QList<RawRecord> records;
+  const QByteArray bytes = platform::SuiteBytes(fileBytes);
   if (bytes.isEmpty()) return records;
   QList<QByteArray> elements;
   qsizetype start = 0;

@@ -294,7 +294,11 @@ bool RecordStore::SaveAndSignal() {
       for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
         RemoveIfPresent(ListFilePath(kind, v));
   Call(hooks.Progress, 100);
-  WriteIni("ediset", "2");
+  {
+    const common::SavingSettings saving(
+        "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again.");
+    WriteIni("ediset", "2");
+  }
   Call(hooks.UnloadWindow);
   return true;
 }
