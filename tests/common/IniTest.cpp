@@ -229,6 +229,12 @@ TEST_F(IniFile, WritesBackInTheEncodingItCameIn) {
   Put("[Settings]\r\ntextbh=Gr\xFC\xDF" "e\r\n");
   WriteIni("textah", U("łódź"));
   EXPECT_EQ(Bytes(), U("[Settings]\r\ntextbh=Grüße\r\ntextah=łódź\r\n").toUtf8());
+  // A Windows-1252 file holding a line of UTF-8 whose Windows-1252 bytes would read as other UTF-8.
+  Put("[Settings]\r\ntextbh=Gr\xFC\xDF" "e\r\ntextah=\xC3\x83\xC2\xA9\r\n");
+  ASSERT_EQ(ReadIni("textah"), U("Ã©"));
+  WriteIni("textbm", "x");
+  EXPECT_EQ(ReadIni("textah"), U("Ã©"));
+  EXPECT_EQ(ReadIni("textbh"), U("Grüße"));
 }
 
 // A shared install: the user may write the settings file but not its folder, so no temporary file
