@@ -80,7 +80,7 @@ SavingSettings::SavingSettings(QString lost)
 SavingSettings::~SavingSettings() {
   --savingDepth;
   if (!outermost_ || !Failed()) return;
-  platform::MsgBox("The settings file cannot be written:\n" + SettingsFile + "\n\n" + lost_, std::nullopt,
+  platform::MsgBox("The settings file could not be written:\n" + SettingsFile + "\n\n" + lost_, std::nullopt,
                    QMessageBox::Ok, QMessageBox::Warning);
 }
 

@@ -177,12 +177,20 @@ bool WriteInPlace(const QString& file, const QByteArray& bytes) {
   return written;
 }
 
+// The lines as the readers take them, each decoded on its own.
+QString Text(const QList<QByteArray>& lines) {
+  QString text;
+  for (const QByteArray& line : lines) text += DecodeText(line);
+  return text;
+}
+
 // The file replaced whole, in the encoding it came in; where no temporary file can be put beside
 // it, written in place. Called under the folder lock.
 bool Store(const QString& file, const IniLines& ini) {
-  QString text;
-  for (const QByteArray& line : ini.lines) text += DecodeText(line);
-  const QByteArray bytes = EncodeFile(text, ini.encoding);
+  const QString text = Text(ini.lines);
+  QByteArray bytes = EncodeFile(text, ini.encoding);
+  // Windows-1252 bytes of a line may happen to be valid UTF-8, which a reader takes as such.
+  if (Text(SplitLines(SuiteBytes(bytes))) != text) bytes = EncodeFile(text, FileEncoding::Utf8);
   return ReplaceFile(file, bytes) || (QFileInfo::exists(file) && WriteInPlace(file, bytes));
 }
 

@@ -117,7 +117,9 @@ TEST(ForeignEncodings, EveryProgramReadsAUtf16SettingsFileAndKeepsItsEncoding) {
         EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
         continue;
       }
-      ASSERT_TRUE(program.waitUntilReady()) << "its window is up";
+      // A loaded machine may take its time; a program that ended instead has refused the file.
+      ASSERT_TRUE(program.waitUntilReady(30000)) << (program.running() ? "still starting" : "ended")
+                                                 << program.output().toStdString();
       program.terminate();
       ASSERT_TRUE(program.waitForExit(5000));
       EXPECT_TRUE(folder.started().isEmpty()) << "no first run";

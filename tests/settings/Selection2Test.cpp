@@ -128,7 +128,7 @@ TEST_F(Selection2Save, InAFolderThatRefusesNewFiles) {
         continue;
       }
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_TRUE(boxes[0].text.contains("cannot be written")) << boxes[0].text.toStdString();
+      EXPECT_TRUE(boxes[0].text.contains("could not be written")) << boxes[0].text.toStdString();
       EXPECT_TRUE(boxes[0].text.contains("were not saved"));
       EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
       EXPECT_TRUE(form->isVisible());
