@@ -24,44 +24,69 @@ QString CutToLimit(QString value) {
   return value;
 }
 
-QString Clean(QString value) {
+// The settings writes of this program that could not be stored, and how many SavingSettings are open.
+int writeFailures = 0;
+int savingDepth = 0;
+
+bool Counted(bool stored) {
+  if (!stored) ++writeFailures;
+  return stored;
+}
+}  // namespace
+
+QString StoredText(QString value) {
   value.replace('\r', ' ');
   value.replace('\n', ' ');
   return value;
 }
-}  // namespace
 
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def) {
   auto value = platform::IniRead(file, section, key);
   return value ? CutToLimit(*value) : def;
 }
 
-void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
-  platform::IniWrite(file, section, key, Clean(value));
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  return Counted(platform::IniWrite(file, section, key, StoredText(value)));
 }
 
 QString ReadIni(const QString& key) { return ReadIni(SettingsFile, kSection, key, "?"); }
 
-void WriteIni(const QString& key, const QString& value) { WriteIni(SettingsFile, kSection, key, value); }
+bool WriteIni(const QString& key, const QString& value) { return WriteIni(SettingsFile, kSection, key, value); }
 
 bool WriteIniIf(const QString& key, const std::function<bool(const QString&)>& stillHolds, const QString& value) {
-  const QString cleaned = Clean(value);
-  return platform::IniUpdate(SettingsFile, kSection, key,
-                             [&](const std::optional<QString>& current) -> std::optional<QString> {
-                               if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?")))
-                                 return std::nullopt;
-                               return cleaned;
-                             });
+  const QString cleaned = StoredText(value);
+  const auto outcome = platform::IniUpdate(SettingsFile, kSection, key,
+                                           [&](const std::optional<QString>& current) -> std::optional<QString> {
+                                             if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?")))
+                                               return std::nullopt;
+                                             return cleaned;
+                                           });
+  Counted(outcome != platform::IniOutcome::Failed);
+  return outcome == platform::IniOutcome::Stored;
 }
 
 bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues) {
   QList<std::pair<QString, QString>> cleaned;
   cleaned.reserve(keysAndValues.size());
-  for (const auto& [key, value] : keysAndValues) cleaned.append({key, Clean(value)});
-  return platform::IniWriteMany(SettingsFile, kSection, cleaned);
+  for (const auto& [key, value] : keysAndValues) cleaned.append({key, StoredText(value)});
+  return Counted(platform::IniWriteMany(SettingsFile, kSection, cleaned));
 }
 
 namespace common {
+
+SavingSettings::SavingSettings(QString lost)
+    : lost_(std::move(lost)), failuresBefore_(writeFailures), outermost_(savingDepth++ == 0) {}
+
+SavingSettings::~SavingSettings() {
+  --savingDepth;
+  if (!outermost_ || !Failed()) return;
+  platform::MsgBox("The settings file could not be written:\n" + SettingsFile + "\n\n" + lost_, std::nullopt,
+                   QMessageBox::Ok, QMessageBox::Warning);
+}
+
+bool SavingSettings::Failed() const { return writeFailures != failuresBefore_; }
+
+bool SettingsWritable() { return platform::IniWritable(SettingsFile); }
 
 void SetSettingsFileFromProgramFolder() { SettingsFile = platform::InProgramFolder("Brovik_Studio.INI"); }
 

@@ -12,12 +12,16 @@ constexpr int kIniValueMax = 254;
 
 // The stored value (at most 254 characters) or def when the file, section or key is missing.
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def);
-// Stores the value with every CR and LF replaced by a blank; failures are silent, as the system's are.
-void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
+// Stores the value with every CR and LF replaced by a blank. False when it could not be stored; a
+// program that saves for the user tells it through SavingSettings.
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // The suite's own calls: SettingsFile, section "Settings", missing = "?".
 QString ReadIni(const QString& key);
-void WriteIni(const QString& key, const QString& value);
+bool WriteIni(const QString& key, const QString& value);
+
+// A value as WriteIni stores it: every CR and LF a blank.
+QString StoredText(QString value);
 
 // Writes value only while the key still holds what the caller saw (its value, "?" when missing),
 // under the writers' lock, so a value another program wrote in between is never lost.
@@ -29,6 +33,27 @@ bool WriteIniIf(const QString& key, const std::function<bool(const QString& curr
 bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues);
 
 namespace common {
+
+// Gathers the settings writes a program makes for the user at one moment (a Save, the window
+// positions and the change signal when it closes). When it goes and one of them could not be
+// stored, one message box names the settings file and says what was lost: `lost` is a sentence
+// such as "The window positions were not saved."
+inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");
+
+class SavingSettings {
+ public:
+  explicit SavingSettings(QString lost);
+  ~SavingSettings();
+  SavingSettings(const SavingSettings&) = delete;
+  SavingSettings& operator=(const SavingSettings&) = delete;
+
+  bool Failed() const;  // a write since it began could not be stored
+
+ private:
+  QString lost_;
+  int failuresBefore_;
+  bool outermost_;
+};
 
 // What a program does when the first-run marker is missing.
 enum class WhenNotSetUp { End, ShowAnyway, StartHalvane };
@@ -48,6 +73,9 @@ void StartWindowProgram(const QString& programName, const QString& title, WhenNo
 // at once: every key would read as missing, so a first run or the defaults would stand in for the
 // user's settings, and nothing could be saved.
 void EndIfSettingsUnreadable();
+
+// A write to the settings file could be stored now (see SavingSettings for one that was not).
+bool SettingsWritable();
 
 // SettingsFile for the current program folder (tests that change the folder call it again).
 void SetSettingsFileFromProgramFolder();

@@ -439,10 +439,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (ended_) return;
   ended_ = true;
-  if (PositionsSaved.toInt() == 0) SavePositions();
-  // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
-  // would end Tavrino's wait before that save, and today's new records would never be loaded there.
-  if (!editorStarted_) common::WriteViewClosed();
+  {
+    const common::SavingSettings saving(common::kPositionsNotSaved);
+    if (PositionsSaved.toInt() == 0) SavePositions();
+    // The Editor started from here writes the signal itself when it saves or closes. A "3" written
+    // now would end Tavrino's wait before that save, and today's new records would never be loaded.
+    if (!editorStarted_) common::WriteViewClosed();
+  }
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Tp}) t->stop();
   Calendar->hide();
   if (OnEnded) OnEnded();

@@ -417,6 +417,7 @@ void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
   if (store.ListsSaved == "n") {
+    const common::SavingSettings saving(common::kPositionsNotSaved);
     SavePositions();
     common::WriteViewClosed();  // never over a save or an answer that Tavrino has still to read
   }

@@ -296,6 +296,7 @@ void frmMain::btn_Click(int index) {
 }
 
 void frmMain::SavePositions() {
+  const common::SavingSettings saving(common::kPositionsNotSaved);
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
   if (!editorStarted_) common::WriteViewClosed();

@@ -35,7 +35,7 @@ bool IsTrue(const QString& text) { return text.trimmed().compare("True", Qt::Cas
 }  // namespace
 
 std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes) {
-  QString text = platform::DecodeText(bytes);
+  QString text = platform::DecodeText(platform::SuiteBytes(bytes));
   if (text.endsWith("\r\n")) text.chop(2);
   else if (text.endsWith('\n')) text.chop(1);
   QStringList fields = text.split("*%*");

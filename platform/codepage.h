@@ -9,4 +9,18 @@ namespace platform {
 QString DecodeText(const QByteArray& bytes);
 QByteArray EncodeText(const QString& text);
 
+// How a whole file is encoded: by its byte-order mark; without one, UTF-8 when its bytes are
+// valid UTF-8, else Windows-1252.
+enum class FileEncoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE, Windows1252 };
+FileEncoding EncodingOf(const QByteArray& fileBytes);
+
+// The bytes of a file as the suite's readers take them: without a byte-order mark, UTF-16 turned
+// into UTF-8, so that a mark never becomes part of a name or of a first field and every separator
+// and line end is found as in the suite's own files. Other bytes stay as they are.
+QByteArray SuiteBytes(const QByteArray& fileBytes);
+
+// Text for a file of the given encoding, with its mark where it had one. A text that Windows-1252
+// cannot hold whole is written in UTF-8, this platform's code page, rather than lose a character.
+QByteArray EncodeFile(const QString& text, FileEncoding encoding);
+
 }  // namespace platform

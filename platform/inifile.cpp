@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,15 +18,6 @@ QByteArray ReadAll(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
-}
-
-// The file as a write starts from: empty when it is missing, nothing when it is there but cannot be
-// read, since a file written from nothing would drop every other key.
-std::optional<QByteArray> ReadForWrite(const QString& file) {
-  QFile f(file);
-  if (f.open(QIODevice::ReadOnly)) return f.readAll();
-  if (QFileInfo(file).exists()) return std::nullopt;
-  return QByteArray();
 }
 
 // One line of the file, without its line end.
@@ -74,6 +66,25 @@ QList<QByteArray> SplitLines(const QByteArray& bytes) {
     start = end;
   }
   return lines;
+}
+
+// The file as a write works on it: its lines in the bytes the suite reads, and the encoding it
+// came in, which it keeps when it is written back.
+struct IniLines {
+  QList<QByteArray> lines;
+  FileEncoding encoding = FileEncoding::Utf8;
+};
+
+// The file as a write starts from: empty when it is missing, nothing when it is there but cannot be
+// read, since a file written from nothing would drop every other key.
+std::optional<IniLines> ReadForWrite(const QString& file) {
+  QFile f(file);
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = f.readAll();
+    return IniLines{SplitLines(SuiteBytes(bytes)), EncodingOf(bytes)};
+  }
+  if (QFileInfo(file).exists()) return std::nullopt;
+  return IniLines();
 }
 
 // Where a section and a key stand among the lines: -1 when absent.
@@ -143,39 +154,84 @@ void PutLine(QList<QByteArray>& lines, const Place& p, const QString& section, c
   }
 }
 
+// Writes over the file where it stands, for a folder that refuses the temporary file (a shared
+// install whose settings file alone the user may write). Room for the new content is taken first,
+// so a full disk fails before a byte of the old content changes; the new content is then written
+// from the start and the file cut to its length. The content is one small write, so a crash leaves
+// the old file or the new one; only one between the write and the cut leaves old lines after the
+// new, which no reader takes, as the new file already holds every key before them.
+bool WriteInPlace(const QString& file, const QByteArray& bytes) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = true;
+  if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0)
+    written = errno != ENOSPC && errno != EDQUOT;  // a file system that cannot reserve room goes on
+  for (qsizetype done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    done += n > 0 ? n : 0;
+  }
+  written = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return written;
+}
+
+// The lines as the readers take them, each decoded on its own.
+QString Text(const QList<QByteArray>& lines) {
+  QString text;
+  for (const QByteArray& line : lines) text += DecodeText(line);
+  return text;
+}
+
+// The file replaced whole, in the encoding it came in; where no temporary file can be put beside
+// it, written in place. Called under the folder lock.
+bool Store(const QString& file, const IniLines& ini) {
+  const QString text = Text(ini.lines);
+  QByteArray bytes = EncodeFile(text, ini.encoding);
+  // Windows-1252 bytes of a line may happen to be valid UTF-8, which a reader takes as such.
+  if (Text(SplitLines(SuiteBytes(bytes))) != text) bytes = EncodeFile(text, FileEncoding::Utf8);
+  return ReplaceFile(file, bytes) || (QFileInfo::exists(file) && WriteInPlace(file, bytes));
+}
+
 }  // namespace
 
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key) {
-  return Find(SplitLines(ReadAll(file)), section, key).value;
+  return Find(SplitLines(SuiteBytes(ReadAll(file))), section, key).value;
 }
 
-bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
+IniOutcome IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
   FolderLock lock(QFileInfo(file).absolutePath());
-  const auto bytes = ReadForWrite(file);
-  if (!bytes) return false;
-  QList<QByteArray> lines = SplitLines(*bytes);
-  Place p = Find(lines, section, key);
+  auto ini = ReadForWrite(file);
+  if (!ini) return IniOutcome::Failed;
+  Place p = Find(ini->lines, section, key);
   std::optional<QString> value = change(p.value);
-  if (!value) return false;
+  if (!value) return IniOutcome::Left;
 
-  PutLine(lines, p, section, key, *value);
-  return ReplaceFile(file, lines.join());
+  PutLine(ini->lines, p, section, key, *value);
+  return Store(file, *ini) ? IniOutcome::Stored : IniOutcome::Failed;
 }
 
 bool IniUnreadable(const QString& file) { return !ReadForWrite(file); }
 
+bool IniWritable(const QString& file) {
+  // The effective rights decide, as for the write itself.
+  const QString target = QFileInfo::exists(file) ? file : QFileInfo(file).absolutePath();
+  return ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value) {
-  return IniUpdate(file, section, key, [&](const std::optional<QString>&) { return value; });
+  return IniUpdate(file, section, key, [&](const std::optional<QString>&) { return value; }) == IniOutcome::Stored;
 }
 
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues) {
   FolderLock lock(QFileInfo(file).absolutePath());
-  const auto bytes = ReadForWrite(file);
-  if (!bytes) return false;
-  QList<QByteArray> lines = SplitLines(*bytes);
-  for (const auto& [key, value] : keysAndValues) PutLine(lines, Find(lines, section, key), section, key, value);
-  return ReplaceFile(file, lines.join());
+  auto ini = ReadForWrite(file);
+  if (!ini) return false;
+  for (const auto& [key, value] : keysAndValues)
+    PutLine(ini->lines, Find(ini->lines, section, key), section, key, value);
+  return Store(file, *ini);
 }
 
 }  // namespace platform

@@ -17,19 +17,32 @@ std::optional<QString> IniRead(const QString& file, const QString& section, cons
 // leave the file as it is.
 using IniChange = std::function<std::optional<QString>(const std::optional<QString>& current)>;
 
+enum class IniOutcome {
+  Stored,
+  Left,    // the change asked for nothing: the file is as it was
+  Failed,  // the file could not be read or written: it is as it was
+};
+
 // Read-modify-write under an advisory lock; the file is replaced through a temporary file renamed
-// over it, so a crash or a concurrent writer never leaves a half file or drops another key.
-// Returns true when the value was stored, false when nothing changed or the file could not be written;
-// a file that is there but cannot be read is left as it is.
-bool IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change);
+// over it, so a crash or a concurrent writer never leaves a half file or drops another key. Where
+// the folder refuses a temporary file, the file is written over in place, under the same lock.
+// The file keeps its encoding (UTF-8, with or without a byte-order mark, UTF-16 with its mark, or
+// Windows-1252 while that holds every character). A file that is there but cannot be read is left
+// as it is.
+IniOutcome IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change);
 
 // The file is there but cannot be read (every key then reads as missing).
 bool IniUnreadable(const QString& file);
 
+// A write could store something now: the file may be written, or it is missing and its folder
+// takes a new file.
+bool IniWritable(const QString& file);
+
+// True when the value was stored.
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
 
-// Stores many keys in one locked read-modify-write and one replacement of the file: a reader or a
-// crash sees either none of them or all of them. Each key is placed as IniWrite would place it, one
+// Stores many keys in one locked read-modify-write and one replacement of the file (or one write
+// in place, see IniUpdate): a reader or a crash sees either none of them or all of them. Each key is placed as IniWrite would place it, one
 // after the other in the given order. False when the file could not be written.
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues);

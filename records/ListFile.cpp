@@ -32,9 +32,10 @@ QString ListFilePath(int kind, ListVariant variant) {
   return ListFilePath(platform::ProgramFolder(), kind, variant);
 }
 
-QList<RawRecord> SplitList(const QByteArray& bytes, int* unpaired) {
+QList<RawRecord> SplitList(const QByteArray& fileBytes, int* unpaired) {
   QList<RawRecord> records;
   if (unpaired) *unpaired = 0;
+  const QByteArray bytes = platform::SuiteBytes(fileBytes);
   if (bytes.isEmpty()) return records;
   QList<QByteArray> elements;
   qsizetype start = 0;

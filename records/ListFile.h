@@ -33,7 +33,8 @@ struct RawRecord {
 };
 
 // The splitting rule every reader follows: split at "*%*"; the pairs (E2r, E2r+1) for
-// r < (m - 1) / 2 are the records; the last element (the final line end) is never read.
+// r < (m - 1) / 2 are the records; the last element (the final line end) is never read. A file
+// from another editor, with a byte-order mark or in UTF-16, is read as the same file in UTF-8.
 // *unpaired becomes 1 when the rule leaves more than blanks and line ends unread at the end
 // (a field without its partner, or text after the last separator), else 0.
 QList<RawRecord> SplitList(const QByteArray& bytes, int* unpaired = nullptr);

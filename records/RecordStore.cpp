@@ -328,7 +328,11 @@ bool RecordStore::SaveAndSignal() {
   Call(hooks.Progress, 95);
   if (!CommitKinds(actions, reminders)) return false;
   Call(hooks.Progress, 100);
-  WriteIni("ediset", "2");
+  {
+    const common::SavingSettings saving(
+        "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again.");
+    WriteIni("ediset", "2");
+  }
   Call(hooks.UnloadWindow);
   return true;
 }

@@ -342,7 +342,10 @@ dayview::TimelineControls frmMain::Controls() {
   return {this, Text[0], Text[1], Label[13], Label[14], List[1], List[2], Shape1, btn[0], btn[1], Label[11], Label[12], Check};
 }
 
-void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
+void frmMain::SavePositions() {
+  const common::SavingSettings saving(common::kPositionsNotSaved);
+  dayview::SaveTimelinePositions(this, Calendar);
+}
 
 void frmMain::pPosition() {
   PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
@@ -589,6 +592,10 @@ void frmMain::Timer10_Tick() {
   } else if (value == kSetCancelled) {
     Timer10.stop();
     common::ResetChangeSignal(value);
+    ShowBoth();
+  } else if (!common::SettingsWritable() && !SetRuns()) {
+    // Set could not write its answer, and never will: the windows come back as after its Cancel.
+    Timer10.stop();
     ShowBoth();
   }
 }

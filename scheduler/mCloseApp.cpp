@@ -10,6 +10,8 @@ void CloseProgram(const QString& wantedName, int waitMs) {
   platform::CloseProcessesRunning(platform::InProgramFolder(name), waitMs);
 }
 
+bool SetRuns() { return !platform::ProcessesRunning(platform::InProgramFolder("Set")).empty(); }
+
 bool ChangeWriterRuns() {
   for (const char* name : {"Editor", "Notebook", "Calmoro"})
     if (!platform::ProcessesRunning(platform::InProgramFolder(name)).empty()) return true;

@@ -76,6 +76,25 @@ void SetListText(QComboBox* box, const QString& text) {
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// A box whose text goes into the settings file takes no more than the file keeps, so what every
+// program reads back is what the box showed.
+void AtMostAStoredValue(QLineEdit* box) {
+  box->setMaxLength(kIniValueMax);
+  // The limit counts units: a paste cut there may keep half of a character beyond the basic plane.
+  QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+    QString whole;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        whole.append(text[i]);
+        whole.append(text[++i]);
+      } else if (!text[i].isSurrogate()) {
+        whole.append(text[i]);
+      }
+    }
+    if (whole.size() != text.size()) box->setText(whole);
+  });
+}
+
 }  // namespace
 
 Selection2::Selection2(SettingsHost* host, QWidget* parent)
@@ -289,6 +308,7 @@ void Selection2::BuildControls() {
       for (int i = 0; i < 5; ++i) {
         TS[first + i] = new QLineEdit(f);
         TS[first + i]->setObjectName(QString("TS%1").arg(first + i));
+        AtMostAStoredValue(TS[first + i]);
       }
       Label[hourLabel] = Caption("10", f);
       Label[minuteLabel] = Caption("35", f);
@@ -301,6 +321,7 @@ void Selection2::BuildControls() {
       g->addWidget(TS[first + 4], row + 2, 6);
       TS[oneMinute] = new QLineEdit(f);
       TS[oneMinute]->setObjectName(QString("TS%1").arg(oneMinute));
+      AtMostAStoredValue(TS[oneMinute]);
       g->addWidget(TS[oneMinute], row + 3, 4);
       TSSample[sampleIndex] = new QPlainTextEdit("The message text\n", f);
       TSSample[sampleIndex]->setFixedHeight(Px(500));
@@ -327,6 +348,7 @@ void Selection2::BuildControls() {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
       }
+      AtMostAStoredValue(CboD[b]->lineEdit());
       g->addWidget(CboD[b], 2, b * 3);
       g->addWidget(CboM[b], 2, b * 3 + 1);
       // A month name typed in any letter case is taken when the user leaves the box, as if picked from
@@ -678,8 +700,16 @@ void Selection2::Save() {
   if (!v.vacation[0]) Check1[0]->setChecked(false);
   SetListText(cbo[6], v.cbov2);
   if (Label[20]->font().pointSizeF() > kListFontMax) SetLabelFont(20, v.listFont);
+  for (int i = 0; i < 12; ++i) TS[kSpeechBoxes[i]]->setText(StoredText(v.speech[i]));
+  {
+    const common::SavingSettings saving(
+        "Your settings were not saved. They are still in this window: make the file writable and press "
+        "\"Save\" again.");
+    // Nothing was stored: the dialog stays with the user's choices, to save again or cancel.
+    if (!WriteSaved(SaveWrites(v, Standalone() ? common::ediset::kSetSaved : common::ediset::kSettingsSaved)))
+      return;
+  }
   SpeechCopies() = v.speech;
-  WriteSaved(SaveWrites(v, Standalone() ? common::ediset::kSetSaved : common::ediset::kSettingsSaved));
   if (Standalone()) {
     QFile::remove(platform::InProgramFolder("2.ini"));
     Unload();

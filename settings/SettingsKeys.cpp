@@ -45,6 +45,14 @@ int OptionIndex(const QString& key) {
 
 QString Flag(bool on) { return on ? "1" : "0"; }
 
+// Blanks only: a tab or a line break is part of the text.
+QString WithoutSurroundingBlanks(const QString& text) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && text[from] == ' ') ++from;
+  while (to > from && text[to - 1] == ' ') --to;
+  return text.mid(from, to - from);
+}
+
 }  // namespace
 
 FontChoice StoredFont(const QString& prefix) {
@@ -139,7 +147,7 @@ void PrepareForSave(DialogValues& v) {
   if (!AnyKindGroupTicked(v.vacation)) v.vacation[0] = false;
   if (v.cbov > v.cbov2) v.cbov2 = v.cbov;
   if (v.listFont.size > kListFontMax) v.listFont.size = kListFontMax;
-  for (QString& text : v.speech) text = text.trimmed();
+  for (QString& text : v.speech) text = WithoutSurroundingBlanks(text);
 }
 
 QList<std::pair<QString, QString>> SaveWrites(const DialogValues& v, const QString& edisetValue) {
@@ -207,10 +215,10 @@ QList<std::pair<QString, QString>> SaveWrites(const DialogValues& v, const QStri
   return w;
 }
 
-void WriteSaved(const QList<std::pair<QString, QString>>& writes) {
-  if (writes.isEmpty()) return;
-  WriteIniAll(writes.mid(0, writes.size() - 1));
-  WriteIni(writes.last().first, writes.last().second);
+bool WriteSaved(const QList<std::pair<QString, QString>>& writes) {
+  if (writes.isEmpty()) return true;
+  // No change signal for settings that were not stored.
+  return WriteIniAll(writes.mid(0, writes.size() - 1)) && WriteIni(writes.last().first, writes.last().second);
 }
 
 }  // namespace settings

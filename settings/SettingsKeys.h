@@ -72,14 +72,14 @@ QString ShownSpeechText(int index, const QString& stored);
 
 // Save's own changes before it writes: the vacation switch is cleared when no kind group is
 // ticked, the maximum lines are raised to the minimum, the list font is capped at 16 points and
-// the speech texts are trimmed.
+// the speech texts lose their surrounding blanks.
 void PrepareForSave(DialogValues& values);
 
 // The 66 settings keys in the order Save writes them, then ediset with the given value.
 QList<std::pair<QString, QString>> SaveWrites(const DialogValues& values, const QString& edisetValue);
 
 // Writes them: every settings key in one replacement of the file, then ediset alone and last, so a
-// reader of the change signal always finds the complete set.
-void WriteSaved(const QList<std::pair<QString, QString>>& writes);
+// reader of the change signal always finds the complete set. False when they could not be stored.
+bool WriteSaved(const QList<std::pair<QString, QString>>& writes);
 
 }  // namespace settings

@@ -3,15 +3,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "common/INIFunctions.h"
 #include "platform/inifile.h"
+#include "platform/msgbox.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class IniFile : public ::testing::Test {
  protected:
@@ -190,6 +197,107 @@ TEST_F(IniFile, ReaderNeverSeesAHalfWrittenFile) {
     if (ReadIni("key49") != QString(200, 'v') || ReadIni("key0") != QString(200, 'v')) ++torn;
   waitpid(pid, nullptr, 0);
   EXPECT_EQ(torn, 0);
+}
+
+// A file another editor saved keeps the encoding it came in, byte-order mark included: one
+// encoding in the whole file, whichever program writes which key.
+TEST_F(IniFile, WritesBackInTheEncodingItCameIn) {
+  const auto utf16 = [](QStringConverter::Encoding e, const QByteArray& mark) {
+    return [e, mark](const QString& text) { QStringEncoder encoder(e);
+      return mark + QByteArray(encoder.encode(text)); };
+  };
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QString&)> encode;
+  } encodings[] = {
+      {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+      {"UTF-8 with its mark", [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }},
+      {"UTF-16 LE", utf16(QStringConverter::Utf16LE, "\xFF\xFE")},
+      {"UTF-16 BE", utf16(QStringConverter::Utf16BE, "\xFE\xFF")},
+      {"Windows-1252", [](const QString& t) { return QString(t).replace(QChar(0x20AC), QChar(0x80)).toLatin1(); }},
+  };
+  for (const auto& e : encodings) {
+    SCOPED_TRACE(e.name);
+    Put(e.encode(U("[Settings]\r\nDIS=1\r\ntextbh=Grüße\r\n")));
+    EXPECT_EQ(ReadIni("textbh"), U("Grüße"));
+    WriteIni("textbh", U("à 10 €"));
+    WriteIniAll({{"DIS", "1"}, {"textah", U("Uhr ü")}});
+    EXPECT_EQ(Bytes(), e.encode(U("[Settings]\r\nDIS=1\r\ntextbh=à 10 €\r\ntextah=Uhr ü\r\n")));
+    EXPECT_EQ(ReadIni("textah"), U("Uhr ü"));
+  }
+  // Windows-1252 holds no "ł": the whole file turns to UTF-8 rather than lose it or mix two encodings.
+  Put("[Settings]\r\ntextbh=Gr\xFC\xDF" "e\r\n");
+  WriteIni("textah", U("łódź"));
+  EXPECT_EQ(Bytes(), U("[Settings]\r\ntextbh=Grüße\r\ntextah=łódź\r\n").toUtf8());
+  // A Windows-1252 file holding a line of UTF-8 whose Windows-1252 bytes would read as other UTF-8.
+  Put("[Settings]\r\ntextbh=Gr\xFC\xDF" "e\r\ntextah=\xC3\x83\xC2\xA9\r\n");
+  ASSERT_EQ(ReadIni("textah"), U("Ã©"));
+  WriteIni("textbm", "x");
+  EXPECT_EQ(ReadIni("textah"), U("Ã©"));
+  EXPECT_EQ(ReadIni("textbh"), U("Grüße"));
+}
+
+// A shared install: the user may write the settings file but not its folder, so no temporary file
+// can be put beside it. Every way of writing stores its keys in place, in the same file.
+TEST_F(IniFile, WritesInPlaceWhereTheFolderRefusesATemporaryFile) {
+  Put("[Settings]\r\nDIS=1\r\nlpo=100000\r\nediset=0\r\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(SettingsFile).constData(), &before), 0);
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+  {
+    const harness::ObeyFilePermissions asAUser;
+    ASSERT_FALSE(QFile(dir.filePath("probe")).open(QIODevice::WriteOnly)) << "the folder refuses new files";
+    EXPECT_TRUE(WriteIni("lpo", "5"));  // shorter: the old tail is cut off
+    EXPECT_TRUE(WriteIniAll({{"tpo", "250"}, {"textbh", QString(200, 'w')}}));  // longer
+    EXPECT_TRUE(WriteIniIf("ediset", [](const QString& v) { return v == "0"; }, "3"));
+    EXPECT_TRUE(common::SettingsWritable());
+  }
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(Bytes(), "[Settings]\r\nDIS=1\r\nlpo=5\r\nediset=3\r\ntpo=250\r\ntextbh=" + QByteArray(200, 'w') + "\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(SettingsFile).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Brovik_Studio.INI"});
+}
+
+// Where nothing can be written, the file stays as it was and the program that saves says so once,
+// however many keys it wrote.
+TEST_F(IniFile, WhereNothingCanBeWrittenTheSaveSaysSoOnce) {
+  std::vector<platform::MsgBoxCall> boxes;
+  platform::SetMsgBoxAnswerer([&](const platform::MsgBoxCall& call) {
+    boxes.push_back(call);
+    return QMessageBox::Ok;
+  });
+  const QByteArray stored = "[Settings]\r\nDIS=1\r\nlpo=100\r\n";
+  Put(stored);
+  {
+    const common::SavingSettings saving(common::kPositionsNotSaved);
+    WriteIni("lpo", "5");
+  }
+  EXPECT_TRUE(boxes.empty()) << "a save that was stored says nothing";
+  Put(stored);
+  ASSERT_TRUE(QFile::setPermissions(SettingsFile, QFile::ReadOwner));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+  {
+    const harness::ObeyFilePermissions asAUser;
+    EXPECT_FALSE(common::SettingsWritable());
+    const common::SavingSettings saving(common::kPositionsNotSaved);
+    EXPECT_FALSE(WriteIni("lpo", "5"));
+    {
+      const common::SavingSettings inner("inner");
+      EXPECT_FALSE(WriteIniAll({{"tpo", "6"}}));
+      EXPECT_TRUE(inner.Failed());
+    }
+    EXPECT_FALSE(WriteIniIf("ediset", [](const QString&) { return true; }, "3"));
+    EXPECT_TRUE(boxes.empty()) << "said once, when the save is over";
+  }
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(SettingsFile, QFile::ReadOwner | QFile::WriteOwner);
+  platform::SetMsgBoxAnswerer({});
+  EXPECT_EQ(Bytes(), stored);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(SettingsFile));
+  EXPECT_TRUE(boxes[0].text.endsWith(common::kPositionsNotSaved));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
+#include <QThread>
 
 #include "tests/support/Harness.h"
 
@@ -88,6 +90,91 @@ TEST(Termination, SigtermRunsTheEditorsClosing) {
   editor.terminate();
   ASSERT_TRUE(editor.waitForExit(5000));
   EXPECT_EQ(folder.setting("ediset"), "3");
+}
+
+// A settings file another editor saved as UTF-16 with its byte-order mark: every program reads it
+// as it reads its own, so no first run starts over it, and what a program writes on closing stays
+// in the file's encoding.
+TEST(ForeignEncodings, EveryProgramReadsAUtf16SettingsFileAndKeepsItsEncoding) {
+  const QString text = "[Settings]\r\nDIS=1\r\nediset=0\r\nlpo=0\r\ntpo=0\r\n";
+  const struct {
+    const char* name;
+    QStringConverter::Encoding encoding;
+    QByteArray mark;
+  } encodings[] = {{"LE", QStringConverter::Utf16LE, "\xFF\xFE"}, {"BE", QStringConverter::Utf16BE, "\xFE\xFF"}};
+  for (const auto& e : encodings) {
+    QStringEncoder encoder(e.encoding);
+    const QByteArray stored = e.mark + QByteArray(encoder.encode(text));
+    for (const char* name : {"Tavrino", "Halvane", "Editor", "Calmoro", "Notebook", "Vistrel", "Set"}) {
+      SCOPED_TRACE(std::string(name) + " " + e.name);
+      ProgramFolder folder;
+      for (const char* other : {"Halvane", "Tavrino", "m", "m2"})
+        if (QString(other) != name) folder.replaceWithRecorder(other);
+      folder.writeFile("Brovik_Studio.INI", stored);
+      Program program(folder, name);
+      if (QString(name) == "Halvane") {
+        EXPECT_TRUE(program.waitForExit(5000)) << "set up already: the welcome ends at once";
+        EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
+        continue;
+      }
+      // A loaded machine may take its time; a program that ended instead has refused the file.
+      ASSERT_TRUE(program.waitUntilReady(30000)) << (program.running() ? "still starting" : "ended")
+                                                 << program.output().toStdString();
+      program.terminate();
+      ASSERT_TRUE(program.waitForExit(5000));
+      EXPECT_TRUE(folder.started().isEmpty()) << "no first run";
+      EXPECT_TRUE(folder.messageBoxes().isEmpty());
+      const QByteArray after = folder.readFile("Brovik_Studio.INI");
+      EXPECT_TRUE(after.startsWith(e.mark));
+      EXPECT_FALSE(after.contains("[Settings]")) << "nothing written in a second encoding";
+      EXPECT_EQ(folder.setting("DIS"), "1");
+      if (QStringList{"Editor", "Calmoro", "Notebook"}.contains(name)) EXPECT_EQ(folder.setting("ediset"), "3");
+    }
+  }
+}
+
+// A shared install: the user may write the settings file but not the program folder. The programs
+// (which never hold the rights that override file permissions, see Program) store their window
+// positions and the change signal in place when they close. Where not even the file may be
+// written, the closing program says so.
+TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
+  for (bool fileWritable : {true, false}) {
+    for (const char* name : {"Editor", "Calmoro", "Notebook"}) {
+      SCOPED_TRACE(std::string(name) + (fileWritable ? "" : ", nothing writable"));
+      ProgramFolder folder;
+      folder.replaceWithRecorder("Tavrino");
+      folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}, {"lpo", "x"}});
+      folder.writeFile("msgbox.log", "");
+      const QByteArray stored = folder.readFile("Brovik_Studio.INI");
+      const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+      QFile::setPermissions(folder.file("msgbox.log"), all);
+      QFile::setPermissions(folder.file("Brovik_Studio.INI"), fileWritable ? all : QFile::ReadOwner | QFile::ReadOther);
+      const auto open = QFile::permissions(folder.path());
+      ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+      Program program(folder, name);
+      const bool ready = program.waitUntilReady();
+      QThread::msleep(700);  // past the start-up load
+      program.terminate();
+      const bool ended = program.waitForExit(5000);
+      QFile::setPermissions(folder.path(), open);
+      ASSERT_TRUE(ready);
+      ASSERT_TRUE(ended);
+      if (fileWritable) {
+        EXPECT_EQ(folder.setting("ediset"), "3");
+        bool number = false;
+        folder.setting("lpo").toInt(&number);
+        EXPECT_TRUE(number) << "the window position";
+        EXPECT_TRUE(folder.messageBoxes().isEmpty());
+        EXPECT_EQ(QDir(folder.path()).entryList({"Brovik_Studio.INI*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"Brovik_Studio.INI"});
+      } else {
+        EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
+        ASSERT_EQ(folder.messageBoxes().size(), 1);
+        EXPECT_TRUE(folder.messageBoxes()[0].contains("The window positions were not saved."));
+      }
+    }
+  }
 }
 
 }  // namespace

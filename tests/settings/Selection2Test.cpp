@@ -2,7 +2,9 @@
 // vacation and weekend controls and the speech tests.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "tests/settings/Selection2Fixture.h"
+#include "tests/support/Harness.h"
 
 using settings::Selection2;
 
@@ -46,6 +49,95 @@ TEST_F(Selection2Save, WritesEveryKeyThenTheSignalAndTheHostComesBackBehindItsSw
     EXPECT_EQ(ReadIni("textbh"), "At");
     EXPECT_EQ(host.speech[0], "At");
     EXPECT_EQ(ReadIni("mwidth"), QString::number(form->LabelWidth(3)));
+  }
+}
+
+// Save trims blanks alone: a tab or a line break is part of the text. The box then shows what
+// was stored, a line break stored as a blank.
+TEST_F(Selection2Save, SpeechTextsLoseOnlyTheirBlanksAndShowWhatWasSaved) {
+  Open();
+  form->TS[0]->setText("  \tat\t  ");
+  form->TS[3]->setText(" two\nlines ");
+  form->TS[4]->setText("   ");
+  Click(form->btn[0]);
+  const QByteArray file = ReadFile("Brovik_Studio.INI");
+  EXPECT_TRUE(file.contains("\r\ntextbh=\tat\t\r\n")) << file.toStdString();
+  EXPECT_TRUE(file.contains("\r\ntextami=two lines\r\n"));
+  EXPECT_TRUE(file.contains("\r\ntextbm=\r\n"));
+  EXPECT_EQ(form->TS[0]->text(), "\tat\t");
+  EXPECT_EQ(form->TS[3]->text(), "two lines");
+  EXPECT_EQ(form->TS[4]->text(), "");
+  EXPECT_EQ(host.speech[0], "\tat\t");
+}
+
+// The settings file keeps 254 characters of a value: a box whose text goes there takes no more,
+// so what it shows is what every program reads back, and the next Save elsewhere cuts nothing.
+TEST_F(Selection2Save, BoxesThatGoIntoTheSettingsFileTakeNoMoreThanItKeeps) {
+  Open();
+  form->Check1[0]->click();  // the vacation day boxes take input
+  const QString face = QString::fromUtf8("😀");
+  struct Box {
+    const char* key;
+    QLineEdit* edit;
+  } boxes[] = {{"textbh", form->TS[0]}, {"onemins2", form->TS[13]}, {"dd(0)", form->CboD[0]->lineEdit()}};
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.key);
+    b.edit->clear();
+    QApplication::clipboard()->setText("a" + face.repeated(200));
+    b.edit->paste();
+    EXPECT_LE(b.edit->text().size(), kIniValueMax);
+    EXPECT_FALSE(b.edit->text().back().isSurrogate() && !b.edit->text().back().isLowSurrogate())
+        << "no half of a character at the cut";
+    b.edit->clear();
+    QApplication::clipboard()->setText(QString(10000, 'x'));
+    b.edit->paste();
+    EXPECT_EQ(b.edit->text(), QString(kIniValueMax, 'x'));
+  }
+  Click(form->btn[0]);
+  for (const Box& b : boxes) EXPECT_EQ(ReadIni(b.key), QString(kIniValueMax, 'x')) << b.key;
+}
+
+// A shared install: the user may write the settings file but not its folder. Save stores every key
+// in place. Where not even the file may be written, Save says so, and the dialog stays open with the
+// user's choices, so that nothing is lost unseen; a Save once the file is writable stores them.
+TEST_F(Selection2Save, InAFolderThatRefusesNewFiles) {
+  for (bool fileWritable : {true, false}) {
+    for (bool hosted : {true, false}) {
+      SCOPED_TRACE(std::string(fileWritable ? "the file writable" : "nothing writable") +
+                   (hosted ? ", hosted" : ", Set"));
+      WriteIni("ediset", "0");
+      WriteIni("vclose", "1");
+      host.calls.clear();
+      boxes.clear();
+      Open(hosted);
+      Pick(form->cbo[5], "30");
+      const QByteArray stored = ReadFile("Brovik_Studio.INI");
+      QFile::setPermissions(SettingsFile, fileWritable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+      {
+        const harness::ObeyFilePermissions asAUser;
+        Click(form->btn[0]);
+      }
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QFile::setPermissions(SettingsFile, QFile::ReadOwner | QFile::WriteOwner);
+      if (fileWritable) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ReadIni("vclose"), "30");
+        EXPECT_EQ(ReadIni("ediset"), hosted ? "1" : "4");
+        EXPECT_FALSE(form->isVisible());
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(boxes[0].text.contains("could not be written")) << boxes[0].text.toStdString();
+      EXPECT_TRUE(boxes[0].text.contains("were not saved"));
+      EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_TRUE(host.calls.empty()) << "the host stays hidden behind the dialog";
+      Click(form->btn[0]);
+      EXPECT_EQ(ReadIni("vclose"), "30");
+      EXPECT_EQ(ReadIni("ediset"), hosted ? "1" : "4");
+      EXPECT_FALSE(form->isVisible());
+    }
   }
 }
 

@@ -1,9 +1,13 @@
 // The change signal: the two polls, the compare-and-set resets and the reload after a settings change.
+#include <signal.h>
+
+#include <QFile>
 #include <QTest>
 
 #include "common/ChangeSignal.h"
 #include "common/INIFunctions.h"
 #include "dayview/cal.h"
+#include "platform/closeprogram.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
@@ -125,6 +129,32 @@ TEST_F(ChangeSignal, OneSecondPollShowsTheWindowsOnSetsAnswer) {
     form.reset();
     WriteSettings();
   }
+}
+
+// Where not even the settings file may be written, Set cannot give its answer: once Set has ended,
+// the windows come back as after its Cancel. While Set runs they stay hidden, and so they do where
+// the file could have taken an answer (Esc in Set gives none, see above).
+TEST_F(ChangeSignal, WindowsComeBackOnceSetEndedUnableToAnswer) {
+  UseRealProgram("Set");
+  frmMain& f = Open();
+  f.mnuSett->trigger();
+  ASSERT_TRUE(harness::WaitUntil([&] { return Ready("Set"); }, 10000));
+  const auto open = QFile::permissions(folder->path());
+  QFile::setPermissions(folder->file("Brovik_Studio.INI"), QFile::ReadOwner);
+  QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner);
+  {
+    const harness::ObeyFilePermissions asAUser;
+    f.Timer10_Tick();
+    EXPECT_TRUE(f.isHidden()) << "Set still runs";
+    for (pid_t pid : platform::ProcessesRunning(folder->file("Set"))) ::kill(pid, SIGTERM);
+    EXPECT_TRUE(harness::WaitUntil([&] { return !Runs("Set"); }));
+    f.Timer10_Tick();
+  }
+  QFile::setPermissions(folder->path(), open);
+  QFile::setPermissions(folder->file("Brovik_Studio.INI"), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.Calendar->isVisible());
+  EXPECT_FALSE(f.Timer10.isActive());
 }
 
 // A reload of today fires the record of the current minute again: "m.rdf" shows whether one happened.
