@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "platform/clock.h"
@@ -106,26 +107,36 @@ class Sim {
     records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
   }
 
-  // Moves the clock in 10 ms steps; the clock timer ticks when the engine asked it to, the others
-  // when due.
+  // Moves the clock from one timer tick to the next: the clock timer ticks when the engine asked it
+  // to, the others when due (each at most once a millisecond).
   void RunFor(qint64 ms) {
     const qint64 end = NowMs() + ms;
-    while (NowMs() < end) {
-      platform::AdvanceClock(10);
-      if ((untilClock_ -= 10) <= 0) {
+    if (clockDue_ == 0) clockDue_ = NowMs();
+    for (;;) {
+      qint64 next = clockDue_;
+      for (const FakeTimer* t : {&spacing, &drain, &speech})
+        if (t->active) next = std::min(next, t->due);
+      next = std::max(next, NowMs() + 1);
+      if (next > end) break;
+      platform::AdvanceClock(next - NowMs());
+      if (NowMs() >= clockDue_) {
         engine->ClockTick();
         ++clockTicks;
-        untilClock_ = engine->NextClockTickIn();
+        clockDue_ = NowMs() + engine->NextClockTickIn();
       }
       Fire(spacing, [this] { engine->SpacingTick(); });
       Fire(drain, [this] { engine->DrainTick(); });
       Fire(speech, [this] { engine->SpeechTick(); });
     }
+    platform::AdvanceClock(end - NowMs());
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
-  // A jump of the clock (sleep, or the clock set by hand); the clock timer runs on unaware of it.
-  void JumpTo(const QDateTime& moment) { platform::SetClock(moment); }
+  // A jump of the clock (sleep, or the clock set by hand); the clock timer ticks on in its own time.
+  void JumpTo(const QDateTime& moment) {
+    clockDue_ += moment.toMSecsSinceEpoch() - NowMs();
+    platform::SetClock(moment);
+  }
 
   QStringList SentMessages() const {
     QStringList out;
@@ -151,7 +162,7 @@ class Sim {
       tick();
     }
   }
-  qint64 untilClock_ = 0;
+  qint64 clockDue_ = 0;  // when the clock timer ticks next
 };
 
 inline QDateTime At(const QString& text) { return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss.zzz"); }
