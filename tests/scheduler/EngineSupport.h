@@ -51,6 +51,7 @@ struct Sent {
   QDateTime at;
   QString program;
   QStringList line;  // what "m.rdf" held when the program was started
+  QString marked;    // the message column of the timeline row selected then, with its image
 };
 
 class RecordingVoice : public platform::Voice {
@@ -83,7 +84,12 @@ class Sim {
       file.open(QIODevice::ReadOnly);
       QString text = QString::fromUtf8(file.readAll());
       text.chop(2);
-      sent.append({platform::Now(), name, text.split("*%*")});
+      const int row = engine->TimelineSelected();
+      const auto& timeline = engine->Timeline();
+      const QString marked = row >= 1 && row <= timeline.size()
+                                 ? timeline[row - 1].message + " " + QString::number(int(timeline[row - 1].icon))
+                                 : QString();
+      sent.append({platform::Now(), name, text.split("*%*"), marked});
       return programsExist;
     };
     engine = std::make_unique<scheduler::DueEngine>(ports);

@@ -119,9 +119,14 @@ TEST_P(OffsetChange, EveryRecordFiresOnceAndNothingWaitingIsDropped) {
   for (const auto& send : night.sends) expected << send.first;
   ASSERT_EQ(sim.SentMessages().join(" | ").toStdString(), expected.join(" | ").toStdString());
   for (int i = 0; i < sim.sent.size(); ++i) {
-    const qint64 late = Utc(night.sends[i].second).msecsTo(sim.sent[i].at);
+    const Sent& sent = sim.sent[i];
+    const qint64 late = Utc(night.sends[i].second).msecsTo(sent.at);
     EXPECT_GE(late, 0) << "send " << i << ", " << night.sends[i].first.toStdString();
     EXPECT_LE(late, 250) << "send " << i << ", " << night.sends[i].first.toStdString();
+    // The timeline marks the record as it goes out: due (image 6), or sent from the buffer (image 2).
+    const QString row = sent.line[0] + "| " + sent.line[13];
+    EXPECT_TRUE(sent.marked == row + " 6" || sent.marked == row + " 2")
+        << "send " << i << " marked " << sent.marked.toStdString();
   }
   EXPECT_EQ(sim.engine->BufferedCount(), 0);
 }
