@@ -26,6 +26,7 @@ int MinuteOf(const QString& hhmm) {
 int MinuteNumber(const QString& hhmm) { return QString(hhmm).remove(':').toInt(); }
 
 DayMinutes::DayMinutes(const QDate& day) : day_(day) {
+  if (!day.isValid()) return;  // a day named by digits that no calendar has: every minute as shown
   start_ = day.startOfDay().toMSecsSinceEpoch();
   const qint64 end = day.endOfDay().toMSecsSinceEpoch();
   wall_ = QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
