@@ -168,6 +168,9 @@ const Night kNights[] = {
       {"2024-04-06 15:15", "02:00 "}, {"2024-04-06 15:30", "02:00 "}, {"2024-04-06 15:31", "02:10 "}}},
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Night& night, std::ostream* out) { *out << night.name; }
+
 QDateTime Utc(const QString& text) {
   QDateTime moment = QDateTime::fromString(text, "yyyy-MM-dd hh:mm");
   moment.setTimeSpec(Qt::UTC);
