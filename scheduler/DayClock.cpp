@@ -32,6 +32,12 @@ DayMinutes::DayMinutes(const QDate& day) : day_(day) {
   wall_ = QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
   before_ = OffsetAt(start_);
   after_ = OffsetAt(end);
+  if (start_ != wall_ - before_) {
+    // The day begins in a gap (the clocks go on at midnight): its first minutes pass at its start.
+    change_ = start_;
+    before_ = OffsetAt(start_ - 1);
+    return;
+  }
   if (before_ == after_) return;
   // Offsets change on the minute: find the first minute of the new one.
   qint64 lo = 1, hi = (end - start_) / kMinute + 1;

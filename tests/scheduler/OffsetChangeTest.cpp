@@ -90,6 +90,19 @@ const Night kNights[] = {
      {{"waiting 1", "2024-04-06 14:59:55.250"}, {"waiting 2", "2024-04-06 15:00:00.250"},
       {"after", "2024-04-06 15:30:00.000"}},
      "2024-04-06 15:35:00.000"},
+    // Santiago changes at midnight: 8 September 2024 begins at 01:00 (04:00 UTC), and 6 April 2024
+    // shows 23:00 to 23:59 twice before 7 April begins (at 04:00 UTC).
+    {"Santiago, spring at midnight", "America/Santiago", "2024-09-08 03:57:30.000", "3",
+     {{"23:58", "before"}, {"00:00", "skipped first"}, {"00:30", "skipped"}, {"01:00", "first after"}, {"01:01", "after"}},
+     {{"before", "2024-09-08 03:58:00.000"}, {"skipped first", "2024-09-08 04:00:00.000"},
+      {"skipped", "2024-09-08 04:00:03.000"}, {"first after", "2024-09-08 04:00:06.000"},
+      {"after", "2024-09-08 04:01:00.000"}},
+     "2024-09-08 04:05:00.000"},
+    {"Santiago, autumn before midnight", "America/Santiago", "2024-04-07 01:58:30.000", "3",
+     {{"22:59", "before"}, {"23:30", "repeated"}, {"23:59", "repeated last"}, {"00:00", "next day"}},
+     {{"before", "2024-04-07 01:59:00.000"}, {"repeated", "2024-04-07 02:30:00.000"},
+      {"repeated last", "2024-04-07 02:59:00.000"}, {"next day", "2024-04-07 04:00:00.000"}},
+     "2024-04-07 04:05:00.000"},
 };
 
 void PrintTo(const Night& night, std::ostream* out) { *out << night.name; }
