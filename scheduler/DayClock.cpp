@@ -83,8 +83,9 @@ ClockMinute DayMinutes::Minute(const QDateTime& now) const {
 }
 
 QString DayMinutes::PassesWith(const QString& time) const {
+  if (!change_) return time;
   const int minute = MinuteOf(time);
-  if (!change_ || minute < 0) return time;
+  if (minute < 0) return time;
   const qint64 passed = PassedAt(minute);
   int last = minute;
   while (last + 1 < kDayMinutes && PassedAt(last + 1) == passed) ++last;

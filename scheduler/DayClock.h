@@ -19,8 +19,6 @@ struct ClockMinute {
 
   // A record of this time falls due in this minute.
   bool Due(QStringView time) const { return first <= time && time <= last; }
-  // A record of this time passed before this minute.
-  bool Passed(QStringView time) const { return time < first; }
 };
 
 // How the local minutes of one day fall on the clock.

@@ -75,8 +75,8 @@ bool DueEngine::ClockTick() {
   if (shownChanged) {
     l0_ = minute.shown;
     const QString second = now.toString("hh:mm:ss");
-    // The clock set back, or the due record's minute gone by unfired (sleep, the clock set on, a
-    // jump into another day): the clock moved by hand, not by the minute.
+    // By instants, the clock moved by hand (or the computer slept) when it went back, or when the due
+    // record's minute went by unfired, into another day too; a change of the zone's offset does neither.
     const bool duePassed =
         duePending_ && (dueNumber_ < MinuteNumber(minute_.first) || DateKey(now.date()) != label3_);
     if (second == "00:00:00" || second == "00:00:01") {
@@ -137,6 +137,7 @@ void DueEngine::ReloadToday() {
   for (auto it = firedThisMinute_.cbegin(); it != firedThisMinute_.cend(); ++it) firedBeforeLoad_[it.key()] += it.value();
   firedThisMinute_.clear();
   LoadTodayRecords();
+  // The new list starts at the clock minute.
   if (!l0_.isEmpty()) lastHandledAt_ = minute_.at;
 }
 
@@ -234,8 +235,9 @@ void DueEngine::RefreshTimeline(int mode) {
     timeline_.reserve(today_.size());
     const RowRange dueRows = RowsOfTimes(today_, today_.size(), dueTime_, listDay_.PassesWith(dueTime_),
                                          [](const DayRow& row) { return QStringView(row.time).left(5); });
-    for (const DayRow& row : today_) {
-      const bool due = timeline_.size() + 1 >= dueRows.first && timeline_.size() + 1 < dueRows.second;
+    for (int i = 1; i <= today_.size(); ++i) {
+      const DayRow& row = today_[i - 1];
+      const bool due = i >= dueRows.first && i < dueRows.second;
       timeline_.append({row.n, row.time.left(5), row.kindName, TimelineMessage(row),
                         due ? RowIcon::Due : RowIcon::None});
     }

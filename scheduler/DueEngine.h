@@ -202,8 +202,8 @@ class DueEngine {
   void RenumberBuffered();
   // A record sent in this minute before the list was reloaded steps over without a second message.
   void StepOverSent();
-  // The refresh's marks: the rows of the due time image 6, the others image 7 (rows marked as sent
-  // from the buffer included).
+  // The refresh's marks: the rows that fall due with the due time image 6, the others image 7 (rows
+  // marked as sent from the buffer included).
   void MarkDueRows();
   void Send(const QStringList& line, bool big);
   void ShowMessageBox(bool shown);
