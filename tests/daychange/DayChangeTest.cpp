@@ -89,20 +89,27 @@ Program Calmoro() {
           [form] { return (*form)->Label[14]->text() + " " + (*form)->Label77->text(); }};
 }
 
+// The test's program folder with every first-run setting, the other programs as recorders, and
+// message boxes answered and noted.
+std::unique_ptr<harness::ProgramFolder> DefaultFolder(QStringList* boxes) {
+  auto folder = std::make_unique<harness::ProgramFolder>();
+  for (const char* p : {"m", "m2", "Editor", "Set", "Notebook", "Calmoro", "Vistrel"}) folder->replaceWithRecorder(p);
+  platform::SetProgramFolder(folder->path());
+  common::SetSettingsFileFromProgramFolder();
+  platform::SetMsgBoxAnswerer([boxes](const platform::MsgBoxCall& call) {
+    *boxes << call.text;
+    return QMessageBox::Ok;
+  });
+  QByteArray settings = "[Settings]\r\n";
+  for (const auto& d : common::DefaultSettings()) settings += QByteArray(d.key) + "=" + QByteArray(d.value) + "\r\n";
+  folder->writeFile("Brovik_Studio.INI", settings);
+  return folder;
+}
+
 class DayChange : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    folder = std::make_unique<harness::ProgramFolder>();
-    for (const char* p : {"m", "m2", "Editor", "Set", "Notebook", "Calmoro", "Vistrel"}) folder->replaceWithRecorder(p);
-    platform::SetProgramFolder(folder->path());
-    common::SetSettingsFileFromProgramFolder();
-    platform::SetMsgBoxAnswerer([this](const platform::MsgBoxCall& call) {
-      boxes << call.text;
-      return QMessageBox::Ok;
-    });
-    QByteArray settings = "[Settings]\r\n";
-    for (const auto& d : common::DefaultSettings()) settings += QByteArray(d.key) + "=" + QByteArray(d.value) + "\r\n";
-    folder->writeFile("Brovik_Studio.INI", settings);
+    folder = DefaultFolder(&boxes);
     // One record of the new day only, in the action and in the message-time list of Special days.
     folder->writeFile("list8.rdf", "20240401100010:00*%*shm11new day*%*\r\n");
     folder->writeFile("list8r.rdf", "202404011000*%*11new day*%*\r\n");
@@ -182,14 +189,7 @@ class OffsetNight : public ::testing::TestWithParam<std::tuple<Case, Night>> {
   void SetUp() override {
     const Night& night = std::get<1>(GetParam());
     platform::SetClockZone(night.zone);
-    folder = std::make_unique<harness::ProgramFolder>();
-    for (const char* p : {"m", "m2", "Editor", "Set", "Notebook", "Calmoro", "Vistrel"}) folder->replaceWithRecorder(p);
-    platform::SetProgramFolder(folder->path());
-    common::SetSettingsFileFromProgramFolder();
-    platform::SetMsgBoxAnswerer([](const platform::MsgBoxCall&) { return QMessageBox::Ok; });
-    QByteArray settings = "[Settings]\r\n";
-    for (const auto& d : common::DefaultSettings()) settings += QByteArray(d.key) + "=" + QByteArray(d.value) + "\r\n";
-    folder->writeFile("Brovik_Studio.INI", settings);
+    folder = DefaultFolder(&boxes);
     QByteArray actions, messages;
     for (const QString& time : night.times) {
       const QByteArray key = (night.day.toString("yyyyMMdd") + QString(time).remove(':')).toUtf8();
@@ -206,6 +206,7 @@ class OffsetNight : public ::testing::TestWithParam<std::tuple<Case, Night>> {
     platform::SetClockZone({});
   }
   std::unique_ptr<harness::ProgramFolder> folder;
+  QStringList boxes;
 };
 
 TEST_P(OffsetNight, TheDueMarkStaysOnWhatTheClockHasNotPassed) {
@@ -221,6 +222,7 @@ TEST_P(OffsetNight, TheDueMarkStaysOnWhatTheClockHasNotPassed) {
     expected << moment + " " + due;
   }
   EXPECT_EQ(seen.join("\n").toStdString(), expected.join("\n").toStdString());
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
   program.close();
 }
 
