@@ -13,8 +13,6 @@ namespace {
 QStringView TimeOf(const scheduler::DayRow& row) { return QStringView(row.time).left(5); }
 }  // namespace
 
-int ClockNumber(const QString& hhmm) { return QString(hhmm).remove(':').toInt(); }
-
 bool TodayTimeline::LoadTodayRecords(const QString& folder, const QDate& today, const scheduler::DateRules& rules,
                                      const QString& clock) {
   if (loaded_) return false;
@@ -22,6 +20,7 @@ bool TodayTimeline::LoadTodayRecords(const QString& folder, const QDate& today, 
   lastDueRow_ = 0;
   label2_ = QString::number(scheduler::WeekdayNumber(today));
   label3_ = scheduler::DateKey(today);
+  if (day_.Day() != today) day_ = scheduler::DayMinutes(today);
   // The calendar filters belong to a picked date, never to today.
   scheduler::DayRecords loaded =
       scheduler::RecordsOfDate(folder, today, rules, scheduler::Source::Reminder, scheduler::DateUse::Today);
@@ -66,7 +65,8 @@ void TodayTimeline::SetRow(int row, RowIcon icon, bool selected) {
 }
 
 scheduler::RowRange TodayTimeline::DueRange() const {
-  return scheduler::RowsOfTime(today_, std::min(today_.size(), timeline_.size()), dueTime_, TimeOf);
+  return scheduler::RowsOfTimes(today_, std::min(today_.size(), timeline_.size()), dueTime_,
+                                day_.PassesWith(dueTime_), TimeOf);
 }
 
 int TodayTimeline::MarkDueRows() {
@@ -99,8 +99,11 @@ void TodayTimeline::RefreshTimeline(int mode) {
   } else {
     timeline_.clear();
     timeline_.reserve(today_.size());
+    const scheduler::RowRange dueRange =
+        scheduler::RowsOfTimes(today_, today_.size(), dueTime_, day_.PassesWith(dueTime_), TimeOf);
     for (const scheduler::DayRow& r : today_) {
-      const bool due = r.time.left(5) == dueTime_;
+      const int i = static_cast<int>(timeline_.size()) + 1;
+      const bool due = i >= dueRange.first && i < dueRange.second;
       count += due;
       timeline_.append({r.n, r.time, r.kindName, FoldedRow(r), due ? RowIcon::Due : RowIcon::None, due});
     }
@@ -129,23 +132,24 @@ void TodayTimeline::RefreshTimeline(int mode) {
   countLine_ = scheduler::PaneCountLine(count);
 }
 
-TodayTimeline::Tick TodayTimeline::MinuteTick(const QString& clock, const QTime& now) {
+TodayTimeline::Tick TodayTimeline::MinuteTick(const scheduler::ClockMinute& minute, const QTime& now) {
   const QString second = now.toString("hh:mm:ss");
   if (second == "00:00:00" || second == "00:00:01") return Tick::NewDay;
-  const int clockNumber = ClockNumber(clock);
-  const int due = ClockNumber(dueTime_);
-  if (today_.isEmpty() || !(clockNumber < clockReference_ || (clockNumber > due && duePending_))) return Tick::Nothing;
-  AdvanceDue(clock);
+  // By instants: the hour an autumn night shows twice is no clock set back, and the due record's
+  // time is over only once the clock has passed it.
+  const bool setBack = minute.at < clockReference_;
+  const bool duePassed = duePending_ && scheduler::MinuteNumber(dueTime_) < scheduler::MinuteNumber(minute.first);
+  if (today_.isEmpty() || !(setBack || duePassed)) return Tick::Nothing;
+  AdvanceDue(minute);
   return Tick::Advanced;
 }
 
-void TodayTimeline::AdvanceDue(const QString& clock) {
-  const int clockNumber = ClockNumber(clock);
+void TodayTimeline::AdvanceDue(const scheduler::ClockMinute& minute) {
   lastDueRow_ = 0;
-  if (lastTodayTime_ < clockNumber) todaySelected_ = 0;
-  SelectNextDue(clock);
+  if (lastTodayTime_ < scheduler::MinuteNumber(minute.first)) todaySelected_ = 0;
+  SelectNextDue(minute.first);
   RefreshTimeline(1);
-  clockReference_ = clockNumber;
+  clockReference_ = minute.at;
 }
 
 bool TodayTimeline::BeginNewDay() {

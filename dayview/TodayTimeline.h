@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "scheduler/DateRecords.h"
+#include "scheduler/DayClock.h"
 #include "scheduler/DueEngine.h"
 
 namespace dayview {
@@ -34,8 +35,9 @@ class TodayTimeline {
   // What the minute tick did.
   enum class Tick { Nothing, NewDay, Advanced };
 
-  // Loads today's records once; a second call before ReloadToday does nothing. `clock` is the
-  // caption of the clock label ("hh:mm"). True when it added rows.
+  // Loads today's records once; a second call before ReloadToday does nothing. `clock` is the first
+  // minute of today not yet passed ("hh:mm": the clock label's caption but on the night the zone's
+  // offset changes). True when it added rows.
   bool LoadTodayRecords(const QString& folder, const QDate& today, const scheduler::DateRules& rules,
                         const QString& clock);
   void ReloadToday(const QString& folder, const QDate& today, const scheduler::DateRules& rules,
@@ -44,16 +46,17 @@ class TodayTimeline {
   void SelectNextDue(const QString& clock);
   // 0 rebuilds the (empty) timeline, 1 refreshes the marks of its rows.
   void RefreshTimeline(int mode);
-  // The clock label's caption changed to `clock`; `now` is the moment of that change.
-  Tick MinuteTick(const QString& clock, const QTime& now);
-  void AdvanceDue(const QString& clock);
+  // The clock label's caption changed in `minute`; `now` is the moment of that change.
+  Tick MinuteTick(const scheduler::ClockMinute& minute, const QTime& now);
+  void AdvanceDue(const scheduler::ClockMinute& minute);
 
   // The first steps of a new day: the timeline emptied; false when today was never loaded, and
   // then nothing else changed. Otherwise the status line and the count line are emptied and the
   // message box hidden.
   bool BeginNewDay();
 
-  void SetClockReference(int hhmm) { clockReference_ = hhmm; }
+  // The first instant of the minute the clock was at (ms since the epoch).
+  void SetClockReference(qint64 at) { clockReference_ = at; }
 
   // State, by the names the window gives it.
   const QList<scheduler::DayRow>& TodayList() const { return today_; }  // List(0)
@@ -71,7 +74,7 @@ class TodayTimeline {
   bool DuePending() const { return duePending_; }
   bool DueFound() const { return dueFound_; }
   int LastTodayTime() const { return lastTodayTime_; }
-  int ClockReference() const { return clockReference_; }
+  qint64 ClockReference() const { return clockReference_; }
   // What changed since the last call: the lists replaced, the rows whose image or selection changed,
   // the today row or the current timeline row moved. The window shows only that.
   scheduler::EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
@@ -83,7 +86,7 @@ class TodayTimeline {
   void SetRow(int row, RowIcon icon, bool selected);
   // The rows of the due time take image 6 and the selection, the others image 7 and none.
   int MarkDueRows();
-  scheduler::RowRange DueRange() const;  // the rows of the due time
+  scheduler::RowRange DueRange() const;  // the rows that fall due together with the due time
 
   QList<scheduler::DayRow> today_;
   int todaySelected_ = 0;
@@ -93,7 +96,7 @@ class TodayTimeline {
   int lastDueRow_ = 0;
   bool dueFound_ = false;
   bool duePending_ = false;
-  int clockReference_ = 0;
+  qint64 clockReference_ = 0;
   int lastTodayTime_ = 0;
   QString dueTime_ = "99:99";
   QString label2_, label3_;
@@ -103,9 +106,7 @@ class TodayTimeline {
   QString boxText_, boxTime_;
   scheduler::EngineChanges changes_;
   scheduler::DueRows dueRows_;  // the rows marked due
+  scheduler::DayMinutes day_;    // how today's minutes fall on the clock
 };
-
-// "hh:mm" as the number hhmm ("99:99" gives 9999).
-int ClockNumber(const QString& hhmm);
 
 }  // namespace dayview

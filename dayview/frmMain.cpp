@@ -211,7 +211,7 @@ void frmMain::BuildMenus() {
 
 void frmMain::Form_Load() {
   PositionsSaved = "0";
-  today_.SetClockReference(platform::Now().toString("hhmm").toInt());
+  today_.SetClockReference(dayClock_.Read(platform::Now()).at);
   PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
   Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
@@ -275,7 +275,8 @@ void frmMain::Timer1_Tick() {
   if (caption != L0->text()) {
     L0->setText(caption);
     L0->adjustSize();
-    const auto tick = today_.MinuteTick(caption, now.time());
+    minute_ = dayClock_.Read(now);
+    const auto tick = today_.MinuteTick(minute_, now.time());
     if (tick == dayview::TodayTimeline::Tick::NewDay) {
       StartNewDay();
     } else if (tick == dayview::TodayTimeline::Tick::Advanced) {
@@ -293,7 +294,7 @@ void frmMain::Timer2_Tick() {
 }
 
 void frmMain::LoadTodayRecords() {
-  if (today_.LoadTodayRecords(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text())) ShowToday();
+  if (today_.LoadTodayRecords(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first)) ShowToday();
   Label[2]->setText(today_.WeekdayLabel());
   Label[3]->setText(today_.DateKeyLabel());
 }
@@ -303,7 +304,7 @@ void frmMain::StartNewDay() {
   if (!today_.BeginNewDay()) return;
   if (!List[1]->isHidden()) {
     ReopenCalendar();
-    today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text());
+    today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first);
     ShowToday();
     return;
   }
@@ -312,7 +313,7 @@ void frmMain::StartNewDay() {
   typedCount_ = 0;
   Calendar->setWindowTitle(QString());
   Timer3.start();
-  today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, L0->text());
+  today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first);
   ShowToday();
   ::ShowCalendarDate(*Calendar, *this);
 }

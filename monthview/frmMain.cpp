@@ -721,7 +721,7 @@ void frmMain::CopyDayList() {
 
 void frmMain::SelectNextDue() {
   DueFound = 0;
-  const int r = NextDueRow(PickedDay.rows, L0->text(), LastDueRow);
+  const int r = NextDueRow(PickedDay.rows, ClockNow().first, LastDueRow);
   if (r == 0) return;
   LastDueRow = r;
   DueFound = -1;
@@ -733,9 +733,12 @@ void frmMain::RefreshTimeline(int mode) {
   Label[14]->setText(dueTime);
   QTreeWidget* list = dList[2];
   const QList<scheduler::DayRow>& rows = PickedDay.rows;
-  const scheduler::RowRange due = scheduler::RowsOfTime(
+  // The rows that fall due together: those of the due time, and on the night of a spring change
+  // those of the minutes the clock skips with it.
+  const QString dueUntil = dayClock_.Of(QDate::fromString(Label[9]->text(), "yyyyMMdd")).PassesWith(dueTime);
+  const scheduler::RowRange due = scheduler::RowsOfTimes(
       rows, std::min<qsizetype>(rows.size(), mode == 0 ? rows.size() : list->topLevelItemCount()), dueTime,
-      [](const scheduler::DayRow& row) { return QStringView(row.time).left(5); });
+      dueUntil, [](const scheduler::DayRow& row) { return QStringView(row.time).left(5); });
   auto isDue = [&due](int i) { return i >= due.first && i < due.second; };
   if (mode == 0) {
     QList<QTreeWidgetItem*> items;
@@ -788,8 +791,10 @@ void frmMain::AdvanceDue() {
   LastDueRow = 0;
   SelectNextDue();
   RefreshTimeline(1);
-  ClockReference = QString(L0->text()).remove(':').toInt();
+  ClockReference = ClockNow().at;
 }
+
+scheduler::ClockMinute frmMain::ClockNow() { return dayClock_.Read(platform::Now()); }
 
 void frmMain::MinuteTick() {
   Label[3]->setText(ClockKey());
@@ -805,9 +810,11 @@ void frmMain::MinuteTick() {
   if (PickedDay.rows.isEmpty() || OtherDayMode != 0 ||
       Label[9]->text() != scheduler::DateKey(platform::Now().date()))
     return;
-  const int clock = QString(L0->text()).remove(':').toInt();
-  const int due = LastDueRow > 0 ? QString(PickedDay.rows[LastDueRow - 1].time).remove(':').toInt() : 0;
-  if (clock < ClockReference || (clock > due && DuePending != 0)) AdvanceDue();
+  // By instants: an autumn night's repeated hour is no clock set back, and a spring night's skipped
+  // minutes pass as the clock passes the gap.
+  const scheduler::ClockMinute minute = ClockNow();
+  const int due = LastDueRow > 0 ? scheduler::MinuteNumber(PickedDay.rows[LastDueRow - 1].time) : 0;
+  if (minute.at < ClockReference || (due < scheduler::MinuteNumber(minute.first) && DuePending != 0)) AdvanceDue();
 }
 
 void frmMain::dList_Click(int index) {

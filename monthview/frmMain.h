@@ -8,6 +8,7 @@
 
 #include "monthview/MonthRecords.h"
 #include "scheduler/DateRecords.h"
+#include "scheduler/DayClock.h"
 #include "scheduler/DueRows.h"
 #include "settings/SettingsHost.h"
 
@@ -128,7 +129,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   scheduler::DueRows DueRows;
   int DueFound = 0;
   int DuePending = 0;
-  int ClockReference = 0;
+  qint64 ClockReference = 0;  // the first instant of the minute of the last AdvanceDue
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -152,6 +153,9 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void SetDayColours(bool current);    // Text[1] and dList[2]
   void SetFromListWidths(bool shown);
   QString ClockKey() const;
+  // The clock minute as the due record sees it: by instants, whatever the zone's offset did.
+  scheduler::ClockMinute ClockNow();
+  scheduler::DayClock dayClock_;
 };
 
 }  // namespace monthview

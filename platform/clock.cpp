@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <optional>
 
 namespace platform {
@@ -21,5 +23,15 @@ void AdvanceClock(qint64 milliseconds) {
 }
 
 void ReleaseClock() { Pinned().reset(); }
+
+void SetClockZone(const QByteArray& zone) {
+  // Local time follows TZ, which the C library reads again at tzset() and Qt before each conversion.
+  static const std::optional<QByteArray> own =
+      qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+  if (!zone.isEmpty()) qputenv("TZ", zone);
+  else if (own) qputenv("TZ", *own);
+  else qunsetenv("TZ");
+  tzset();
+}
 
 }  // namespace platform

@@ -38,7 +38,7 @@ QString DueEngine::Folder() const {
 }
 
 void DueEngine::Start() {
-  lastHandled_ = platform::Now().toString("hhmm").toInt();
+  lastHandledAt_ = clock_.Read(platform::Now()).at;
   dueNumber_ = 0;
   armed_ = false;
   buffer_.clear();
@@ -63,23 +63,32 @@ bool DueEngine::ClockTick() {
   const qint64 ms = platform::NowMSecs();
   if (ms >= minuteFrom_ && ms < minuteTo_ && weekdayRead_ == label2_) return false;
   const QDateTime now = platform::Now();
-  const QString minute = now.toString("hh:mm");
-  if (minute != l0_) {
-    l0_ = minute;
-    clockMinute_ = QString(l0_).remove(':').toInt();
+  const ClockMinute minute = clock_.Read(now);
+  if (minute.at != minute_.at) {
+    firedThisMinute_.clear();
+    firedBeforeLoad_.clear();
+  }
+  const bool shownChanged = minute.shown != l0_;
+  minute_ = minute;
+  minuteFrom_ = minute.at;
+  minuteTo_ = minuteFrom_ + 60000;
+  if (shownChanged) {
+    l0_ = minute.shown;
     const QString second = now.toString("hh:mm:ss");
+    // By instants, the clock moved by hand (or the computer slept) when it went back, or when the due
+    // record's minute went by unfired, into another day too; a change of the zone's offset does neither.
+    const bool duePassed =
+        duePending_ && (dueNumber_ < MinuteNumber(minute_.first) || DateKey(now.date()) != label3_);
     if (second == "00:00:00" || second == "00:00:01") {
       StartNewDay();
-    } else if (clockMinute_ < lastHandled_ || (dueNumber_ < clockMinute_ && duePending_)) {
+    } else if (minute_.at < lastHandledAt_ || duePassed) {
       ResyncTimeline();
-    } else if (armed_ && dueTime_ == l0_) {
+    } else if (armed_ && minute_.Due(dueTime_)) {
       FireDueRecord();
     }
   }
   weekdayRead_ = QString::number(WeekdayNumber(now.date()));
   if (weekdayRead_ != label2_) StartNewDay();
-  minuteFrom_ = now.toMSecsSinceEpoch() - now.time().second() * 1000 - now.time().msec();
-  minuteTo_ = minuteFrom_ + 60000;
   return true;
 }
 
@@ -99,9 +108,11 @@ void DueEngine::LoadTodayRecords() {
   const QDate today = platform::Now().date();
   label2_ = QString::number(WeekdayNumber(today));
   label3_ = DateKey(today);
+  if (listDay_.Day() != today) listDay_ = DayMinutes(today);
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
   today_ = std::move(loaded.rows);
+  RenumberBuffered();
   if (today_.isEmpty()) {
     display_.status = kNoRecords;  // also after a reload, which emptied the line first
     return;
@@ -122,10 +133,12 @@ void DueEngine::ReloadToday() {
   loaded_ = false;
   // A step to the next record still pending from the old list would skip the new list's first one.
   if (ports_.spacing) ports_.spacing->Stop();
+  // What went out in this minute is not sent again by the new list; what the save added or changed is.
+  for (auto it = firedThisMinute_.cbegin(); it != firedThisMinute_.cend(); ++it) firedBeforeLoad_[it.key()] += it.value();
+  firedThisMinute_.clear();
   LoadTodayRecords();
-  // The new list starts at the clock: after midnight the old day's last minute must not count as a
-  // jump back, which would drop the messages still draining from the buffer.
-  if (!l0_.isEmpty()) lastHandled_ = clockMinute_;
+  // The new list starts at the clock minute.
+  if (!l0_.isEmpty()) lastHandledAt_ = minute_.at;
 }
 
 void DueEngine::StartNewDay() {
@@ -169,7 +182,24 @@ void DueEngine::SetIcon(int row, RowIcon icon) {
 }
 
 RowRange DueEngine::RowsAt(const QString& time) const {
-  return RowsOfTime(timeline_, timeline_.size(), time, [](const TimelineRow& row) { return QStringView(row.time); });
+  return RowsOfTimes(timeline_, timeline_.size(), time, listDay_.PassesWith(time),
+                     [](const TimelineRow& row) { return QStringView(row.time); });
+}
+
+void DueEngine::RenumberBuffered() {
+  if (sent_ >= buffer_.size()) return;
+  QHash<RecordKey, QList<int>> rows;
+  for (int i = 0; i < today_.size(); ++i) rows[KeyOf(today_[i])].append(i + 1);
+  // Equal records take equal rows in turn, as they did in the list before.
+  QHash<RecordKey, int> taken;
+  for (BufferEntry& entry : buffer_) {
+    if (entry.day != label3_) continue;
+    const RecordKey key{entry.time, entry.field};
+    int& k = taken[key];
+    const QList<int> same = rows.value(key);
+    entry.row = k < same.size() ? same[k] : 0;  // 0: the save took the record away
+    ++k;
+  }
 }
 
 void DueEngine::MarkDueRows() {
@@ -183,7 +213,7 @@ void DueEngine::MarkDueRows() {
 void DueEngine::SelectNextDue() {
   found_ = false;
   // The rows are sorted by time: those not before the clock are the tail of the list.
-  const auto notBefore = std::lower_bound(today_.begin(), today_.end(), l0_,
+  const auto notBefore = std::lower_bound(today_.begin(), today_.end(), minute_.first,
                                           [](const DayRow& row, const QString& clock) { return row.time < clock; });
   const int k = std::max(lastSelected_ + 1, static_cast<int>(notBefore - today_.begin()) + 1);
   if (k > today_.size()) {
@@ -203,8 +233,11 @@ void DueEngine::RefreshTimeline(int mode) {
   if (mode == 0) {
     timeline_.clear();
     timeline_.reserve(today_.size());
-    for (const DayRow& row : today_) {
-      const bool due = row.time.left(5) == dueTime_;
+    const RowRange dueRows = RowsOfTimes(today_, today_.size(), dueTime_, listDay_.PassesWith(dueTime_),
+                                         [](const DayRow& row) { return QStringView(row.time).left(5); });
+    for (int i = 1; i <= today_.size(); ++i) {
+      const DayRow& row = today_[i - 1];
+      const bool due = i >= dueRows.first && i < dueRows.second;
       timeline_.append({row.n, row.time.left(5), row.kindName, TimelineMessage(row),
                         due ? RowIcon::Due : RowIcon::None});
     }
@@ -235,8 +268,8 @@ void DueEngine::RefreshTimeline(int mode) {
     if (buffer_.isEmpty()) SetTimelineSelected(0);
   }
   if (display_.status != kAllOver) {
-    if (dueTime_ != l0_) armed_ = true;
-    else FireDueRecord();
+    if (minute_.Due(dueTime_)) FireDueRecord();
+    else armed_ = true;
   }
   display_.countLine = counted < 2 ? QString() : QString::number(counted) + " MESSAGES about this time!!!";
 }
@@ -249,7 +282,7 @@ void DueEngine::poNext() {
 
 void DueEngine::ResyncTimeline() {
   lastSelected_ = 0;
-  lastHandled_ = 0;
+  lastHandledAt_ = 0;
   armed_ = false;
   if (ports_.drain) {
     ports_.drain->SetInterval(kDrainFirstMs);
@@ -260,10 +293,10 @@ void DueEngine::ResyncTimeline() {
   sent_ = 0;
   if (ports_.spacing) ports_.spacing->Stop();
   display_.countVisible = true;
-  if (lastActionTime_ < clockMinute_) SetTodaySelected(0);
+  if (lastActionTime_ < MinuteNumber(minute_.first)) SetTodaySelected(0);
   SelectNextDue();
   RefreshTimeline(1);
-  lastHandled_ = clockMinute_;
+  lastHandledAt_ = minute_.at;
 }
 
 // ---- firing ----
@@ -311,8 +344,15 @@ void DueEngine::FinishBuffered(AfterStep step) {
 
 std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   armed_ = false;
-  lastHandled_ = clockMinute_;
+  lastHandledAt_ = minute_.at;
   if (!todaySelected_) return std::nullopt;
+  const DayRow& record = today_[todaySelected_ - 1];
+  ++firedThisMinute_[KeyOf(record)];
+  if (const auto before = firedBeforeLoad_.find(KeyOf(record)); before != firedBeforeLoad_.end()) {
+    if (--*before == 0) firedBeforeLoad_.erase(before);
+    StepOverSent();
+    return std::nullopt;
+  }
   const QString text = display_.messageBox;
   static FontMeasurer fallbackMeasurer;
   TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
@@ -322,20 +362,32 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
   const int row = todaySelected_;
   if (platform::Now().time().second() < 53) {
     if (!buffer_.isEmpty()) {
-      buffer_.append({line, size.big, row, label3_});
+      buffer_.append({line, size.big, row, label3_, record.time, record.field});
       poNext();
       return AfterStep::Banner;
     }
     if (Running()) Send(line, size.big);
+    spacedAt_ = platform::NowMSecs();
     if (ports_.spacing) {
       ports_.spacing->SetInterval(interval_);
       ports_.spacing->Start();
     }
     return std::nullopt;
   }
-  buffer_.append({line, size.big, row, label3_});
+  buffer_.append({line, size.big, row, label3_, record.time, record.field});
   poNext();
   return AfterStep::StartDrain;
+}
+
+void DueEngine::StepOverSent() {
+  // The next record of the minute still keeps its distance from the message sent before.
+  const qint64 wait = spacedAt_ + interval_ - platform::NowMSecs();
+  if (buffer_.isEmpty() && wait > 0 && ports_.spacing) {
+    ports_.spacing->SetInterval(static_cast<int>(wait));
+    ports_.spacing->Start();
+    return;
+  }
+  poNext();
 }
 
 void DueEngine::SpacingTick() {

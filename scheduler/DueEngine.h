@@ -1,6 +1,7 @@
 // Today's timeline: which record is due next, when it fires, the message buffer, and what happens
 // when the clock jumps or a new day begins. The Actions window owns the timers and shows the state.
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 #include "platform/speech.h"
 #include "scheduler/DateRecords.h"
+#include "scheduler/DayClock.h"
 #include "scheduler/DueRows.h"
 #include "scheduler/Message.h"
 #include "scheduler/Speech.h"
@@ -179,7 +181,11 @@ class DueEngine {
     bool big = false;
     int row = 0;  // today-list row; any size, so a long day is marked right
     QString day;  // the date key of the list the row belongs to
+    QString time, field;  // the record, found again after a reload renumbered the rows
   };
+  // A record as the user wrote it: its times and its field, whatever list holds it.
+  using RecordKey = std::pair<QString, QString>;
+  static RecordKey KeyOf(const DayRow& row) { return {row.time, row.field}; }
 
   bool Running() const { return actState_ == "0"; }
   // What a record that went into the buffer does once the records of its minute have stepped on.
@@ -190,10 +196,14 @@ class DueEngine {
   void SetTodaySelected(int row);
   void SetTimelineSelected(int row);
   void SetIcon(int row, RowIcon icon);
-  // The timeline rows of that action time.
+  // The timeline rows that fall due together with that action time.
   RowRange RowsAt(const QString& time) const;
-  // The refresh's marks: the rows of the due time image 6, the others image 7 (rows marked as sent
-  // from the buffer included).
+  // After a reload of the same day the rows of the messages still buffered have new numbers.
+  void RenumberBuffered();
+  // A record sent in this minute before the list was reloaded steps over without a second message.
+  void StepOverSent();
+  // The refresh's marks: the rows that fall due with the due time image 6, the others image 7 (rows
+  // marked as sent from the buffer included).
   void MarkDueRows();
   void Send(const QStringList& line, bool big);
   void ShowMessageBox(bool shown);
@@ -218,8 +228,12 @@ class DueEngine {
   // the weekday it found: a tick inside that minute on that day has nothing to do.
   qint64 minuteFrom_ = 0, minuteTo_ = 0;
   QString weekdayRead_;
-  int clockMinute_ = 0;
-  int lastHandled_ = 0;
+  // The clock minute the decisions take: a change of the zone's offset moves no instant, so neither
+  // the skipped nor the repeated hour of a changing night looks like a clock set by hand.
+  DayClock clock_;
+  ClockMinute minute_;
+  DayMinutes listDay_;  // the day of the loaded list
+  qint64 lastHandledAt_ = 0;  // the first instant of the last handled minute
   QString dueTime_ = "99:99";
   int dueNumber_ = 0;
   bool duePending_ = false;
@@ -241,6 +255,10 @@ class DueEngine {
   std::unique_ptr<platform::Voice> voice_;
   bool firing_ = false;     // a firing is stepping to the next record
   bool fireAgain_ = false;  // that step found another record of the minute due
+  // The records fired in this minute by the list loaded now, and those fired before it was loaded
+  // that it has not yet stepped over (how many of each).
+  QHash<RecordKey, int> firedThisMinute_, firedBeforeLoad_;
+  qint64 spacedAt_ = 0;  // when the last message went out directly, spaced from the next one
 };
 
 // The timeline's message column: message time, "| ", the message with line breaks and runs of

@@ -11,15 +11,21 @@ namespace scheduler {
 // Rows 1..n as [first, last).
 using RowRange = std::pair<int, int>;
 
+// The rows among the first `count` of `rows`, sorted by `timeOf`, whose time lies from `from` to `to`.
+template <typename Rows, typename TimeOf>
+RowRange RowsOfTimes(const Rows& rows, qsizetype count, QStringView from, QStringView to, TimeOf timeOf) {
+  const auto begin = rows.begin();
+  const auto first = std::lower_bound(begin, begin + count, from,
+                                      [&](const auto& row, QStringView t) { return timeOf(row) < t; });
+  const auto last = std::upper_bound(first, begin + count, to,
+                                     [&](QStringView t, const auto& row) { return t < timeOf(row); });
+  return {static_cast<int>(first - begin) + 1, static_cast<int>(last - begin) + 1};
+}
+
 // The rows among the first `count` of `rows`, sorted by `timeOf`, whose time is `time`.
 template <typename Rows, typename TimeOf>
 RowRange RowsOfTime(const Rows& rows, qsizetype count, QStringView time, TimeOf timeOf) {
-  const auto begin = rows.begin();
-  const auto from = std::lower_bound(begin, begin + count, time,
-                                     [&](const auto& row, QStringView t) { return timeOf(row) < t; });
-  const auto to = std::upper_bound(from, begin + count, time,
-                                   [&](QStringView t, const auto& row) { return t < timeOf(row); });
-  return {static_cast<int>(from - begin) + 1, static_cast<int>(to - begin) + 1};
+  return RowsOfTimes(rows, count, time, time, timeOf);
 }
 
 class DueRows {

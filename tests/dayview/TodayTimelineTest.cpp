@@ -13,6 +13,12 @@ using dayview::TodayTimeline;
 
 const QDate kSaturday(2024, 3, 16);
 
+// An ordinary minute of the day: the minute passed is the minute shown.
+scheduler::ClockMinute Minute(const QString& hhmm) {
+  const QTime time = QTime::fromString(hhmm, "hh:mm");
+  return {(time.hour() * 60 + time.minute()) * 60000LL, hhmm, hhmm, hhmm};
+}
+
 class Today : public ::testing::Test {
  protected:
   void Write(int kind, const QByteArray& records) {
@@ -22,7 +28,7 @@ class Today : public ::testing::Test {
   }
   // Loads at the clock caption `clock`, with the clock reference of a window loaded at that minute.
   void Load(const QString& clock, const QDate& date = kSaturday) {
-    t.SetClockReference(dayview::ClockNumber(clock));
+    t.SetClockReference(Minute(clock).at);
     t.LoadTodayRecords(dir.path(), date, rules, clock);
   }
   QList<int> Icons() const {
@@ -96,25 +102,25 @@ TEST_F(Today, TheDueRecordStaysThroughItsMinuteAndAdvancesAfterIt) {
   EXPECT_EQ(t.BoxText(), "First");
   EXPECT_EQ(t.Status(), "");
 
-  EXPECT_EQ(t.MinuteTick("10:15", QTime(10, 15)), TodayTimeline::Tick::Nothing) << "due through its whole minute";
+  EXPECT_EQ(t.MinuteTick(Minute("10:15"), QTime(10, 15)), TodayTimeline::Tick::Nothing) << "due through its whole minute";
   EXPECT_EQ(t.DueTime(), "10:15");
 
-  EXPECT_EQ(t.MinuteTick("10:16", QTime(10, 16)), TodayTimeline::Tick::Advanced);
+  EXPECT_EQ(t.MinuteTick(Minute("10:16"), QTime(10, 16)), TodayTimeline::Tick::Advanced);
   EXPECT_EQ(t.DueTime(), "11:00");
   EXPECT_EQ(Icons(), QList<int>({7, 7, 6, 7}));
   EXPECT_EQ(Selected(), QList<int>{3});
   EXPECT_EQ(t.CountLine(), "");
   EXPECT_EQ(t.BoxText(), "Third");
 
-  EXPECT_EQ(t.MinuteTick("12:01", QTime(12, 1)), TodayTimeline::Tick::Advanced);
+  EXPECT_EQ(t.MinuteTick(Minute("12:01"), QTime(12, 1)), TodayTimeline::Tick::Advanced);
   EXPECT_EQ(t.Status(), dayview::kAllOver);
   EXPECT_FALSE(t.BoxVisible());
   EXPECT_EQ(t.DueTime(), "12:00") << "after the last time, the last row's time";
   EXPECT_TRUE(Selected().isEmpty());
-  EXPECT_EQ(t.MinuteTick("13:00", QTime(13, 0)), TodayTimeline::Tick::Nothing) << "all over stays over";
+  EXPECT_EQ(t.MinuteTick(Minute("13:00"), QTime(13, 0)), TodayTimeline::Tick::Nothing) << "all over stays over";
 
   // The clock set back: the search starts again at the first row not before the new clock.
-  EXPECT_EQ(t.MinuteTick("10:30", QTime(10, 30)), TodayTimeline::Tick::Advanced);
+  EXPECT_EQ(t.MinuteTick(Minute("10:30"), QTime(10, 30)), TodayTimeline::Tick::Advanced);
   EXPECT_EQ(t.DueTime(), "11:00");
   EXPECT_TRUE(t.BoxVisible());
   EXPECT_EQ(t.Status(), "");
@@ -139,8 +145,8 @@ TEST_F(Today, EdgesOfTheDay) {
   {
     SCOPED_TRACE("the first seconds of midnight start a new day, whatever the list");
     TodayTimeline empty;
-    EXPECT_EQ(empty.MinuteTick("00:00", QTime(0, 0, 1)), TodayTimeline::Tick::NewDay);
-    EXPECT_EQ(empty.MinuteTick("00:01", QTime(0, 1, 0)), TodayTimeline::Tick::Nothing) << "no rows, no advance";
+    EXPECT_EQ(empty.MinuteTick(Minute("00:00"), QTime(0, 0, 1)), TodayTimeline::Tick::NewDay);
+    EXPECT_EQ(empty.MinuteTick(Minute("00:01"), QTime(0, 1, 0)), TodayTimeline::Tick::Nothing) << "no rows, no advance";
     EXPECT_FALSE(empty.BeginNewDay()) << "never loaded: only the timeline is emptied";
     EXPECT_EQ(empty.Status(), dayview::kNoRecords);
   }
@@ -162,7 +168,7 @@ TEST_F(Today, DamagedListFilesGiveNoRowsAndNoCrash) {
   Load("07:00");
   EXPECT_TRUE(t.TodayList().isEmpty());
   EXPECT_EQ(t.Status(), dayview::kNoRecords);
-  EXPECT_EQ(t.MinuteTick("07:01", QTime(7, 1)), TodayTimeline::Tick::Nothing);
+  EXPECT_EQ(t.MinuteTick(Minute("07:01"), QTime(7, 1)), TodayTimeline::Tick::Nothing);
 }
 
 
@@ -174,17 +180,17 @@ TEST_F(Today, AMoveOfTheDueRowNamesOnlyTheRowsWhoseMarksChanged) {
   Load("07:00");
   scheduler::EngineChanges changes = t.TakeChanges();
   EXPECT_TRUE(changes.lists);
-  EXPECT_EQ(t.MinuteTick("07:30", QTime(7, 30)), TodayTimeline::Tick::Nothing);
+  EXPECT_EQ(t.MinuteTick(Minute("07:30"), QTime(7, 30)), TodayTimeline::Tick::Nothing);
   changes = t.TakeChanges();
   EXPECT_FALSE(changes.lists || changes.selection || !changes.rows.isEmpty()) << "a quiet minute names nothing";
 
   // The first move marks each row the load left without an image; the second touches two rows:
   // the one the due mark leaves and the one it comes to.
-  EXPECT_EQ(t.MinuteTick("08:01", QTime(8, 1)), TodayTimeline::Tick::Advanced);
+  EXPECT_EQ(t.MinuteTick(Minute("08:01"), QTime(8, 1)), TodayTimeline::Tick::Advanced);
   changes = t.TakeChanges();
   EXPECT_FALSE(changes.lists);
   EXPECT_EQ(changes.rows.size(), 33);
-  EXPECT_EQ(t.MinuteTick("08:06", QTime(8, 6)), TodayTimeline::Tick::Advanced);
+  EXPECT_EQ(t.MinuteTick(Minute("08:06"), QTime(8, 6)), TodayTimeline::Tick::Advanced);
   changes = t.TakeChanges();
   std::sort(changes.rows.begin(), changes.rows.end());
   EXPECT_EQ(changes.rows, (QList<int>{3, 4}));

@@ -151,6 +151,28 @@ TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollA
   }
 }
 
+// A second save in the minute the first saved record fired: only what it added goes out, one message
+// interval after the first, and the first is not sent again.
+TEST_F(LauncherRoad, ASecondSaveInTheSameMinuteSendsOnlyTheRecordItAdded) {
+  WriteSettings({{"ssact", "0"}, {"ediset", "0"}, {"interval1", "1"}});
+  WriteEveryday({{"11:00", "11:00", "Later today"}});
+  Travel({{}, {"Reminder", "Editor"}});
+  if (HasFatalFailure()) return;
+  SaveInTheEditor("Stand up");
+  if (HasFatalFailure()) return;
+  ExpectFiredAtTheNextPoll("Stand up");
+  Click("Editor");
+  if (HasFatalFailure()) return;
+  SaveInTheEditor("Sit down");
+  if (HasFatalFailure()) return;
+  if (form->Timer6.isActive()) form->Timer6_Tick();
+  EXPECT_TRUE(harness::WaitUntil([&] { return folder->started().size() >= 2; }, 5000));
+  QTest::qWait(1500);  // longer than the message interval: nothing more comes
+  EXPECT_EQ(folder->started().size(), 2) << folder->started().join(", ").toStdString();
+  EXPECT_EQ(MessageFields().value(13), "Sit down");
+  Reset();
+}
+
 // A settings Save in the program the user ended in gives Saturdays back to the Everyday records:
 // Tavrino applies it at its next poll, loads today again and fires the record of this minute.
 TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) {

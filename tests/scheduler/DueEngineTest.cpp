@@ -314,6 +314,65 @@ TEST(DueEngine, AReloadRightAfterAMessageKeepsTheNewListsFirstRecord) {
   EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "moved"}));
 }
 
+// The Editor saves in the minute a record fired: the reload does not send it again, and the next
+// record of that minute still keeps its distance from it; what the save added or changed for this
+// minute fires at once.
+TEST(DueEngine, ASaveInTheMinuteOfAMessageSendsItOnceAndWhatTheSaveChangedAtOnce) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:3010:30", "shm11later"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:00:01.000"));
+  ASSERT_EQ(sim.SentMessages(), QStringList{"a"});
+  sim.engine->StartNewDay();  // the save changed nothing
+  sim.RunUntil(At("2024-03-06 10:00:10.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b"}));
+  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0, 3000});
+
+  sim.Everyday({{"10:0010:00", "shm11a, changed"}, {"10:0010:00", "shm11b"}, {"10:0010:00", "shm11b"},
+                {"10:3010:30", "shm11later"}});
+  sim.engine->StartNewDay();
+  sim.RunUntil(At("2024-03-06 10:00:30.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"a", "b", "a, changed", "b"})) << "the changed one and the added copy";
+  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:10.000")).mid(2), {0, 3000});
+  EXPECT_EQ(sim.engine->DueTime(), "10:30");
+
+  sim.engine->StartNewDay();  // a save when all of the minute went out
+  sim.RunUntil(At("2024-03-06 10:00:59.000"));
+  EXPECT_EQ(sim.sent.size(), 4);
+  sim.RunUntil(At("2024-03-06 10:30:05.000"));
+  EXPECT_EQ(sim.SentMessages().last(), "later");
+  EXPECT_EQ(sim.sent.size(), 5);
+}
+
+// Saves while the buffer sends: each message marks the row of its own record, though the save gave
+// the rows new numbers, and a record the save took away marks none.
+TEST(DueEngine, AfterASaveTheDrainMarksTheRowOfTheMessageSent) {
+  Sim sim(At("2024-03-06 10:00:55.000"));
+  sim.engine->ApplyInterval("2");
+  QList<records::RawRecord> rows;
+  for (int i = 1; i <= 8; ++i) rows.append({"10:0010:00", "shm11Buffered " + QString::number(i)});
+  sim.Everyday(rows);
+  sim.RunFor(200);
+  sim.engine->LoadTodayRecords();
+  ASSERT_EQ(sim.engine->BufferedCount(), 8);
+  sim.RunFor(2100);  // two sent
+  rows.prepend({"09:1509:15", "shm11Added too"});
+  rows.prepend({"09:0009:00", "shm11Added"});
+  rows.removeAt(7);  // "Buffered 6"
+  sim.Everyday(rows);
+  sim.engine->StartNewDay();
+  EXPECT_EQ(sim.engine->BufferedCount(), 8) << "nothing fired twice";
+  QStringList marked;
+  for (int k = 0; k < 6; ++k) {
+    sim.RunFor(2000);
+    const int row = sim.engine->TimelineSelected();
+    marked << sim.SentMessages().last() + " at " + (row ? sim.engine->Timeline()[row - 1].message.mid(7) : "no row");
+  }
+  EXPECT_EQ(marked, (QStringList{"Buffered 3 at Buffered 3", "Buffered 4 at Buffered 4", "Buffered 5 at Buffered 5",
+                                 "Buffered 6 at no row", "Buffered 7 at Buffered 7", "Buffered 8 at Buffered 8"}));
+}
+
 // A long drain of the last minute's records runs on past midnight, after the new day was loaded.
 TEST(DueEngine, TheBufferDrainsOnAfterMidnight) {
   Sim sim(At("2024-03-06 23:59:55.000"));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "platform/clock.h"
@@ -50,6 +51,7 @@ struct Sent {
   QDateTime at;
   QString program;
   QStringList line;  // what "m.rdf" held when the program was started
+  QString marked;    // the message column of the timeline row selected then, with its image
 };
 
 class RecordingVoice : public platform::Voice {
@@ -82,7 +84,12 @@ class Sim {
       file.open(QIODevice::ReadOnly);
       QString text = QString::fromUtf8(file.readAll());
       text.chop(2);
-      sent.append({platform::Now(), name, text.split("*%*")});
+      const int row = engine->TimelineSelected();
+      const auto& timeline = engine->Timeline();
+      const QString marked = row >= 1 && row <= timeline.size()
+                                 ? timeline[row - 1].message + " " + QString::number(int(timeline[row - 1].icon))
+                                 : QString();
+      sent.append({platform::Now(), name, text.split("*%*"), marked});
       return programsExist;
     };
     engine = std::make_unique<scheduler::DueEngine>(ports);
@@ -106,26 +113,36 @@ class Sim {
     records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
   }
 
-  // Moves the clock in 10 ms steps; the clock timer ticks when the engine asked it to, the others
-  // when due.
+  // Moves the clock from one timer tick to the next: the clock timer ticks when the engine asked it
+  // to, the others when due (each at most once a millisecond).
   void RunFor(qint64 ms) {
     const qint64 end = NowMs() + ms;
-    while (NowMs() < end) {
-      platform::AdvanceClock(10);
-      if ((untilClock_ -= 10) <= 0) {
+    if (clockDue_ == 0) clockDue_ = NowMs();
+    for (;;) {
+      qint64 next = clockDue_;
+      for (const FakeTimer* t : {&spacing, &drain, &speech})
+        if (t->active) next = std::min(next, t->due);
+      next = std::max(next, NowMs() + 1);
+      if (next > end) break;
+      platform::AdvanceClock(next - NowMs());
+      if (NowMs() >= clockDue_) {
         engine->ClockTick();
         ++clockTicks;
-        untilClock_ = engine->NextClockTickIn();
+        clockDue_ = NowMs() + engine->NextClockTickIn();
       }
       Fire(spacing, [this] { engine->SpacingTick(); });
       Fire(drain, [this] { engine->DrainTick(); });
       Fire(speech, [this] { engine->SpeechTick(); });
     }
+    platform::AdvanceClock(end - NowMs());
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
-  // A jump of the clock (sleep, or the clock set by hand); the clock timer runs on unaware of it.
-  void JumpTo(const QDateTime& moment) { platform::SetClock(moment); }
+  // A jump of the clock (sleep, or the clock set by hand); the clock timer ticks on in its own time.
+  void JumpTo(const QDateTime& moment) {
+    clockDue_ += moment.toMSecsSinceEpoch() - NowMs();
+    platform::SetClock(moment);
+  }
 
   QStringList SentMessages() const {
     QStringList out;
@@ -151,7 +168,7 @@ class Sim {
       tick();
     }
   }
-  qint64 untilClock_ = 0;
+  qint64 clockDue_ = 0;  // when the clock timer ticks next
 };
 
 inline QDateTime At(const QString& text) { return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss.zzz"); }

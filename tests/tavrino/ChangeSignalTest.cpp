@@ -157,16 +157,19 @@ TEST_F(ChangeSignal, WindowsComeBackOnceSetEndedUnableToAnswer) {
   EXPECT_FALSE(f.Timer10.isActive());
 }
 
-// A reload of today fires the record of the current minute again: "m.rdf" shows whether one happened.
+// Before each apply the record of the current minute is changed: a reload of today fires it at once,
+// and "m.rdf" shows whether one happened.
 class Reload : public TavrinoFixture {
  protected:
   bool AppliedAndReloaded(std::initializer_list<std::pair<QString, QString>> changes) {
     QFile::remove(folder->file("m.rdf"));
+    WriteEveryday({{"10:00", "10:00", "Due now, changed " + QString::number(++saves_)}});
     for (const auto& [k, v] : changes) Set(k, v);
     Set("ediset", "1");
     form->Timer6_Tick();
     return folder->exists("m.rdf");
   }
+  int saves_ = 0;
 };
 
 TEST_F(Reload, OnlyDayChoosingChangesReloadToday) {

@@ -51,6 +51,27 @@ TEST_F(TavrinoProcess, ARecordOfTheNextMinuteFiresAtThatMinute) {
   EXPECT_EQ(fields[13], "Stand up");
 }
 
+// The real program on the night Berlin's clocks go from 02:00 to 03:00, its clock twenty times as fast
+// (a minute is three seconds: a loaded machine may hold a tick back for more than one):
+// each of the five records is shown once, those of the skipped hour as the clock passes it. (Which
+// message each window was started for is the in-process table's to check: on a clock this fast a
+// started script may read the message file only after the next message replaced it.)
+TEST_F(TavrinoProcess, OnTheSpringNightEveryRecordIsShownOnce) {
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"interval1", "5"}});
+  folder.writeFile("list0.rdf", "01:5901:59*%*shm00before*%*02:0002:00*%*shm00skipped first*%*"
+                                "02:3002:30*%*shm00skipped*%*03:0003:00*%*shm00first after*%*"
+                                "03:0103:01*%*shm00after*%*\r\n");
+  // 01:56 in Berlin: three minutes of its clock to start on a loaded machine.
+  const QDateTime start(QDate(2024, 3, 31), QTime(0, 56, 0), Qt::UTC);
+  Program tavrino(folder, "Tavrino", start,
+                  {"TZ=Europe/Berlin", "FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
+  EXPECT_TRUE(WaitUntil([&] { return folder.started().size() >= 5; }, 60000)) << folder.started().size();
+  QThread::msleep(3000);  // a minute more of its clock: nothing more comes
+  EXPECT_EQ(folder.started().size(), 5);
+  EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*after\r\n"));
+  EXPECT_TRUE(tavrino.running());
+}
+
 TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   Program tavrino(folder, "Tavrino", Moment("10:00:20"));
