@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPoint>
+#include <QRect>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -171,6 +172,17 @@ QPoint FormPlace(const QWidget* form) {
                            ? client - FrameOffset(const_cast<QWidget*>(form))
                            : form->pos();
   return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
+}
+
+QRect ClientAreaOnScreen(const QWidget* form) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !form->testAttribute(Qt::WA_WState_Created) || !form->isVisible()) return form->geometry();
+  const auto window = static_cast<xcb_window_t>(form->internalWinId());
+  xcb_translate_coordinates_reply_t* at =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c, window), 0, 0), nullptr);
+  const QRect area = at ? QRect(at->dst_x, at->dst_y, form->width(), form->height()) : form->geometry();
+  std::free(at);
+  return area;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QPoint;
+class QRect;
 
 class QWidget;
 
@@ -33,5 +34,9 @@ void SetFrame(QWidget* form, const FormFrame& frame);
 // once the place PlaceForm just set, and after a move by the user where the user left the frame.
 void PlaceForm(QWidget* form, const QPoint& twips);
 QPoint FormPlace(const QWidget* form);
+
+// The form's client area on the screen, in pixels, as the X server has it. Qt's own idea of where a
+// shown window stands can stay at what it heard while the window manager was still placing it.
+QRect ClientAreaOnScreen(const QWidget* form);
 
 }  // namespace platform
