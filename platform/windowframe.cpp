@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,29 @@ class SkipTaskbar : public QObject {
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(form->winId()), Atom(c, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(c);
+  }
+};
+
+// A close from the window manager comes as a spontaneous event, the program's own close does not.
+class CloseAndMinimiseRefuser : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* form = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Close && event->spontaneous() && form->isVisible()) {
+      event->ignore();
+      return true;
+    }
+    // Seen once the owner's own change, which comes first when both went, has been taken in too.
+    if (event->type() == QEvent::WindowStateChange && form->isMinimized())
+      QTimer::singleShot(0, form, [form] {
+        const QWidget* owner = form->parentWidget();
+        if (form->isMinimized() && !(owner && owner->window()->isMinimized()))
+          form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+      });
+    return false;
   }
 };
 
@@ -145,6 +169,8 @@ void SetFrame(QWidget* form, const FormFrame& frame) {
   if (!frame.showInTaskbar && QGuiApplication::platformName() == "xcb")
     form->installEventFilter(new SkipTaskbar(form));
 }
+
+void RefuseCloseAndMinimise(QWidget* form) { form->installEventFilter(new CloseAndMinimiseRefuser(form)); }
 
 // Qt places a window by its frame only before the window exists, and later counts with the frame
 // as it last heard of it: nothing for a window not framed yet, a stale frame for a hidden one. So

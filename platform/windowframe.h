@@ -29,6 +29,12 @@ Qt::WindowFlags FrameFlags(const FormFrame& frame);
 // Sets the flags on the form, and on X11 keeps a window out of the taskbar each time it is shown.
 void SetFrame(QWidget* form, const FormFrame& frame);
 
+// A form without a close box or a minimise button, that a window manager frames with them all the
+// same: their close is refused while the form shows, and a minimise of the form alone is undone, for
+// a form out of the taskbar would have no way back. Minimised with its owner, it comes back with it.
+// The program itself still closes and hides the form.
+void RefuseCloseAndMinimise(QWidget* form);
+
 // The one way every form is placed and read back: by its outer frame, title bar included, in twips,
 // whether the form is shown, hidden, or not yet framed by the window manager. FormPlace gives at
 // once the place PlaceForm just set, and after a move by the user where the user left the frame.

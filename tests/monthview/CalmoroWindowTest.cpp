@@ -295,6 +295,27 @@ TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
   EXPECT_LT(file.indexOf("tpo="), file.indexOf("lpo3"));
 }
 
+// The window manager may frame the Kind-of-records window with a minimise button all the same;
+// with no taskbar button, a window minimised alone would be out of reach. (Its close box: Frames.)
+TEST_F(CalmoroWindow, TheKindWindowOutlivesAMinimiseOfItsOwn) {
+  Open();
+  monthview::cal* kinds = form->Kinds;
+  kinds->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !kinds->isMinimized(); }, 5000)) << "a minimise of it alone is undone";
+  EXPECT_TRUE(kinds->isVisible());
+
+  form->setWindowState(Qt::WindowMinimized);  // the owner minimised takes it along
+  kinds->setWindowState(Qt::WindowMinimized);
+  QTest::qWait(50);
+  EXPECT_TRUE(kinds->isMinimized());
+  form->setWindowState(Qt::WindowNoState);
+  kinds->setWindowState(Qt::WindowNoState);
+
+  QTest::mouseClick(form->btn[1], Qt::LeftButton);  // "Okey" still closes both
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(kinds->isVisible());
+}
+
 TEST_F(CalmoroWindow, ClosingKeepsAValueTavrinoHasNotReadYet) {
   WriteIni("ediset", "2");
   Open();
