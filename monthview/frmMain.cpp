@@ -421,7 +421,11 @@ void frmMain::DateChanged() {
   ClearMonthLists();
   poStart();
   SetColours(true);
-  if (!dList[2]->isHidden()) Text1->hide();
+  if (dList[2]->isHidden()) return;
+  // The reload showed the month's message box and date line; the day mode keeps its own date line,
+  // at the same place.
+  Text1->hide();
+  Label[2]->hide();
 }
 
 // --- month display

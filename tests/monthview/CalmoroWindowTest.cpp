@@ -415,6 +415,33 @@ TEST_F(CalmoroWindow, MidnightWithTheCurrentMonthChosenRebuildsTheMonths) {
   }
 }
 
+// The day mode keeps its own date line over the midnight reload of the months, which brings the
+// month's date line back at the same place.
+TEST_F(CalmoroWindow, MidnightInDayModeKeepsTheDaysDateLineAlone) {
+  Write(10, "011200*%*11first*%*311200*%*11thirty-first*%*\r\n");
+  for (const QDate& last : {QDate(2026, 3, 31), QDate(2026, 12, 31)}) {
+    SCOPED_TRACE(last.toString().toStdString());
+    form.reset();
+    SetTime(QDateTime(last, QTime(23, 59)));
+    Open();
+    Switch();
+    ASSERT_EQ(form->Command3->text(), "< Month >");
+    const QString dayLine = form->Label[11]->text();
+    boxes.clear();
+    SetTime(QDateTime(last.addDays(1), QTime(0, 0)));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(form->Label[2]->isHidden()) << "the month's date line over the day's";
+    EXPECT_FALSE(form->Label[11]->isHidden());
+    EXPECT_EQ(form->Label[11]->text(), dayLine);
+    EXPECT_TRUE(form->Text1->isHidden());
+    EXPECT_FALSE(form->Command3->isHidden());
+    Switch();
+    EXPECT_FALSE(form->Label[2]->isHidden());
+    EXPECT_TRUE(form->Label[11]->isHidden());
+    EXPECT_EQ(form->Label[4]->text(), last.addDays(1).toString("MMMM"));
+  }
+}
+
 TEST_F(CalmoroWindow, AfterMidnightYesterdaysDayListNoLongerFollowsTheClock) {
   SetTime(QDateTime(QDate(2026, 12, 31), QTime(23, 57)));
   Write(0, "09:00*%*11morning*%*\r\n");
