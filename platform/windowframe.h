@@ -5,6 +5,7 @@
 
 class QPoint;
 class QRect;
+class QSize;
 
 class QWidget;
 
@@ -40,6 +41,13 @@ void RefuseCloseAndMinimise(QWidget* form);
 // once the place PlaceForm just set, and after a move by the user where the user left the frame.
 void PlaceForm(QWidget* form, const QPoint& twips);
 QPoint FormPlace(const QWidget* form);
+
+// The form's height, title bar and frame included, in twips; the client area takes what the frame
+// leaves of it. The width stays.
+void SetFrameHeight(QWidget* form, int twips);
+// The form's outer size, frame and title bar included, in twips (the client area's while the
+// window is not made yet).
+QSize FormSize(const QWidget* form);
 
 // The form's client area on the screen, in pixels, as the X server has it. Qt's own idea of where a
 // shown window stands can stay at what it heard while the window manager was still placing it.

@@ -217,17 +217,18 @@ INSTANTIATE_TEST_SUITE_P(
 // openbox draws a close box and a minimise button on Calmoro's "Kind of records" window, which asks
 // for none. Its close leaves the window where it was; minimised, it goes with Calmoro and comes back
 // with it; and Calmoro still ends when asked.
-class CalmoroFrames : public RealX, public ::testing::Test {
+// The real programs with the first-run settings.
+class ProgramFrames : public RealX, public ::testing::Test {
  protected:
   void SetUp() override {
     if (!usable()) GTEST_SKIP() << x.why().toStdString();
+    QByteArray ini = "[Settings]\r\n";
+    for (const auto& d : common::DefaultSettings()) ini += QByteArray(d.key) + "=" + d.value + "\r\n";
+    folder.writeFile("Brovik_Studio.INI", ini);
   }
 };
 
-TEST_F(CalmoroFrames, KindOfRecordsWindowOutlivesTheWindowManagersCloseAndMinimise) {
-  QByteArray ini = "[Settings]\r\n";
-  for (const auto& d : common::DefaultSettings()) ini += QByteArray(d.key) + "=" + d.value + "\r\n";
-  folder.writeFile("Brovik_Studio.INI", ini);
+TEST_F(ProgramFrames, KindOfRecordsWindowOutlivesTheWindowManagersCloseAndMinimise) {
   Program calmoro(folder, "Calmoro", std::nullopt, x.environment());
   const QString kinds = x.waitForWindow(calmoro.pid(), "Kind of records", 20000);
   ASSERT_FALSE(kinds.isEmpty()) << (calmoro.running() ? "runs" : "ended");
@@ -250,6 +251,20 @@ TEST_F(CalmoroFrames, KindOfRecordsWindowOutlivesTheWindowManagersCloseAndMinimi
   calmoro.terminate();
   EXPECT_TRUE(calmoro.waitForExit(10000));
   EXPECT_NE(folder.setting("lpo3"), "?") << "closed as the program closes";
+}
+
+// The tall layout (the first-run one): the frame, title bar included, from the screen's top to 600
+// twips (40 px) above its bottom.
+TEST_F(ProgramFrames, NotebooksTallWindowEndsFortyPixelsAboveTheScreensBottom) {
+  Program notebook(folder, "Notebook", std::nullopt, x.environment());
+  const QString window = x.waitForWindow(notebook.pid(), "   REMINDER", 20000);
+  ASSERT_FALSE(window.isEmpty()) << (notebook.running() ? "runs" : "ended");
+  auto frameBottom = [&] {
+    const int bottomEdge = x.property(window, "_NET_FRAME_EXTENTS").section(',', 3, 3).trimmed().toInt();
+    return x.clientArea(window).bottom() + bottomEdge;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return x.framePlace(window).y() == 0 && frameBottom() == 800 - 40 - 1; }, 5000))
+      << "frame from " << x.framePlace(window).y() << " to " << frameBottom();
 }
 
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
