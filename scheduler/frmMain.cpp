@@ -346,8 +346,9 @@ dayview::TimelineControls frmMain::Controls() {
 void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
 
 void frmMain::pPosition() {
+  const QSize outer = platform::FormSize(this);
   PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        PixelsToTwips(width()), PixelsToTwips(height())));
+                                        outer.width(), outer.height()));
   pPosition2();
 }
 
