@@ -149,6 +149,10 @@ int WeekdayNumber(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
 
 QString DateKey(const QDate& date) { return date.toString("yyyyMMdd"); }
 
+QDate FirstKeyDate() { return QDate(1, 1, 1); }
+
+QDate LastKeyDate() { return QDate(9999, 12, 31); }
+
 QString KindNameOf(int kind, int ldOffset) {
   if (kind == records::LDOfMonth && ldOffset != 0) return "LD of month -" + QString::number(ldOffset);
   return records::KindNames().at(kind);
