@@ -134,8 +134,9 @@ TEST_F(ListFolder, DamagedTimesAreListedNeitherInTheMonthsNorInTheDayMode) {
   Write(9, "12200760*%*11minute 60*%*12202359*%*11last minute*%*\r\n");
   Write(10, "203000*%*11hour 30*%*200000*%*11midnight*%*\r\n");
   Write(11, "112599*%*11both*%*111000*%*11ten*%*\r\n");  // 31 - 11 = the 20th
+  const monthview::MonthLists months = Months(QDate(2026, 12, 1));
   QStringList month;
-  for (const MonthRow& r : Months(QDate(2026, 12, 1))[0]) month << r.sortKey.mid(4, 2) + ":" + r.sortKey.mid(6, 2);
+  for (const MonthRow& r : months[0]) month << r.sortKey.mid(4, 2) + ":" + r.sortKey.mid(6, 2);
   EXPECT_EQ(month.join(' '), "00:00 09:00 10:00 23:59");
   QStringList day;
   for (const auto& r : monthview::DayModeRecords(dir.path(), {"20261220", 1}, {1, 1, 1, 1, 1, 1}, rules).rows)
