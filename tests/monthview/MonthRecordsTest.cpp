@@ -141,7 +141,7 @@ TEST_F(ListFolder, DamagedTimesAreListedNeitherInTheMonthsNorInTheDayMode) {
   QStringList day;
   for (const auto& r : monthview::DayModeRecords(dir.path(), {"20261220", 1}, {1, 1, 1, 1, 1, 1}, rules).rows)
     day << r.time;
-  EXPECT_EQ(day.join(' '), month.join(' '));
+  EXPECT_EQ(day.join(' ').toStdString(), month.join(' ').toStdString());
 }
 
 TEST(ComingDay, MarksTheFirstDayFromTodayAndShowsTheNextRecordOfIt) {
