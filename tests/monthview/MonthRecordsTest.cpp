@@ -137,7 +137,7 @@ TEST_F(ListFolder, DamagedTimesAreListedNeitherInTheMonthsNorInTheDayMode) {
   const monthview::MonthLists months = Months(QDate(2026, 12, 1));
   QStringList month;
   for (const MonthRow& r : months[0]) month << r.sortKey.mid(4, 2) + ":" + r.sortKey.mid(6, 2);
-  EXPECT_EQ(month.join(' '), "00:00 09:00 10:00 23:59");
+  EXPECT_EQ(month.join(' ').toStdString(), "00:00 09:00 10:00 23:59");
   QStringList day;
   for (const auto& r : monthview::DayModeRecords(dir.path(), {"20261220", 1}, {1, 1, 1, 1, 1, 1}, rules).rows)
     day << r.time;
