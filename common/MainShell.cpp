@@ -110,13 +110,22 @@ void ReleaseList::mouseReleaseEvent(QMouseEvent* e) {
   if (clicked) clicked();
 }
 
+void ReleaseList::keyPressEvent(QKeyEvent* e) {
+  pressedHere_.insert(e->key());
+  QTreeWidget::keyPressEvent(e);
+}
+
 void ReleaseList::keyReleaseEvent(QKeyEvent* e) {
   QTreeWidget::keyReleaseEvent(e);
-  // Only keys that move the row show a record: the Tab that brought the focus here (which makes the
-  // first row current by itself) must not overwrite what the user was typing.
-  static const QSet<int> kRowKeys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
-                                  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-  if (keyReleased && kRowKeys.contains(e->key())) keyReleased();
+  // Every key pressed here shows a record when released (an arrow that moved the row, Space that
+  // selected it). The Tab that brought the focus here, which makes the first row current by itself,
+  // was pressed in the box the user was typing in: what was typed stays.
+  if (pressedHere_.remove(e->key()) && keyReleased) keyReleased();
+}
+
+void ReleaseList::focusOutEvent(QFocusEvent* e) {
+  pressedHere_.clear();  // a key released elsewhere
+  QTreeWidget::focusOutEvent(e);
 }
 
 }  // namespace common

@@ -2,6 +2,7 @@
 // with its "Menu" button, F1 and Esc, the clock and the other timers, the visible lists and the
 // close that ends the program.
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QTreeWidget>
 #include <functional>
@@ -51,7 +52,7 @@ bool StartEditor();
 // main window is hidden behind a settings dialog.
 void CloseOthersAndQuit(QWidget* form);
 
-// A list that reports a click or the release of a key that moves the row once it has moved its own
+// A list that reports a click, or the release of a key pressed in it, once it has moved its own
 // current row and selection (a click on a row already selected changes the selection only on release).
 class ReleaseList : public QTreeWidget {
  public:
@@ -60,7 +61,12 @@ class ReleaseList : public QTreeWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  QSet<int> pressedHere_;  // keys pressed while the list had the focus, not yet released
 };
 
 }  // namespace common

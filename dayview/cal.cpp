@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "scheduler/DateRecords.h"
 
 namespace {
 constexpr int kExtraWidthTwips = 100;
@@ -24,6 +25,8 @@ cal::cal(CalendarHost& host, QWidget* owner)
   setWindowTitle("Calendar");
   MonthView1 = new QCalendarWidget(this);
   MonthView1->setObjectName("MonthView1");
+  // A date typed into the calendar can lie anywhere the calendar reaches.
+  MonthView1->setDateRange(scheduler::FirstKeyDate(), scheduler::LastKeyDate());
   MonthView1->move(0, 0);
   // Both events of the system's calendar lead to the same routine; a pick raising both loads twice.
   connect(MonthView1, &QCalendarWidget::clicked, this, [this] { ShowCalendarDate(*this, host_); });

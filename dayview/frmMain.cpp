@@ -234,7 +234,8 @@ void frmMain::pActiv() {
   SetColumnWidths(fromList);
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
   const QPoint at = FormPlace(this);
-  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height())));
+  const QSize outer = platform::FormSize(this);
+  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), outer.width(), outer.height()));
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.

@@ -333,7 +333,8 @@ void frmMain::pActiv() {
 
   layout = editor::LayoutFor(look.tall, platform::ScreenHeightTwips());
   int top = layout.keepTop ? FormPlace(this).y() : layout.windowTop;
-  setFixedSize(TwipsToPixels(editor::kWindowWidth), TwipsToPixels(layout.windowHeight));
+  setFixedWidth(TwipsToPixels(editor::kWindowWidth));
+  platform::SetFrameHeight(this, layout.windowHeight);
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1[0]->resize(Shape1[0]->width(), TwipsToPixels(layout.shapeHeight));
   Shape1[0]->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #ff8080; border-radius: %1px; }")

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "records/ListFile.h"
+#include "records/RecordKeys.h"
 #include "scheduler/MessagePane.h"
 
 namespace monthview {
@@ -97,9 +98,12 @@ MonthLists BuildMonths(const QString& folder, const QDate& today, const MonthKin
   for (int kind = records::SpecialDay; kind <= records::LDOfMonth; ++kind) {
     if (monthKinds[kind - records::SpecialDay] != 1) continue;
     const auto list = records::ReadListFile(records::ListFilePath(folder, kind, records::ListVariant::Reminder));
-    // Every record of the file counts, as in the day mode and the other viewers.
+    // Every record of the file counts for its position, as in the day mode and the other viewers;
+    // one whose time is no clock time is listed nowhere, as there.
+    const int timeAt = records::MessageTimeKeyLayout(kind).timeAt;
     for (int r = 0; r < list.size(); ++r) {
       const records::RawRecord& record = list[r];
+      if (!records::IsClockTime(QStringView(record.key).mid(timeAt, 4))) continue;
       switch (kind) {
         case records::SpecialDay: fill.SpecialDay(r + 1, record.key, record.field); break;
         case records::EachYear: fill.EachYear(r + 1, record.key, record.field); break;

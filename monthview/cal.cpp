@@ -30,6 +30,8 @@ class KindBox : public QCheckBox {
 
 cal::cal(QWidget* owner) : QWidget(owner) {
   platform::SetFrame(this, {.controlBox = false, .showInTaskbar = false});
+  // The filter stays within reach for the whole run, whatever buttons the window manager draws.
+  platform::RefuseCloseAndMinimise(this);
   setWindowTitle("Kind of records");
   setFixedSize(TwipsToPixels(4680), TwipsToPixels(3120));
   struct Place {

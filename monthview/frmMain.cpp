@@ -346,7 +346,8 @@ void frmMain::pAct() {
 
   const MonthLayout layout = MonthLayoutFor(s.tall, platform::ScreenHeightTwips());
   if (!layout.keepTop) PlaceForm(this, {FormPlace(this).x(), 0});
-  setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(layout.windowHeight));
+  setFixedWidth(TwipsToPixels(kWindowWidth));
+  platform::SetFrameHeight(this, layout.windowHeight);
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
   Shape1->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #808080; border-radius: %1px; }")
@@ -422,7 +423,11 @@ void frmMain::DateChanged() {
   ClearMonthLists();
   poStart();
   SetColours(true);
-  if (!dList[2]->isHidden()) Text1->hide();
+  if (dList[2]->isHidden()) return;
+  // The reload showed the month's message box and date line; the day mode keeps its own date line,
+  // at the same place.
+  Text1->hide();
+  Label[2]->hide();
 }
 
 // --- month display

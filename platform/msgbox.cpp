@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include "platform/windowframe.h"
 
 namespace platform {
 namespace {
@@ -41,6 +44,28 @@ std::optional<QMessageBox::StandardButton> AnswerFromEnvironment(const MsgBoxCal
     if (call.buttons & b) return b;
   return QMessageBox::Ok;
 }
+
+// Qt centres a box on the place it last heard of for its owner, a little up and to the left; a box
+// stands over the middle of its owner as the screen shows the owner, and on that screen.
+class OwnedBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // the box takes its size here, before it is mapped
+    const QWidget* owner = parentWidget();
+    if (!owner) return;
+    QRect area(QPoint(), size());
+    area.moveCenter(ClientAreaOnScreen(owner).center());
+    if (const QScreen* screen = owner->screen()) {
+      const QRect room = screen->availableGeometry();
+      area.moveLeft(std::max(room.left(), std::min(area.left(), room.right() + 1 - area.width())));
+      area.moveTop(std::max(room.top(), std::min(area.top(), room.bottom() + 1 - area.height())));
+    }
+    setGeometry(area);
+  }
+};
 
 bool OnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
@@ -97,7 +122,7 @@ QMessageBox::StandardButton MsgBox(const QString& text, const std::optional<QStr
   if (Answerer()) return Answerer()(call);
   if (auto answer = AnswerFromEnvironment(call)) return *answer;
   return static_cast<QMessageBox::StandardButton>(
-      ShowInFront(new QMessageBox(icon, ShownTitle(call.title), text, buttons)));
+      ShowInFront(new OwnedBox(icon, ShownTitle(call.title), text, buttons)));
 }
 
 void SetMsgBoxAnswerer(MsgBoxAnswerer answerer) { Answerer() = std::move(answerer); }

@@ -5,8 +5,12 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
+#include <QSize>
 #include <QPoint>
+#include <QRect>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +56,29 @@ class SkipTaskbar : public QObject {
   }
 };
 
+// A close from the window manager comes as a spontaneous event, the program's own close does not.
+class CloseAndMinimiseRefuser : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* form = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Close && event->spontaneous() && form->isVisible()) {
+      event->ignore();
+      return true;
+    }
+    // Seen once the owner's own change, which comes first when both went, has been taken in too.
+    if (event->type() == QEvent::WindowStateChange && form->isMinimized())
+      QTimer::singleShot(0, form, [form] {
+        const QWidget* owner = form->parentWidget();
+        if (form->isMinimized() && !(owner && owner->window()->isMinimized()))
+          form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+      });
+    return false;
+  }
+};
+
 // The property as 32-bit numbers, empty when the window does not carry it.
 std::vector<uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
                                 uint32_t most) {
@@ -66,11 +93,12 @@ std::vector<uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, const 
   return values;
 }
 
-// The left and top of the frame that the window manager puts around the window, when it has told.
-std::optional<QPoint> Extents(xcb_connection_t* c, xcb_window_t window) {
+// The frame that the window manager puts around the window, when it has told.
+std::optional<QMargins> Extents(xcb_connection_t* c, xcb_window_t window) {
   const std::vector<uint32_t> e = Cardinals(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
   if (e.size() != 4) return std::nullopt;
-  return QPoint(static_cast<int>(e[0]), static_cast<int>(e[2]));  // left, right, top, bottom
+  const auto at = [&e](int i) { return static_cast<int>(e[i]); };
+  return QMargins(at(0), at(2), at(1), at(3));  // told as left, right, top, bottom
 }
 
 xcb_window_t Root(xcb_connection_t* c, xcb_window_t window) {
@@ -99,18 +127,18 @@ xcb_connection_t* X11Connection() {
   return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
-// How far the client area stands in from the frame's top-left corner of a made window. The window manager takes the
-// frame away while a window is hidden and gives it back only once the window shows, so a window
-// without one asks what it will get; a window with no window manager has no frame.
-QPoint FrameOffset(QWidget* form) {
+// The frame around the client area of a made window. The window manager takes the frame away while
+// a window is hidden and gives it back only once the window shows, so a window without one asks
+// what it will get; a window with no window manager has no frame.
+QMargins FrameMargins(QWidget* form) {
   xcb_connection_t* c = X11Connection();
   if (!c || form->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
   const auto window = static_cast<xcb_window_t>(form->internalWinId());
   // A hidden window keeps the empty frame the window manager left it with.
-  const std::optional<QPoint> known = Extents(c, window);
+  const std::optional<QMargins> known = Extents(c, window);
   if (known && !known->isNull() && form->isVisible()) return *known;
   const xcb_window_t root = Root(c, window);
-  if (root == XCB_NONE || !TellsFrameAhead(c, root)) return known.value_or(QPoint());
+  if (root == XCB_NONE || !TellsFrameAhead(c, root)) return known.value_or(QMargins());
   xcb_delete_property(c, window, Atom(c, "_NET_FRAME_EXTENTS"));
   xcb_client_message_event_t ask{};
   ask.response_type = XCB_CLIENT_MESSAGE;
@@ -123,6 +151,22 @@ QPoint FrameOffset(QWidget* form) {
   for (QDeadlineTimer answer(2000); !answer.hasExpired(); QThread::msleep(2))
     if (auto told = Extents(c, window)) return *told;
   return {};
+}
+
+// How far the client area stands in from the frame's top-left corner.
+QPoint FrameOffset(QWidget* form) {
+  const QMargins frame = FrameMargins(form);
+  return {frame.left(), frame.top()};
+}
+
+// Made as a window placed by its client area, after its owner: an owned window tells the window
+// manager its owner when it is made, so the owner comes first.
+void MakeWindow(QWidget* form) {
+  if (form->testAttribute(Qt::WA_WState_Created)) return;
+  if (QWidget* owner = form->parentWidget(); owner && !owner->window()->testAttribute(Qt::WA_WState_Created))
+    NativeWindow::Make(owner->window());
+  form->setGeometry(form->geometry());
+  NativeWindow::Make(form);
 }
 
 }  // namespace
@@ -145,6 +189,8 @@ void SetFrame(QWidget* form, const FormFrame& frame) {
     form->installEventFilter(new SkipTaskbar(form));
 }
 
+void RefuseCloseAndMinimise(QWidget* form) { form->installEventFilter(new CloseAndMinimiseRefuser(form)); }
+
 // Qt places a window by its frame only before the window exists, and later counts with the frame
 // as it last heard of it: nothing for a window not framed yet, a stale frame for a hidden one. So
 // every form is placed by its client area, at the frame's offset that the window manager gives; the
@@ -155,14 +201,29 @@ void PlaceForm(QWidget* form, const QPoint& twips) {
     form->move(place);  // elsewhere Qt knows the frame it draws
     return;
   }
-  if (!form->testAttribute(Qt::WA_WState_Created)) {
-    // An owned window tells the window manager its owner when it is made, so the owner comes first.
-    if (QWidget* owner = form->parentWidget(); owner && !owner->window()->testAttribute(Qt::WA_WState_Created))
-      NativeWindow::Make(owner->window());
-    form->setGeometry(form->geometry());  // made as a window placed by its client area
-    NativeWindow::Make(form);
-  }
+  MakeWindow(form);
   form->setGeometry(QRect(place + FrameOffset(form), form->size()));
+}
+
+namespace {
+// The frame of a made window; elsewhere the frame Qt draws, once the window exists.
+QMargins FrameAround(QWidget* form) {
+  if (X11Connection()) return form->testAttribute(Qt::WA_WState_Created) ? FrameMargins(form) : QMargins();
+  const QRect frame = form->frameGeometry(), client = form->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+}  // namespace
+
+void SetFrameHeight(QWidget* form, int twips) {
+  if (X11Connection()) MakeWindow(form);
+  const QMargins frame = FrameAround(form);
+  form->setFixedHeight(TwipsToPixels(twips) - frame.top() - frame.bottom());
+}
+
+QSize FormSize(const QWidget* form) {
+  const QSize outer = form->size().grownBy(FrameAround(const_cast<QWidget*>(form)));
+  return {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())};
 }
 
 QPoint FormPlace(const QWidget* form) {
@@ -171,6 +232,17 @@ QPoint FormPlace(const QWidget* form) {
                            ? client - FrameOffset(const_cast<QWidget*>(form))
                            : form->pos();
   return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
+}
+
+QRect ClientAreaOnScreen(const QWidget* form) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !form->testAttribute(Qt::WA_WState_Created) || !form->isVisible()) return form->geometry();
+  const auto window = static_cast<xcb_window_t>(form->internalWinId());
+  xcb_translate_coordinates_reply_t* at =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c, window), 0, 0), nullptr);
+  const QRect area = at ? QRect(at->dst_x, at->dst_y, form->width(), form->height()) : form->geometry();
+  std::free(at);
+  return area;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <Qt>
 
 class QPoint;
+class QRect;
+class QSize;
 
 class QWidget;
 
@@ -28,10 +30,27 @@ Qt::WindowFlags FrameFlags(const FormFrame& frame);
 // Sets the flags on the form, and on X11 keeps a window out of the taskbar each time it is shown.
 void SetFrame(QWidget* form, const FormFrame& frame);
 
+// A form without a close box or a minimise button, that a window manager frames with them all the
+// same: their close is refused while the form shows, and a minimise of the form alone is undone, for
+// a form out of the taskbar would have no way back. Minimised with its owner, it comes back with it.
+// The program itself still closes and hides the form.
+void RefuseCloseAndMinimise(QWidget* form);
+
 // The one way every form is placed and read back: by its outer frame, title bar included, in twips,
 // whether the form is shown, hidden, or not yet framed by the window manager. FormPlace gives at
 // once the place PlaceForm just set, and after a move by the user where the user left the frame.
 void PlaceForm(QWidget* form, const QPoint& twips);
 QPoint FormPlace(const QWidget* form);
+
+// The form's height, title bar and frame included, in twips; the client area takes what the frame
+// leaves of it. The width stays.
+void SetFrameHeight(QWidget* form, int twips);
+// The form's outer size, frame and title bar included, in twips (the client area's while the
+// window is not made yet).
+QSize FormSize(const QWidget* form);
+
+// The form's client area on the screen, in pixels, as the X server has it. Qt's own idea of where a
+// shown window stands can stay at what it heard while the window manager was still placing it.
+QRect ClientAreaOnScreen(const QWidget* form);
 
 }  // namespace platform

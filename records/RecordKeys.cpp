@@ -80,6 +80,16 @@ KeyLayout MessageTimeKeyLayout(int kind) {
   return {0, action.dateLength, action.dateLength};
 }
 
+bool IsClockTime(QStringView time) {
+  const bool colon = time.size() == 5 && time[2] == u':';
+  if (!colon && time.size() != 4) return false;
+  auto twoDigits = [time](qsizetype at) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -100; };
+    return digit(time[at]) * 10 + digit(time[at + 1]);
+  };
+  return InRange(twoDigits(0), 0, 23) && InRange(twoDigits(colon ? 3 : 2), 0, 59);
+}
+
 std::optional<QString> MakeActionKey(int kind, const KeyParts& p) {
   if (ActionKeyLength(kind) == 0 || !PartsValid(kind, p)) return std::nullopt;
   const QString message = Two(p.messageHour) + ":" + Two(p.messageMinute);

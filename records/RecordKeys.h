@@ -1,6 +1,7 @@
 // The action key, message-time key, action field and message field of every record kind.
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace records {
@@ -32,6 +33,10 @@ struct KeyLayout {
 };
 KeyLayout ActionKeyLayout(int kind);
 KeyLayout MessageTimeKeyLayout(int kind);
+
+// A time of day as keys hold it, "HH:MM" or "HHMM": hour 00..23, minute 00..59, ASCII digits. A
+// record whose time is none fires never: every viewer leaves it out by this one test.
+bool IsClockTime(QStringView time);
 
 // The action key, or nothing when a part is out of its range or the kind is unknown.
 std::optional<QString> MakeActionKey(int kind, const KeyParts& parts);

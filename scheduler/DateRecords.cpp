@@ -40,17 +40,11 @@ KeyParts ReminderKeyParts(int kind, const QString& key) {
           key.mid(at.timeAt, 2) + ":" + key.mid(at.timeAt + 2, 2)};
 }
 
-// A damaged key whose times are not digits would make a row that never fires but stays due.
+// A damaged key whose times are no clock times would make a row that never fires but stays due.
+// The action lists' "Time" holds the action time "hh:mm" and then the message time "HH:MM".
 bool WellFormedTime(QStringView time) {
-  if (time.size() != 5 && time.size() != 10) return false;
-  auto digit = [](QChar c, char highest) { return c >= u'0' && c <= QChar(highest); };
-  for (qsizetype at = 0; at < time.size(); at += 5) {
-    const QStringView t = time.mid(at, 5);
-    const char lastHourDigit = t[0] == u'2' ? '3' : '9';
-    if (!digit(t[0], '2') || !digit(t[1], lastHourDigit) || t[2] != u':' || !digit(t[3], '5') || !digit(t[4], '9'))
-      return false;
-  }
-  return true;
+  if (time.size() == 10) return records::IsClockTime(time.left(5)) && records::IsClockTime(time.mid(5));
+  return time.size() == 5 && records::IsClockTime(time);
 }
 
 // The weekly kind of a weekday number: Monday (2) is kind 1 .. Sunday (1) is kind 7.
@@ -148,6 +142,10 @@ QString DaysInMonth(int month, int year) {
 int WeekdayNumber(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
 
 QString DateKey(const QDate& date) { return date.toString("yyyyMMdd"); }
+
+QDate FirstKeyDate() { return QDate(1, 1, 1); }
+
+QDate LastKeyDate() { return QDate(9999, 12, 31); }
 
 QString KindNameOf(int kind, int ldOffset) {
   if (kind == records::LDOfMonth && ldOffset != 0) return "LD of month -" + QString::number(ldOffset);

@@ -51,6 +51,10 @@ struct DayRecords {
 int WeekdayNumber(const QDate& date);
 // The eight digits yyyymmdd.
 QString DateKey(const QDate& date);
+// The first and the last date whose key is eight digits: the dates a list file can name, and the
+// only ones whose records can be read (there is no year 0; year 10000 would take a fifth digit).
+QDate FirstKeyDate();
+QDate LastKeyDate();
 
 // A day as the rule compares it: its digits and its weekday. A day named by text, as Calmoro's day
 // mode names it, need not be a calendar date: a yearly 29 February has its day in a common year.

@@ -348,8 +348,9 @@ void frmMain::SavePositions() {
 }
 
 void frmMain::pPosition() {
+  const QSize outer = platform::FormSize(this);
   PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        PixelsToTwips(width()), PixelsToTwips(height())));
+                                        outer.width(), outer.height()));
   pPosition2();
 }
 

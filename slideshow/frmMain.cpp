@@ -235,7 +235,8 @@ void frmMain::ApplyLayout() {
   const int listHeight = tall ? height - (kListTop + 855 + 450) : kListHeight;
   const int buttonTop = tall ? kListTop + listHeight : 6240;
   if (tall) PlaceForm(this, {FormPlace(this).x(), 0});
-  setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(height));
+  setFixedWidth(TwipsToPixels(kWidth));
+  platform::SetFrameHeight(this, height);
   SetHeight(List[1], listHeight);
   SetHeight(List[2], listHeight);
   SetHeight(Shape1, tall ? height - 1280 : 6375);
@@ -258,8 +259,9 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
+  const QSize outer = platform::FormSize(this);
   PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        PixelsToTwips(width()), PixelsToTwips(height())));
+                                        outer.width(), outer.height()));
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }

@@ -155,19 +155,22 @@ TEST_F(NotebookWindow, TheColumnBoxSetsTheWidthsAndOnlyTheMouseWritesTheKey) {
   EXPECT_EQ(folder->setting("vfrom1"), "1");
 }
 
+// The window's height is its frame's, title bar included (the offscreen frame is 2 px all round).
 TEST_F(NotebookWindow, LayoutFollowsFsrebigAndStaysOnTheScreen) {
   // The offscreen screen is 12000 twips high.
   WriteSettings({{"fsrebig", "1"}, {"tpo", "3000"}});
   notebook::frmMain& tall = Open();
-  EXPECT_EQ(tall.y(), 0);
-  EXPECT_EQ(tall.height(), (12000 - 600) / 15);
+  EXPECT_EQ(tall.frameGeometry().top(), 0);
+  EXPECT_EQ(tall.frameGeometry().height(), (12000 - 600) / 15) << "ends 600 twips above the screen's bottom";
   EXPECT_EQ(tall.List[1]->height(), (12000 - 600 - 4305) / 15);
+  EXPECT_LE(tall.Check->geometry().bottom(), tall.height()) << "the lowest control in the client area";
   form.reset();
   WriteSettings({{"fsrebig", "0"}, {"tpo", "9000"}, {"lpo", "-500"}});
   notebook::frmMain& compact = Open();
-  EXPECT_EQ(compact.height(), 7600 / 15);
+  EXPECT_EQ(compact.frameGeometry().height(), 7600 / 15);
+  EXPECT_LE(compact.Check->geometry().bottom(), compact.height());
   EXPECT_EQ(compact.x(), 0);
-  EXPECT_EQ(compact.y() * 15, 12000 - compact.height() * 15 - 600) << "moved up to keep 600 twips free";
+  EXPECT_EQ(compact.y() * 15, 12000 - compact.frameGeometry().height() * 15 - 600) << "moved up to keep 600 twips free";
 }
 
 // A message of megabytes in today's list: the window opens and draws its rows at once, showing the

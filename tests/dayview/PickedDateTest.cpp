@@ -1,6 +1,10 @@
 // The records of a date picked in Notebook's calendar window, with the calendar filters.
 #include "tests/dayview/NotebookFixture.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QRegularExpression>
+
 namespace {
 
 class PickedDate : public NotebookFixture {
@@ -83,6 +87,27 @@ TEST_F(PickedDate, ADateWithoutRecordsAndTheWayBack) {
   EXPECT_EQ(Selected(f.List[1]), QList<int>{0});
   EXPECT_EQ(f.Label[1]->text(), "10:15") << "today's due record is untouched by the picked day";
   EXPECT_FALSE(f.Label[13]->isHidden());
+}
+
+// A date typed into the calendar (the keys go to its date editor) stays among the dates whose key
+// is eight digits, the dates a list file can name; "28021900" once landed on 25 November 4714 BC.
+TEST_F(PickedDate, ATypedDateStaysAmongTheDatesAListFileCanName) {
+  notebook::frmMain& f = Open();
+  QCalendarWidget* calendar = f.Calendar->MonthView1;
+  EXPECT_EQ(calendar->minimumDate(), QDate(1, 1, 1));
+  EXPECT_EQ(calendar->maximumDate(), QDate(9999, 12, 31));
+  QWidget* days = calendar->findChild<QAbstractItemView*>();
+  ASSERT_TRUE(days);
+  days->setFocus();
+  for (const char* typed : {"28021900", "2802", "31129999", "01010001"}) {
+    SCOPED_TRACE(typed);
+    calendar->setSelectedDate(QDate(2024, 3, 16));
+    QTest::keyClicks(days, typed);
+    QTest::keyClick(days, Qt::Key_Return);
+    const QDate picked = calendar->selectedDate();
+    EXPECT_TRUE(picked.isValid() && picked.year() >= 1 && picked.year() <= 9999) << picked.year();
+    EXPECT_TRUE(QRegularExpression("^\\d{8}$").match(f.Label[9]->text()).hasMatch()) << f.Label[9]->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ TEST_F(EditorWindow, TheTwoLayouts) {
     const int height = isTall ? screenHeight - 600 : 7600;
     const int listHeight = isTall ? height - 4005 : 3255;
     const int btnTop = isTall ? 3000 + listHeight : 6240;
-    EXPECT_EQ(form->height(), TwipsToPixels(height));
+    EXPECT_EQ(form->frameGeometry().height(), TwipsToPixels(height)) << "title bar included";
     EXPECT_EQ(form->y(), isTall ? 0 : TwipsToPixels(900));
     EXPECT_EQ(form->List[12]->height(), TwipsToPixels(listHeight));
     EXPECT_EQ(form->Shape1[0]->height(), TwipsToPixels(isTall ? height - 1280 : 6375));

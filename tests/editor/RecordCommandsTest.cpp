@@ -336,6 +336,28 @@ TEST_F(RecordCommands, TabIntoTheListKeepsWhatIsBeingTyped) {
   EXPECT_EQ(StoredSelection(1), std::vector<int>{2});
 }
 
+// Space selects the current row; its release shows the record and tells Delete which one is meant,
+// as every key pressed and released in the list does. (Tab made the first row current, unselected.)
+TEST_F(RecordCommands, SpaceSelectsTheCurrentRowShowsItsRecordAndDeleteTakesIt) {
+  WriteFile("list1.rdf", kMonday);
+  OpenOn("Monday");
+  Times("11:15", "11:30");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTreeWidget* list = form->List[12];
+  list->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(ShownSelection().empty());
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(ShownSelection(), std::vector<int>{1});
+  EXPECT_EQ(Boxes(), "06000630");
+  EXPECT_EQ(form->Text1->toPlainText(), "One");
+  EXPECT_EQ(StoredSelection(1), std::vector<int>{1});
+  Click(1);  // "Delete Selected"
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+  EXPECT_FALSE(Keys(1).contains("06:0006:30"));
+  EXPECT_EQ(form->store.KindCount(1), 4);
+}
+
 // A record whose offset the offset box cannot show (brought in from outside) stops the filling,
 // yet the row the user clicked is the one that Delete removes.
 TEST_F(RecordCommands, ARecordThatCannotFillTheBoxesIsStillTheOneSelected) {

@@ -214,6 +214,59 @@ INSTANTIATE_TEST_SUITE_P(
                       MainWindow{"Vistrel", [](const QString& t) { return t == "   SLIDE SHOW"; }}),
     [](const ::testing::TestParamInfo<MainWindow>& info) { return std::string(info.param.program); });
 
+// openbox draws a close box and a minimise button on Calmoro's "Kind of records" window, which asks
+// for none. Its close leaves the window where it was; minimised, it goes with Calmoro and comes back
+// with it; and Calmoro still ends when asked.
+// The real programs with the first-run settings.
+class ProgramFrames : public RealX, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!usable()) GTEST_SKIP() << x.why().toStdString();
+    QByteArray ini = "[Settings]\r\n";
+    for (const auto& d : common::DefaultSettings()) ini += QByteArray(d.key) + "=" + d.value + "\r\n";
+    folder.writeFile("Brovik_Studio.INI", ini);
+  }
+};
+
+TEST_F(ProgramFrames, KindOfRecordsWindowOutlivesTheWindowManagersCloseAndMinimise) {
+  Program calmoro(folder, "Calmoro", std::nullopt, x.environment());
+  const QString kinds = x.waitForWindow(calmoro.pid(), "Kind of records", 20000);
+  ASSERT_FALSE(kinds.isEmpty()) << (calmoro.running() ? "runs" : "ended");
+  const QString main = x.waitForWindow(calmoro.pid(), [](const QString& t) { return t != "Kind of records"; });
+  ASSERT_FALSE(main.isEmpty());
+  auto shown = [&](const QString& window) { return x.property(window, "WM_STATE").contains("Normal"); };
+  ASSERT_TRUE(WaitUntil([&] { return shown(kinds); }, 5000));
+
+  x.tool("xdotool", {"windowactivate", "--sync", kinds});
+  x.tool("xdotool", {"key", "alt+F4"});
+  EXPECT_FALSE(WaitUntil([&] { return !shown(kinds); }, 2000)) << "closed by the window manager";
+  EXPECT_TRUE(calmoro.running());
+
+  x.tool("xdotool", {"windowminimize", "--sync", kinds});
+  ASSERT_TRUE(WaitUntil([&] { return !shown(main); }, 5000)) << "openbox minimises the owner with it";
+  x.tool("xdotool", {"windowactivate", "--sync", main});
+  EXPECT_TRUE(WaitUntil([&] { return shown(kinds); }, 5000)) << "back with Calmoro";
+
+  ASSERT_TRUE(calmoro.waitUntilReady());
+  calmoro.terminate();
+  EXPECT_TRUE(calmoro.waitForExit(10000));
+  EXPECT_NE(folder.setting("lpo3"), "?") << "closed as the program closes";
+}
+
+// The tall layout (the first-run one): the frame, title bar included, from the screen's top to 600
+// twips (40 px) above its bottom.
+TEST_F(ProgramFrames, NotebooksTallWindowEndsFortyPixelsAboveTheScreensBottom) {
+  Program notebook(folder, "Notebook", std::nullopt, x.environment());
+  const QString window = x.waitForWindow(notebook.pid(), "   REMINDER", 20000);
+  ASSERT_FALSE(window.isEmpty()) << (notebook.running() ? "runs" : "ended");
+  auto frameBottom = [&] {
+    const int bottomEdge = x.property(window, "_NET_FRAME_EXTENTS").section(',', 3, 3).trimmed().toInt();
+    return x.clientArea(window).bottom() + bottomEdge;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return x.framePlace(window).y() == 0 && frameBottom() == 800 - 40 - 1; }, 5000))
+      << "frame from " << x.framePlace(window).y() << " to " << frameBottom();
+}
+
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   // The window closes after 30 minutes: opening the Actions window on a loaded machine can take

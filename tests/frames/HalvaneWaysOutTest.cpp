@@ -37,6 +37,12 @@ TEST_F(HalvaneWaysOut, MissingTavrinoIsToldInFrontOfTheWelcomeAndEndsIt) {
   EXPECT_TRUE(WaitUntil([&] { return x.stacking().value(x.stacking().size() - 1) == box; }, 5000))
       << x.stacking().join(' ').toStdString() << ", box " << box.toStdString();
   EXPECT_TRUE(x.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+  // Over the middle of the welcome window, as the X server has the two windows (the box's title bar
+  // and the welcome's hidden frame aside).
+  const QPoint boxMiddle = x.clientArea(box).center(), welcomeMiddle = x.clientArea(welcome).center();
+  EXPECT_LE((boxMiddle - welcomeMiddle).manhattanLength(), 20)
+      << "box at " << boxMiddle.x() << "," << boxMiddle.y() << ", welcome at " << welcomeMiddle.x() << ","
+      << welcomeMiddle.y();
   EXPECT_TRUE(WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == box; }));
 
   x.tool("xdotool", {"key", "Return"});

@@ -295,6 +295,27 @@ TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
   EXPECT_LT(file.indexOf("tpo="), file.indexOf("lpo3"));
 }
 
+// The window manager may frame the Kind-of-records window with a minimise button all the same;
+// with no taskbar button, a window minimised alone would be out of reach. (Its close box: Frames.)
+TEST_F(CalmoroWindow, TheKindWindowOutlivesAMinimiseOfItsOwn) {
+  Open();
+  monthview::cal* kinds = form->Kinds;
+  kinds->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !kinds->isMinimized(); }, 5000)) << "a minimise of it alone is undone";
+  EXPECT_TRUE(kinds->isVisible());
+
+  form->setWindowState(Qt::WindowMinimized);  // the owner minimised takes it along
+  kinds->setWindowState(Qt::WindowMinimized);
+  QTest::qWait(50);
+  EXPECT_TRUE(kinds->isMinimized());
+  form->setWindowState(Qt::WindowNoState);
+  kinds->setWindowState(Qt::WindowNoState);
+
+  QTest::mouseClick(form->btn[1], Qt::LeftButton);  // "Okey" still closes both
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(kinds->isVisible());
+}
+
 TEST_F(CalmoroWindow, ClosingKeepsAValueTavrinoHasNotReadYet) {
   WriteIni("ediset", "2");
   Open();
@@ -391,6 +412,33 @@ TEST_F(CalmoroWindow, MidnightWithTheCurrentMonthChosenRebuildsTheMonths) {
     EXPECT_EQ(boxes, QStringList({"The date is changed. Date will be refreshed if you click the button below."}));
     EXPECT_EQ(form->butt[0]->text(), "January");
     EXPECT_EQ(Column(Month(), 4), QStringList({"01/01/2027"}));
+  }
+}
+
+// The day mode keeps its own date line over the midnight reload of the months, which brings the
+// month's date line back at the same place.
+TEST_F(CalmoroWindow, MidnightInDayModeKeepsTheDaysDateLineAlone) {
+  Write(10, "011200*%*11first*%*311200*%*11thirty-first*%*\r\n");
+  for (const QDate& last : {QDate(2026, 3, 31), QDate(2026, 12, 31)}) {
+    SCOPED_TRACE(last.toString().toStdString());
+    form.reset();
+    SetTime(QDateTime(last, QTime(23, 59)));
+    Open();
+    Switch();
+    ASSERT_EQ(form->Command3->text(), "< Month >");
+    const QString dayLine = form->Label[11]->text();
+    boxes.clear();
+    SetTime(QDateTime(last.addDays(1), QTime(0, 0)));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(form->Label[2]->isHidden()) << "the month's date line over the day's";
+    EXPECT_FALSE(form->Label[11]->isHidden());
+    EXPECT_EQ(form->Label[11]->text(), dayLine);
+    EXPECT_TRUE(form->Text1->isHidden());
+    EXPECT_FALSE(form->Command3->isHidden());
+    Switch();
+    EXPECT_FALSE(form->Label[2]->isHidden());
+    EXPECT_TRUE(form->Label[11]->isHidden());
+    EXPECT_EQ(form->Label[4]->text(), last.addDays(1).toString("MMMM"));
   }
 }
 

@@ -126,6 +126,24 @@ TEST_F(ListFolder, KindsSwitchedOffAndDamagedFilesAddNothing) {
   EXPECT_TRUE(months[0].isEmpty());
 }
 
+// A record whose time is no clock time ("07:99", "25:00") fires never and is listed nowhere: the
+// month mode drops it as its day mode and every other viewer do, so no count includes it.
+TEST_F(ListFolder, DamagedTimesAreListedNeitherInTheMonthsNorInTheDayMode) {
+  Write(8, "202612200799*%*11minute 99*%*202612202500*%*11hour 25*%*202612202400*%*11hour 24*%*"
+           "2026122009x0*%*11letter*%*202612200900*%*11good special*%*\r\n");
+  Write(9, "12200760*%*11minute 60*%*12202359*%*11last minute*%*\r\n");
+  Write(10, "203000*%*11hour 30*%*200000*%*11midnight*%*\r\n");
+  Write(11, "112599*%*11both*%*111000*%*11ten*%*\r\n");  // 31 - 11 = the 20th
+  const monthview::MonthLists months = Months(QDate(2026, 12, 1));
+  QStringList month;
+  for (const MonthRow& r : months[0]) month << r.sortKey.mid(4, 2) + ":" + r.sortKey.mid(6, 2);
+  EXPECT_EQ(month.join(' ').toStdString(), "00:00 09:00 10:00 23:59");
+  QStringList day;
+  for (const auto& r : monthview::DayModeRecords(dir.path(), {"20261220", 1}, {1, 1, 1, 1, 1, 1}, rules).rows)
+    day << r.time;
+  EXPECT_EQ(day.join(' ').toStdString(), month.join(' ').toStdString());
+}
+
 TEST(ComingDay, MarksTheFirstDayFromTodayAndShowsTheNextRecordOfIt) {
   auto rows = [](QStringList keys) {
     QList<MonthRow> out;

@@ -80,6 +80,15 @@ TEST(RecordKeys, MalformedKeysAreRefused) {
   }
 }
 
+// The one test every viewer leaves a record out by.
+TEST(RecordKeys, ClockTimesWithOrWithoutTheirColon) {
+  for (const char* time : {"00:00", "23:59", "09:05", "0000", "2359", "1200"})
+    EXPECT_TRUE(IsClockTime(QString(time))) << time;
+  for (const char* time : {"24:00", "25:00", "07:60", "07:99", "2400", "0799", "7:00", "07.00", "07:0", "0:000",
+                           "07:00 ", "x7:00", "-1:00", "", "123", "12345", "\u0661\u0662:00"})
+    EXPECT_FALSE(IsClockTime(QString::fromUtf8(time))) << time;
+}
+
 TEST(RecordKeys, PartsOutOfRangeMakeNoKey) {
   EXPECT_FALSE(MakeActionKey(Everyday, {24, 0, 8, 0}));
   EXPECT_FALSE(MakeActionKey(Everyday, {7, 30, 8, 60}));

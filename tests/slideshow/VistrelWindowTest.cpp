@@ -109,7 +109,9 @@ TEST_F(VistrelWindow, PositionFollowsVsshappearAndIsClampedToTheScreen) {
     EXPECT_EQ(f.pos(), c.at);
     f.move(30, 30);  // moved by the user
     f.Form_Activate();
-    EXPECT_EQ(f.pos(), QString(c.vsshappear) == "0" ? QPoint(30, 30) : c.at);
+    QPoint shown = c.at;  // shown, the window has its frame: the frame's right edge meets the screen's
+    if (QString(c.lpo) == "99999") shown.setX(800 - f.frameGeometry().width());
+    EXPECT_EQ(f.pos(), QString(c.vsshappear) == "0" ? QPoint(30, 30) : shown);
   }
 }
 

@@ -136,6 +136,12 @@ QSize XSession::size(const QString& window) const {
   return {Number(info, "Width"), Number(info, "Height")};
 }
 
+QRect XSession::clientArea(const QString& window) const {
+  const QString info = tool("xwininfo", {"-id", window});
+  return {Number(info, "Absolute upper-left X"), Number(info, "Absolute upper-left Y"), Number(info, "Width"),
+          Number(info, "Height")};
+}
+
 QStringList XSession::stacking() const {
   const QString ids = property("root", "_NET_CLIENT_LIST_STACKING");
   QStringList out;

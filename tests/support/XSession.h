@@ -2,6 +2,7 @@
 #pragma once
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,8 @@ class XSession {
   QPoint framePlace(const QString& window) const;
   // The client area's size.
   QSize size(const QString& window) const;
+  // The client area on the screen.
+  QRect clientArea(const QString& window) const;
   // Managed windows from bottom to top.
   QStringList stacking() const;
 
