@@ -43,7 +43,7 @@ void ApplyTimelineLayout(const TimelineControls& c) {
   const scheduler::ViewLayout l =
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
   if (l.atTop) platform::PlaceForm(c.window, {platform::FormPlace(c.window).x(), 0});
-  c.window->setFixedSize(TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height));
+  platform::SetFormSize(c.window, {TwipsToPixels(scheduler::kViewWidth), TwipsToPixels(l.height)});
   SetHeight(c.timeline, l.listHeight);
   SetHeight(c.day, l.listHeight);
   SetHeight(c.shape, l.shapeHeight);

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,11 @@ QPoint FormPlace(const QWidget* form) {
                            ? client - FrameOffset(const_cast<QWidget*>(form))
                            : form->pos();
   return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
+}
+
+void SetFormSize(QWidget* form, const QSize& pixels) {
+  form->setFixedSize(pixels);
+  if (QWindow* window = form->windowHandle(); window && !form->isVisible()) window->resize(pixels);
 }
 
 }  // namespace platform

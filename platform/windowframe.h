@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QPoint;
+class QSize;
 
 class QWidget;
 
@@ -33,5 +34,10 @@ void SetFrame(QWidget* form, const FormFrame& frame);
 // once the place PlaceForm just set, and after a move by the user where the user left the frame.
 void PlaceForm(QWidget* form, const QPoint& twips);
 QPoint FormPlace(const QWidget* form);
+
+// Fixes a form's size in pixels. A hidden form that already has its window hands the size on to it
+// at once: Qt keeps it back until the show, and the window system's next notice of the window (a
+// move, say) would meanwhile bring the old size back into the form.
+void SetFormSize(QWidget* form, const QSize& pixels);
 
 }  // namespace platform

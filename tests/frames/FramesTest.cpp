@@ -31,6 +31,23 @@ MotifHints Motif(const XSession& x, const QString& window) {
 
 bool HasFunction(const MotifHints& h, unsigned bit) { return !(h.flags & 1) || (h.functions & 1) || (h.functions & bit); }
 
+void Click(const XSession& x, int px, int py) {
+  x.tool("xdotool", {"mousemove", QString::number(px), QString::number(py), "click", "1"});
+}
+
+// The launcher's "Actions" button, the bar opened first by a click on its icon when it is not open
+// (a button click leaves it open for 8 s). The bar stands at its first-run place. Each click is
+// made once: a click that the user has to repeat is a fault.
+QString OpenActions(const XSession& x, const Program& tavrino) {
+  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 10000)) return {};
+  auto open = [&] { return x.size(launcher).width() == 4710 / 15; };
+  if (!open()) Click(x, 23 + 19, 15 + 21);
+  if (!WaitUntil(open, 5000)) return {};
+  Click(x, 23 + 271, 15 + 21);
+  return x.waitForWindow(tavrino.pid(), "   ACTIONS", 10000);
+}
+
 // A private X server with openbox, and a program folder.
 class RealX {
  protected:
@@ -40,24 +57,7 @@ class RealX {
     EXPECT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     return x.failure().isEmpty();
   }
-  void click(int px, int py) {
-    x.tool("xdotool", {"mousemove", QString::number(px), QString::number(py), "click", "1"});
-  }
-  // The launcher's "Actions" button, the bar expanded first by a click on its icon when it is not
-  // open (a button click leaves it open for 8 s). The bar stands at its first-run place.
-  QString openActions(const Program& tavrino) {
-    const QString launcher = x.waitForWindow(tavrino.pid(), "");
-    if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 10000)) return {};
-    auto open = [&] { return x.size(launcher).width() == 4710 / 15; };
-    QString actions;
-    for (int attempt = 0; attempt < 8 && actions.isEmpty(); ++attempt) {
-      if (!open()) click(23 + 19, 15 + 21);
-      if (!WaitUntil(open, 5000)) continue;
-      click(23 + 271, 15 + 21);
-      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 5000);
-    }
-    return actions;
-  }
+  QString openActions(const Program& tavrino) { return OpenActions(x, tavrino); }
 
   XSession x;
   ProgramFolder folder;
@@ -133,6 +133,35 @@ TEST_F(Frames, ActionsWindowFramePlacedAndSavedWithItsButtonsCalendarWithoutCont
   ASSERT_FALSE(again.isEmpty());
   EXPECT_TRUE(WaitUntil([&] { return x.framePlace(again) == QPoint(300, 0); }, 5000))
       << "frame at " << x.framePlace(again).x() << "," << x.framePlace(again).y();
+}
+
+// The first showing after a start is kept on the screen with the height the layout of the settings
+// gives the window, not the height it was designed with, on a large screen and a small one.
+TEST(ActionsWindowFirstShowing, IsKeptOnTheScreenWithTheHeightItShows) {
+  const struct {
+    QSize screen;
+    const char* tall;
+    const char* tpo;
+    int top;  // of the frame, pixels
+  } cases[] = {{{1280, 800}, "1", "1500", 0},
+               {{800, 600}, "1", "1500", 0},
+               {{1280, 800}, "0", "9000", (12000 - 7600 / 15 * 15 - 600) / 15}};  // compact, 506 px high
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << " fsrebig " << c.tall);
+    XSession x(c.screen);
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    ProgramFolder folder;
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"fsrebig", c.tall},
+                          {"lpo", "6000"}, {"tpo", c.tpo}});
+    Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+    const QString actions = OpenActions(x, tavrino);
+    ASSERT_FALSE(actions.isEmpty()) << "the launcher's Actions button opened nothing";
+    EXPECT_TRUE(WaitUntil([&] { return x.framePlace(actions).y() == c.top; }, 5000))
+        << "frame at " << x.framePlace(actions).y();
+    const int titleBar = x.property(actions, "_NET_FRAME_EXTENTS").section(',', 2, 2).toInt();
+    EXPECT_LE(x.framePlace(actions).y() + titleBar + x.size(actions).height(), c.screen.height());
+  }
 }
 
 // Every main window started and closed ten times, each time with its frame where the last run left
