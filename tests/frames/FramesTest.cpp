@@ -57,6 +57,7 @@ class RealX {
     EXPECT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     return x.failure().isEmpty();
   }
+  void click(int px, int py) { Click(x, px, py); }
   QString openActions(const Program& tavrino) { return OpenActions(x, tavrino); }
 
   XSession x;
@@ -243,6 +244,54 @@ INSTANTIATE_TEST_SUITE_P(
                       MainWindow{"Vistrel", [](const QString& t) { return t == "   SLIDE SHOW"; }}),
     [](const ::testing::TestParamInfo<MainWindow>& info) { return std::string(info.param.program); });
 
+// The user opens the bar by its icon, goes back to the Actions window and clicks "Editor" once: the
+// focus that the click brings the bar does not close the bar under the click.
+TEST_F(Frames, LauncherButtonClickedFromTheActionsWindowWorksTheFirstTime) {
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
+                        {"tpo", "3000"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString actions = openActions(tavrino);
+  ASSERT_FALSE(actions.isEmpty());
+  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  auto width = [&] { return x.size(launcher).width(); };
+  auto active = [&](const QString& window) {
+    return WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == window; });
+  };
+  // Coming to the bar without a click closes it.
+  x.tool("xdotool", {"windowactivate", "--sync", launcher});
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 5000));
+  x.tool("xdotool", {"windowactivate", "--sync", actions});
+  ASSERT_TRUE(active(actions));
+  click(23 + 19, 15 + 21);  // the icon: opened by it, the bar stays open
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000));
+  x.tool("xdotool", {"windowactivate", "--sync", actions});
+  ASSERT_TRUE(active(actions));
+
+  click(23 + 166 + 28, 15 + 21);  // "Editor"
+  EXPECT_TRUE(WaitUntil([&] { return folder.started().contains("Editor"); }, 5000)) << "the click was lost";
+}
+
+// Opened at the right edge of the screen, the bar is pushed left by the window manager to show
+// whole; closed, it is back where the user put it.
+TEST_F(Frames, LauncherOpenedAtTheRightEdgeClosesWhereTheUserPutIt) {
+  folder.writeSettings(
+      {{"DIS", "1"}, {"ssact", "1"}, {"fmenul", QString::number((1280 - 39) * 15)}, {"fmenut", "225"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  ASSERT_FALSE(launcher.isEmpty());
+  const QPoint place(1280 - 39, 15);
+  ASSERT_TRUE(WaitUntil([&] { return x.framePlace(launcher) == place; }, 10000));
+  auto clickIcon = [&] { click(x.framePlace(launcher).x() + 19, 15 + 21); };
+  clickIcon();
+  ASSERT_TRUE(WaitUntil([&] { return x.framePlace(launcher).x() + x.size(launcher).width() == 1280; }, 5000))
+      << "open, whole on the screen";
+  clickIcon();
+  ASSERT_TRUE(WaitUntil([&] { return x.size(launcher).width() == 585 / 15; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return x.framePlace(launcher) == place; }, 5000))
+      << "closed at " << x.framePlace(launcher).x();
+  EXPECT_EQ(folder.setting("fmenul"), QString::number((1280 - 39) * 15));
+}
+
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   // The window closes after 30 minutes: opening the Actions window on a loaded machine can take
@@ -282,6 +331,47 @@ TEST(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
   };
   ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
   x.xdotool({"mousemove", "42", "36", "click", "1"});
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
+  EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
+}
+
+// Without a window manager the click on the icon gives the bar the focus only after the click has
+// opened it: coming from the Actions window, that focus must not close the bar again.
+TEST(LauncherWithoutWindowManager, FirstClickOnTheIconAfterTheActionsWindowHadTheFocusOpensTheBar) {
+  harness::XServer x;
+  if (!x.ok()) GTEST_SKIP() << "no free X display";
+  ProgramFolder folder;
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
+                        {"tpo", "3000"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const std::optional<QString> launcher = x.windowOf(tavrino.pid());
+  ASSERT_TRUE(launcher);
+  auto width = [&] {
+    const QString info = x.xdotool({"getwindowgeometry", *launcher}).value_or("");
+    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
+  };
+  auto click = [&](int px, int py) {
+    x.xdotool({"mousemove", QString::number(px), QString::number(py), "click", "1"});
+  };
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000));
+  click(42, 36);
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000));
+  click(23 + 271, 36);  // "Actions"
+  std::optional<QString> actions;
+  ASSERT_TRUE(WaitUntil([&] {
+    actions = x.xdotool({"search", "--onlyvisible", "--name", "ACTIONS"});
+    return actions && !actions->isEmpty();
+  }, 10000));
+  auto focusActions = [&] {
+    click(400 + 100, 200 + 55);  // its status line
+    return WaitUntil([&] { return x.xdotool({"getwindowfocus"}) == *actions; }, 5000);
+  };
+  ASSERT_TRUE(focusActions());
+  click(42, 36);  // closes the open bar
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 5000));
+  ASSERT_TRUE(focusActions());
+
+  click(42, 36);
   ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
   EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
 }
