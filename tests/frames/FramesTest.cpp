@@ -315,45 +315,41 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   EXPECT_GT(order.indexOf(message), order.indexOf(actions)) << order.join(' ').toStdString();
 }
 
+// Tavrino on a bare X server, its bar collapsed at its first-run place, 23, 15 pixels.
+class LauncherWithoutWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x.ok()) GTEST_SKIP() << "no free X display";
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
+                          {"tpo", "3000"}});
+    tavrino.emplace(folder, "Tavrino", std::nullopt, x.environment());
+    const std::optional<QString> window = x.windowOf(tavrino->pid());
+    ASSERT_TRUE(window);
+    launcher = *window;
+    ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
+  }
+  int width() const {
+    const QString info = x.xdotool({"getwindowgeometry", launcher}).value_or("");
+    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
+  }
+  void click(int px, int py) const { x.xdotool({"mousemove", QString::number(px), QString::number(py), "click", "1"}); }
+
+  harness::XServer x;
+  ProgramFolder folder;
+  std::optional<Program> tavrino;
+  QString launcher;
+};
+
 // Without a window manager the launcher gets the focus only from the click that opens it: that
 // focus must not count as the bar's first activation, which would close it again at once.
-TEST(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
-  harness::XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no free X display";
-  ProgramFolder folder;
-  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}});
-  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
-  const std::optional<QString> launcher = x.windowOf(tavrino.pid());
-  ASSERT_TRUE(launcher);
-  auto width = [&] {
-    const QString info = x.xdotool({"getwindowgeometry", *launcher}).value_or("");
-    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
-  };
-  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
-  x.xdotool({"mousemove", "42", "36", "click", "1"});
+TEST_F(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
+  click(42, 36);
   ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
   EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
 }
 
-// Without a window manager the click on the icon gives the bar the focus only after the click has
-// opened it: coming from the Actions window, that focus must not close the bar again.
-TEST(LauncherWithoutWindowManager, FirstClickOnTheIconAfterTheActionsWindowHadTheFocusOpensTheBar) {
-  harness::XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no free X display";
-  ProgramFolder folder;
-  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
-                        {"tpo", "3000"}});
-  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
-  const std::optional<QString> launcher = x.windowOf(tavrino.pid());
-  ASSERT_TRUE(launcher);
-  auto width = [&] {
-    const QString info = x.xdotool({"getwindowgeometry", *launcher}).value_or("");
-    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
-  };
-  auto click = [&](int px, int py) {
-    x.xdotool({"mousemove", QString::number(px), QString::number(py), "click", "1"});
-  };
-  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000));
+// The same focus, coming from the Actions window, must not close the bar again either.
+TEST_F(LauncherWithoutWindowManager, FirstClickOnTheIconAfterTheActionsWindowHadTheFocusOpensTheBar) {
   click(42, 36);
   ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000));
   click(23 + 271, 36);  // "Actions"
