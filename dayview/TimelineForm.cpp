@@ -55,6 +55,9 @@ void ApplyTimelineLayout(const TimelineControls& c) {
   const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(c.dueBox->width()));
   c.dueBox->move(TwipsToPixels(left0), c.dueBox->y());
   c.paneBox->move(TwipsToPixels(left0 - 120), c.paneBox->y());
+  // A box's time stands over its left edge, also while it shows when the settings change.
+  c.dueTime->move(c.dueBox->x(), c.dueTime->y());
+  c.paneTime->move(c.paneBox->x(), c.paneTime->y());
 }
 
 void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {

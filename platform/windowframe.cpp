@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +220,9 @@ void SetFrameHeight(QWidget* form, int twips) {
   if (X11Connection()) MakeWindow(form);
   const QMargins frame = FrameAround(form);
   form->setFixedHeight(TwipsToPixels(twips) - frame.top() - frame.bottom());
+  // Qt keeps a hidden window's new size back until the show, and the window system's next notice of
+  // the window (a move, say) would meanwhile bring the old size back into the form.
+  if (QWindow* window = form->windowHandle(); window && !form->isVisible()) window->resize(form->size());
 }
 
 QSize FormSize(const QWidget* form) {

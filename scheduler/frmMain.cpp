@@ -428,7 +428,6 @@ void frmMain::ShowEngine() {
   }
   Text[0]->setVisible(d.messageBoxVisible && !d.messageBox.isEmpty());
   Label[13]->setText(d.messageTime);
-  Label[13]->move(Text[0]->x(), Label[13]->y());  // the layout moves the box; its time stands over it
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   ShowTimelineChanges(engine_->TakeChanges());
 }

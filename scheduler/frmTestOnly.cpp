@@ -115,21 +115,24 @@ frmTestOnly::frmTestOnly(tavrino::frmMain& main)
     systemMove_ = false;
     MoveFormEnded(platform::FormPlace(this));
   });
-  platform::OnActivate(this, [this] { Form_Activate(); }, platform::FirstActivation::UnlessUsedFirst);
+  platform::OnActivate(this, [this] { Form_Activate(); }, platform::ActivationByPress::Ignored);
 }
 
 bool frmTestOnly::Expanded() const { return width() >= TwipsToPixels(kExpandedWidth); }
 
-void frmTestOnly::SetWidthTwips(int twips) { resize(TwipsToPixels(twips), height()); }
+// The bar opens and closes where the user put it: the window manager may have pushed the open bar
+// aside to keep it whole on the screen, and after the window manager first framed the bar Qt may
+// hold a place of the frame's making, which a bare resize would send back.
+void frmTestOnly::StandAtRest(int widthTwips) { setGeometry(QRect(rest_, QSize(TwipsToPixels(widthTwips), height()))); }
 
 void frmTestOnly::Form_Activate() {
   platform::ShapeWidgetToPicture(*this, picture_);
-  SetWidthTwips(kCollapsedWidth);
   // Kept on the screen, as after a drag: a place saved on a larger screen would leave no way back
   // to Tavrino. The saved place itself is left for the next drag to renew.
   const QPoint p = common::ClampToScreen(common::SettingInt("fmenul"), common::SettingInt("fmenut"),
                                          kCollapsedWidth, PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  rest_ = {TwipsToPixels(p.x()), TwipsToPixels(p.y())};
+  StandAtRest(kCollapsedWidth);
 }
 
 void frmTestOnly::showEvent(QShowEvent* event) {
@@ -140,19 +143,19 @@ void frmTestOnly::showEvent(QShowEvent* event) {
 
 void frmTestOnly::Image1_Click() {
   if (Expanded()) {
-    SetWidthTwips(kCollapsedWidth);
+    StandAtRest(kCollapsedWidth);
     Timer1.start();
     return;
   }
   const bool records = !main_.Engine().TodayList().isEmpty();
   btnd[4]->setEnabled(records);
   btnd[4]->setToolTip(records ? "Slide Show" : QString());
-  SetWidthTwips(kExpandedWidth);
+  StandAtRest(kExpandedWidth);
   Timer1.stop();
 }
 
 void frmTestOnly::Timer1_Tick() {
-  SetWidthTwips(kCollapsedWidth);
+  StandAtRest(kCollapsedWidth);
   Timer1.stop();
 }
 
@@ -185,7 +188,8 @@ void frmTestOnly::MoveForm() {
 
 void frmTestOnly::MoveFormEnded(const QPoint& at) {
   const QPoint p = common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height()));
-  move(TwipsToPixels(p.x()), TwipsToPixels(p.y()));
+  rest_ = {TwipsToPixels(p.x()), TwipsToPixels(p.y())};
+  move(rest_);
   WriteIni("fmenul", QString::number(p.x()));
   WriteIni("fmenut", QString::number(p.y()));
 }

@@ -49,10 +49,11 @@ class frmTestOnly : public QWidget {
 
  private:
   bool Image1Event(QEvent* event);
-  void SetWidthTwips(int twips);
+  void StandAtRest(int widthTwips);
 
   tavrino::frmMain& main_;
   QImage picture_;
+  QPoint rest_;  // where the user put the bar, kept on the screen, in pixels
   // The window manager's move ends without a button release reaching us: the bar is taken to rest
   // once it has not moved for a moment.
   QTimer settle_;

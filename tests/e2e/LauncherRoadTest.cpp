@@ -3,6 +3,8 @@
 // the programs it starts and closes are the real ones.
 #include <signal.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -198,19 +200,30 @@ TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) 
   }
 }
 
-// The issue's own road under a real window manager: the real Tavrino, Notebook and Editor, the bar
-// and the Editor driven with the mouse and keys as the user does.
-class LauncherRoadOnScreen : public ::testing::Test {
+// A road under a real window manager: the real Tavrino, Notebook and Editor, the bar and the Editor
+// driven with the mouse and keys as the user does. The road begins with "Reminder" (Notebook then
+// has the focus) or with "Actions" (Tavrino's own window has it when "Editor" is clicked).
+struct OnScreenButton {
+  const char* name;
+  int left;             // pixels in the bar
+  const char* program;  // nullptr: the Actions window
+};
+
+const OnScreenButton kOnScreen[] = {{"Reminder", 720 / 15 + 30, "Notebook"},
+                                    {"Editor", 2500 / 15 + 28, "Editor"},
+                                    {"Actions", 3650 / 15 + 28, nullptr}};
+
+class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
-    // The bar at 23, 15 pixels; the main windows clear of it, below, since the bar is no top-most
-    // window and a program started from it would cover it.
+    // The bar at 23, 15 pixels; the main windows clear of it, below (the compact layout keeps them
+    // there), since the bar is no top-most window and a program started from it would cover it.
     folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
-                          {"lpo", "3000"}, {"tpo", "3000"}});
+                          {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
   }
   void TearDown() override {
     for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
@@ -227,16 +240,16 @@ class LauncherRoadOnScreen : public ::testing::Test {
     const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
     return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
   }
-  // Opens the bar when it is closed and clicks the button at `left` (pixels in the bar); the
-  // program it starts must come up.
-  bool launch(const QString& bar, int left, const QString& program) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (width(bar) < kExpanded) click(bar, 19, 21);
-      if (!harness::WaitUntil([&] { return width(bar) >= kExpanded; }, 2000)) continue;
-      click(bar, left, 21);
-      if (harness::WaitUntil([&] { return ready(program) != 0; }, 8000)) return true;
-    }
-    return false;
+  // Opens the bar when it is closed and clicks the named button; what it opens must come up. Each
+  // click is made once, as the user makes it.
+  bool launch(const harness::Program& tavrino, const QString& bar, const QString& name) {
+    const auto b =
+        std::find_if(std::begin(kOnScreen), std::end(kOnScreen), [&](const auto& b) { return name == b.name; });
+    if (width(bar) < kExpanded) click(bar, 19, 21);
+    if (!harness::WaitUntil([&] { return width(bar) >= kExpanded; }, 5000)) return false;
+    click(bar, b->left, 21);
+    if (!b->program) return !x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000).isEmpty();
+    return harness::WaitUntil([&] { return ready(b->program) != 0; }, 15000);
   }
 
   static constexpr int kExpanded = 4710 / 15;
@@ -244,7 +257,7 @@ class LauncherRoadOnScreen : public ::testing::Test {
   harness::ProgramFolder folder;
 };
 
-TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
+TEST_P(LauncherRoadOnScreen, ThenEditorThenStandByFiresTheNewRecord) {
   // The record is entered at the Editor's current minute, 10:00: it fires when today is loaded
   // again within that minute, which leaves nearly a minute for the road.
   harness::Program tavrino(folder, "Tavrino", QDateTime(QDate(2024, 3, 16), QTime(10, 0, 2)), x.environment());
@@ -252,10 +265,10 @@ TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
   ASSERT_FALSE(bar.isEmpty());
   ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == QPoint(23, 15); }, 5000));
 
-  ASSERT_TRUE(launch(bar, 720 / 15 + 30, "Notebook"));  // "Reminder"
-  ASSERT_TRUE(launch(bar, 2500 / 15 + 28, "Editor"));
+  ASSERT_TRUE(launch(tavrino, bar, GetParam()));
+  ASSERT_TRUE(launch(tavrino, bar, "Editor")) << "the click on \"Editor\" was lost";
   ASSERT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Notebook")).empty(); }));
-  // The closed Notebook's "3" is taken by the poll that the same click started.
+  // A closed Notebook's "3" is taken by the poll that the same click started.
   ASSERT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }, 10000));
 
   const QString editor = x.waitForWindow(ready("Editor"), "   EDITOR");
@@ -273,5 +286,8 @@ TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
   EXPECT_EQ(fields.value(13), "Stand up");
   EXPECT_EQ(folder.setting("ediset"), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstButton, LauncherRoadOnScreen, ::testing::Values("Reminder", "Actions"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/DefaultSettings.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Launcher.h"
 #include "tests/support/XSession.h"
 
 namespace {
@@ -31,6 +32,10 @@ MotifHints Motif(const XSession& x, const QString& window) {
 
 bool HasFunction(const MotifHints& h, unsigned bit) { return !(h.flags & 1) || (h.functions & 1) || (h.functions & bit); }
 
+void Click(const XSession& x, int px, int py) {
+  x.tool("xdotool", {"mousemove", QString::number(px), QString::number(py), "click", "1"});
+}
+
 // A private X server with openbox, and a program folder.
 class RealX {
  protected:
@@ -40,24 +45,8 @@ class RealX {
     EXPECT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     return x.failure().isEmpty();
   }
-  void click(int px, int py) {
-    x.tool("xdotool", {"mousemove", QString::number(px), QString::number(py), "click", "1"});
-  }
-  // The launcher's "Actions" button, the bar expanded first by a click on its icon when it is not
-  // open (a button click leaves it open for 8 s). The bar stands at its first-run place.
-  QString openActions(const Program& tavrino) {
-    const QString launcher = x.waitForWindow(tavrino.pid(), "");
-    if (!WaitUntil([&] { return x.framePlace(launcher) == QPoint(23, 15); }, 10000)) return {};
-    auto open = [&] { return x.size(launcher).width() == 4710 / 15; };
-    QString actions;
-    for (int attempt = 0; attempt < 8 && actions.isEmpty(); ++attempt) {
-      if (!open()) click(23 + 19, 15 + 21);
-      if (!WaitUntil(open, 5000)) continue;
-      click(23 + 271, 15 + 21);
-      actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 5000);
-    }
-    return actions;
-  }
+  void click(int px, int py) { Click(x, px, py); }
+  QString openActions(const Program& tavrino) { return harness::OpenActions(x, tavrino); }
 
   XSession x;
   ProgramFolder folder;
@@ -133,6 +122,35 @@ TEST_F(Frames, ActionsWindowFramePlacedAndSavedWithItsButtonsCalendarWithoutCont
   ASSERT_FALSE(again.isEmpty());
   EXPECT_TRUE(WaitUntil([&] { return x.framePlace(again) == QPoint(300, 0); }, 5000))
       << "frame at " << x.framePlace(again).x() << "," << x.framePlace(again).y();
+}
+
+// The first showing after a start is kept on the screen with the height the layout of the settings
+// gives the window, not the height it was designed with, on a large screen and a small one.
+TEST(ActionsWindowFirstShowing, IsKeptOnTheScreenWithTheHeightItShows) {
+  const struct {
+    QSize screen;
+    const char* tall;
+    const char* tpo;
+    int top;  // of the frame, pixels
+  } cases[] = {{{1280, 800}, "1", "1500", 0},
+               {{800, 600}, "1", "1500", 0},
+               {{1280, 800}, "0", "9000", (12000 - 7600 / 15 * 15 - 600) / 15}};  // compact, 506 px high
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << " fsrebig " << c.tall);
+    XSession x(c.screen);
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    ProgramFolder folder;
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"fsrebig", c.tall},
+                          {"lpo", "6000"}, {"tpo", c.tpo}});
+    Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+    const QString actions = harness::OpenActions(x, tavrino);
+    ASSERT_FALSE(actions.isEmpty()) << "the launcher's Actions button opened nothing";
+    EXPECT_TRUE(WaitUntil([&] { return x.framePlace(actions).y() == c.top; }, 5000))
+        << "frame at " << x.framePlace(actions).y();
+    const int titleBar = x.property(actions, "_NET_FRAME_EXTENTS").section(',', 2, 2).toInt();
+    EXPECT_LE(x.framePlace(actions).y() + titleBar + x.size(actions).height(), c.screen.height());
+  }
 }
 
 // Every main window started and closed ten times, each time with its frame where the last run left
@@ -267,6 +285,54 @@ TEST_F(ProgramFrames, NotebooksTallWindowEndsFortyPixelsAboveTheScreensBottom) {
       << "frame from " << x.framePlace(window).y() << " to " << frameBottom();
 }
 
+// The user opens the bar by its icon, goes back to the Actions window and clicks "Editor" once: the
+// focus that the click brings the bar does not close the bar under the click.
+TEST_F(Frames, LauncherButtonClickedFromTheActionsWindowWorksTheFirstTime) {
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
+                        {"tpo", "3000"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString actions = openActions(tavrino);
+  ASSERT_FALSE(actions.isEmpty());
+  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  auto width = [&] { return x.size(launcher).width(); };
+  auto active = [&](const QString& window) {
+    return WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == window; });
+  };
+  // Coming to the bar without a click closes it.
+  x.tool("xdotool", {"windowactivate", "--sync", launcher});
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 5000));
+  x.tool("xdotool", {"windowactivate", "--sync", actions});
+  ASSERT_TRUE(active(actions));
+  click(23 + 19, 15 + 21);  // the icon: opened by it, the bar stays open
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000));
+  x.tool("xdotool", {"windowactivate", "--sync", actions});
+  ASSERT_TRUE(active(actions));
+
+  click(23 + 166 + 28, 15 + 21);  // "Editor"
+  EXPECT_TRUE(WaitUntil([&] { return folder.started().contains("Editor"); }, 5000)) << "the click was lost";
+}
+
+// Opened at the right edge of the screen, the bar is pushed left by the window manager to show
+// whole; closed, it is back where the user put it.
+TEST_F(Frames, LauncherOpenedAtTheRightEdgeClosesWhereTheUserPutIt) {
+  folder.writeSettings(
+      {{"DIS", "1"}, {"ssact", "1"}, {"fmenul", QString::number((1280 - 39) * 15)}, {"fmenut", "225"}});
+  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  ASSERT_FALSE(launcher.isEmpty());
+  const QPoint place(1280 - 39, 15);
+  ASSERT_TRUE(WaitUntil([&] { return x.framePlace(launcher) == place; }, 10000));
+  auto clickIcon = [&] { click(x.framePlace(launcher).x() + 19, 15 + 21); };
+  clickIcon();
+  ASSERT_TRUE(WaitUntil([&] { return x.framePlace(launcher).x() + x.size(launcher).width() == 1280; }, 5000))
+      << "open, whole on the screen";
+  clickIcon();
+  ASSERT_TRUE(WaitUntil([&] { return x.size(launcher).width() == 585 / 15; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return x.framePlace(launcher) == place; }, 5000))
+      << "closed at " << x.framePlace(launcher).x();
+  EXPECT_EQ(folder.setting("fmenul"), QString::number((1280 - 39) * 15));
+}
+
 TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   // The window closes after 30 minutes: opening the Actions window on a loaded machine can take
@@ -290,22 +356,59 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   EXPECT_GT(order.indexOf(message), order.indexOf(actions)) << order.join(' ').toStdString();
 }
 
+// Tavrino on a bare X server, its bar collapsed at its first-run place, 23, 15 pixels.
+class LauncherWithoutWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x.ok()) GTEST_SKIP() << "no free X display";
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}, {"lpo", "6000"},
+                          {"tpo", "3000"}});
+    tavrino.emplace(folder, "Tavrino", std::nullopt, x.environment());
+    const std::optional<QString> window = x.windowOf(tavrino->pid());
+    ASSERT_TRUE(window);
+    launcher = *window;
+    ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
+  }
+  int width() const {
+    const QString info = x.xdotool({"getwindowgeometry", launcher}).value_or("");
+    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
+  }
+  void click(int px, int py) const { x.xdotool({"mousemove", QString::number(px), QString::number(py), "click", "1"}); }
+
+  harness::XServer x;
+  ProgramFolder folder;
+  std::optional<Program> tavrino;
+  QString launcher;
+};
+
 // Without a window manager the launcher gets the focus only from the click that opens it: that
 // focus must not count as the bar's first activation, which would close it again at once.
-TEST(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
-  harness::XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no free X display";
-  ProgramFolder folder;
-  folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}, {"fmenul", "345"}, {"fmenut", "225"}});
-  Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
-  const std::optional<QString> launcher = x.windowOf(tavrino.pid());
-  ASSERT_TRUE(launcher);
-  auto width = [&] {
-    const QString info = x.xdotool({"getwindowgeometry", *launcher}).value_or("");
-    return info.section("Geometry: ", 1).section('x', 0, 0).toInt();
+TEST_F(LauncherWithoutWindowManager, FirstClickOnTheIconOpensTheBar) {
+  click(42, 36);
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
+  EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
+}
+
+// The same focus, coming from the Actions window, must not close the bar again either.
+TEST_F(LauncherWithoutWindowManager, FirstClickOnTheIconAfterTheActionsWindowHadTheFocusOpensTheBar) {
+  click(42, 36);
+  ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000));
+  click(23 + 271, 36);  // "Actions"
+  std::optional<QString> actions;
+  ASSERT_TRUE(WaitUntil([&] {
+    actions = x.xdotool({"search", "--onlyvisible", "--name", "ACTIONS"});
+    return actions && !actions->isEmpty();
+  }, 10000));
+  auto focusActions = [&] {
+    click(400 + 100, 200 + 55);  // its status line
+    return WaitUntil([&] { return x.xdotool({"getwindowfocus"}) == *actions; }, 5000);
   };
-  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 10000)) << "collapsed at its place";
-  x.xdotool({"mousemove", "42", "36", "click", "1"});
+  ASSERT_TRUE(focusActions());
+  click(42, 36);  // closes the open bar
+  ASSERT_TRUE(WaitUntil([&] { return width() == 585 / 15; }, 5000));
+  ASSERT_TRUE(focusActions());
+
+  click(42, 36);
   ASSERT_TRUE(WaitUntil([&] { return width() == 4710 / 15; }, 5000)) << "opened by the click";
   EXPECT_FALSE(WaitUntil([&] { return width() != 4710 / 15; }, 1500)) << "closed again by the focus";
 }

@@ -15,14 +15,11 @@ QString OpenActions(const XSession& x, const Program& tavrino) {
   auto click = [&](int px) {
     x.tool("xdotool", {"mousemove", QString::number(kBar.x() + px), QString::number(kBar.y() + 21), "click", "1"});
   };
-  QString actions;
-  for (int attempt = 0; attempt < 8 && actions.isEmpty(); ++attempt) {
-    if (!open()) click(19);
-    if (!WaitUntil(open, 5000)) continue;
-    click(271);
-    actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 5000);
-  }
-  return actions;
+  // Each click is made once: a click that the user has to repeat is a fault.
+  if (!open()) click(19);
+  if (!WaitUntil(open, 5000)) return {};
+  click(271);
+  return x.waitForWindow(tavrino.pid(), "   ACTIONS", 10000);
 }
 
 }  // namespace harness

@@ -2,6 +2,7 @@
 // program only through a real display, which the offscreen platform does not have.
 #pragma once
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,8 +12,9 @@ namespace harness {
 
 class XServer {
  public:
-  // Starts Xvfb on the first free display of SUITE_TEST_DISPLAYS ("first-last", 90-99 when unset).
-  XServer();
+  // Starts Xvfb on the first free display of SUITE_TEST_DISPLAYS ("first-last", 90-99 when unset),
+  // with one screen of this size.
+  explicit XServer(QSize screen = {1280, 800});
   ~XServer();
 
   bool ok() const { return !display_.isEmpty(); }
@@ -26,7 +28,7 @@ class XServer {
   std::optional<QString> windowOf(qint64 pid, int ms = 10000) const;
 
  private:
-  bool Start(int number);
+  bool Start(int number, QSize screen);
 
   std::unique_ptr<QProcess> server_;
   QString display_;

@@ -27,13 +27,13 @@ void Stop(QProcess& p) {
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(QSize screen) {
   for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool", "xmessage"})
     if (!Installed(program)) {
       why_ = QString(program) + " is not installed";
       return;
     }
-  server_ = std::make_unique<XServer>();
+  server_ = std::make_unique<XServer>(screen);
   if (!server_->ok()) {
     why_ = "no free X display";
     return;

@@ -15,9 +15,10 @@ namespace harness {
 
 class XSession {
  public:
-  // An XServer, then openbox on it. Not usable() when a tool is not installed or no display is free
-  // (why() says which); failure() tells what went wrong with what is there.
-  XSession();
+  // An XServer with one screen of this size, then openbox on it. Not usable() when a tool is not
+  // installed or no display is free (why() says which); failure() tells what went wrong with what
+  // is there.
+  explicit XSession(QSize screen = {1280, 800});
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;

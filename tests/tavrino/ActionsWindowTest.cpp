@@ -271,6 +271,28 @@ TEST_F(Layout, TheDueMessageTimeStandsOverItsBox) {
   }
 }
 
+// Set's Save gives the message boxes a new width, so a new place: the times over them follow at
+// once, the due record's and the one of the pane, which the timeline shows again as it stands.
+TEST_F(Layout, TheMessageTimesFollowTheirBoxesWhenSetSaves) {
+  WriteEveryday({{"11:00", "11:05", "First"}, {"11:00", "11:10", "Second"}});
+  frmMain& f = Open();
+  QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // the Actions window in view
+  const QRect second = f.List[1]->visualItemRect(f.List[1]->topLevelItem(1));
+  QTest::mouseClick(f.List[1]->viewport(), Qt::LeftButton, {}, second.center());
+  ASSERT_FALSE(f.Label[14]->isHidden()) << "the pane shows the second record";
+  const int before = f.Text[0]->x();
+
+  f.mnuSett->trigger();
+  Set("m2width", "3000");
+  Set("ediset", "4");
+  f.Timer10_Tick();
+  ASSERT_NE(f.Text[0]->x(), before);
+  EXPECT_EQ(f.Label[14]->x(), f.Text[1]->x());
+  QTest::mouseClick(f.btn[2], Qt::LeftButton);  // " Back to TimeLine"
+  ASSERT_FALSE(f.Label[13]->isHidden());
+  EXPECT_EQ(f.Label[13]->x(), f.Text[0]->x());
+}
+
 // The timeline follows the engine without refilling: the clock keeps its rows, a move of the due row
 // repaints the rows concerned, and only a reload replaces them.
 class TimelineRows : public TavrinoFixture {

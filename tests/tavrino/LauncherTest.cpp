@@ -101,8 +101,8 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEdito
   auto notebook = StartSibling("Notebook"), calmoro = StartSibling("Calmoro"), vistrel = StartSibling("Vistrel");
   frmMain& f = Open();
   frmTestOnly& bar = Bar();
-  // The window system hands the bar the focus the Actions window had once it has shown the bar;
-  // that first activation collapses it, so the user's click comes after it.
+  // The window system hands the bar the focus the Actions window had once it has shown the bar; the
+  // user's click comes after that.
   ASSERT_TRUE(harness::WaitUntil([&] { return QGuiApplication::focusWindow() == bar.windowHandle(); }, 5000));
   ClickIcon();
   QElapsedTimer clock;
@@ -210,6 +210,24 @@ TEST_F(Launcher, DragEndIsClampedToTheScreenAndSavedInTwips) {
   }
 }
 
+// The window manager may push the open bar aside to keep it whole on the screen; closed, by the
+// icon or by the timer, the bar stands where the user put it again.
+TEST_F(Launcher, ClosesWhereTheUserPutItAfterTheWindowManagerPushedItOpen) {
+  WriteSettings({{"fmenul", "1500"}, {"fmenut", "450"}});
+  Open();
+  for (bool byTimer : {false, true}) {
+    SCOPED_TRACE(byTimer ? "timer" : "icon");
+    ClickIcon();
+    ASSERT_TRUE(Bar().Expanded());
+    Bar().move(40, 30);  // the window manager's push
+    if (byTimer) QMetaObject::invokeMethod(&Bar().Timer1, "timeout");
+    else ClickIcon();
+    EXPECT_FALSE(Bar().Expanded());
+    EXPECT_EQ(Bar().pos(), QPoint(100, 30));
+  }
+  EXPECT_EQ(Setting("fmenul"), "1500");
+}
+
 TEST_F(Launcher, StaysReachableWhateverItsSavedPlaceOrACloseRequest) {
   WriteSettings({{"fmenul", "99000"}, {"fmenut", "99000"}});  // saved on a larger screen
   frmMain& f = Open();
@@ -252,13 +270,14 @@ TEST_F(Launcher, ComingBackFromAnotherTavrinoWindowCollapsesItButNotFromItsOwnMe
   form->Tray->mnuMenu->hide();
   Bar().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Bar()));
-  EXPECT_TRUE(Bar().Expanded()) << "a pop-up menu is no other window";
+  // The activation waits a moment for a press that may have brought it.
+  EXPECT_FALSE(harness::WaitUntil([&] { return !Bar().Expanded(); }, 1000)) << "a pop-up menu is no other window";
 
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   Bar().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Bar()));
-  EXPECT_FALSE(Bar().Expanded());
+  EXPECT_TRUE(harness::WaitUntil([&] { return !Bar().Expanded(); }));
 }
 
 }  // namespace
