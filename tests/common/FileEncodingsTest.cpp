@@ -89,7 +89,8 @@ const Reader kReaders[] = {
        EXPECT_FALSE(plan.unreadable[0]);
        const records::LoadResult merged = store.LoadLists(1, ticked);
        EXPECT_EQ(merged.rejected[0], 0);
-       EXPECT_EQ(Rows(store, 0), ListRecords(lineEnd));
+       // An import stores every line break of a message as the Editor does, CR LF.
+       EXPECT_EQ(Rows(store, 0), ListRecords("\r\n"));
      }},
     {"message line", "m.rdf",
      U("10:35*%*12*%*0*%*1*%*6300*%*1665*%*12632256*%*16777215*%*8404992*%*24*%*MS Sans Serif*%*True*%*"
