@@ -47,7 +47,8 @@ struct Window {
 void PrintTo(const Window& w, std::ostream* out) { *out << w.name; }
 
 const PopUp kMenu{"the menu", {{20, 8}}};
-const PopUp kCopyMenu{"the message box's copy menu", {{300, 130, 3}}};
+// The message box fills once the program has loaded its day, maybe after the window shows.
+const PopUp kCopyMenu{"the message box's copy menu", {{300, 130, 3}}, true, true};
 const PopUp kMonthList{"the month list", {{100, 11}}};
 const PopUp kYearBox{"the year box", {{144, 11}}, false};
 const Click kBottom{700, 490};
