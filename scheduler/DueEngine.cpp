@@ -83,10 +83,10 @@ bool DueEngine::ClockTick() {
   return true;
 }
 
-int DueEngine::NextClockTickIn() const {
-  constexpr qint64 kLongest = 1000, kBeforeLoad = 200;
+int DueEngine::NextClockTickIn(bool clockSetNoticed) const {
+  constexpr qint64 kMinute = 60000, kUnnoticed = 1000, kBeforeLoad = 200;
   if (weekdayRead_ != label2_) return kBeforeLoad;
-  return int(std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, kLongest));
+  return int(std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, clockSetNoticed ? kMinute : kUnnoticed));
 }
 
 // ---- loading ----

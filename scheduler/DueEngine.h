@@ -138,9 +138,10 @@ class DueEngine {
   // Timer ticks.
   // Timer1; false when the tick changed nothing (the same minute of the same day).
   bool ClockTick();
-  // Milliseconds until Timer1 should tick again: the start of the next minute, but never more
-  // than a second away, so a clock set by hand is seen within a second.
-  int NextClockTickIn() const;
+  // Milliseconds until Timer1 should tick again: the start of the next minute. A clock set by hand
+  // (or a wake from sleep) comes between: where the kernel tells of it (`clockSetNoticed`) the
+  // notice ticks the clock at once; elsewhere the next tick is never more than a second away.
+  int NextClockTickIn(bool clockSetNoticed) const;
   void SpacingTick();  // Timer4
   void DrainTick();    // Timer5
   void SpeechTick();   // Timer8

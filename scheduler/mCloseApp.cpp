@@ -9,9 +9,3 @@ void CloseProgram(const QString& wantedName, int waitMs) {
   if (name.isEmpty() || name.contains('/') || name == "." || name == "..") return;
   platform::CloseProcessesRunning(platform::InProgramFolder(name), waitMs);
 }
-
-bool ChangeWriterRuns() {
-  for (const char* name : {"Editor", "Notebook", "Calmoro"})
-    if (!platform::ProcessesRunning(platform::InProgramFolder(name)).empty()) return true;
-  return false;
-}

@@ -9,7 +9,3 @@
 // ended waitMs after the request. Programs of that name elsewhere, other users' processes and this
 // process are left alone; a program that is not running is no error. Blocks meanwhile.
 void CloseProgram(const QString& wantedName, int waitMs = platform::kCloseWaitMs);
-
-// Whether the Editor, Notebook or Calmoro of our program folder runs: each of them can still save
-// and tell Tavrino through the change signal.
-bool ChangeWriterRuns();

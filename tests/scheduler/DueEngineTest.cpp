@@ -82,19 +82,43 @@ TEST(DueEngine, ARecordOfTheLoadMinuteFiresAtOnce) {
   EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
 }
 
-// Waiting wakes the program once a second and on the minute: a record fires as its minute begins.
-TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecond) {
+// Waiting wakes the program on the minute, so a record fires as its minute begins. Between two
+// minutes it wakes only where the kernel would not tell it of a clock set by hand: then once a second.
+TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecondOnlyWhereAClockSetGoesUntold) {
+  const struct {
+    bool noticed;
+    int mostTicks;  // from 09:58:00.75 to the minute 10:00
+  } cases[] = {{true, 2}, {false, 2 * 60 + 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.noticed ? "noticed" : "untold");
+    Sim sim(At("2024-03-06 09:58:00.250"));
+    sim.clockSetNoticed = c.noticed;
+    sim.Everyday({{"10:0010:00", "shm11ten"}});
+    sim.RunFor(500);
+    sim.engine->LoadTodayRecords();
+    sim.clockTicks = 0;
+    sim.RunUntil(At("2024-03-06 09:59:59.990"));
+    EXPECT_TRUE(sim.sent.isEmpty());
+    EXPECT_LE(sim.clockTicks, c.mostTicks) << "five ticks a second would be 600";
+    sim.RunFor(20);
+    EXPECT_EQ(sim.SentMessages(), QStringList{"ten"});
+    ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0}, 20);
+  }
+}
+
+// With the kernel's notice the clock set by hand is seen when it happens, not at the next minute.
+TEST(DueEngine, AClockSetIsSeenAtOnceWhereTheKernelTellsOfIt) {
   Sim sim(At("2024-03-06 09:58:00.250"));
-  sim.Everyday({{"10:0010:00", "shm11ten"}});
+  sim.Everyday({{"10:3010:30", "shm11half"}});
   sim.RunFor(500);
   sim.engine->LoadTodayRecords();
-  sim.clockTicks = 0;
-  sim.RunUntil(At("2024-03-06 09:59:59.990"));
-  EXPECT_TRUE(sim.sent.isEmpty());
-  EXPECT_LE(sim.clockTicks, 2 * 60 + 2) << "five ticks a second would be 600";
-  sim.RunFor(20);
-  EXPECT_EQ(sim.SentMessages(), QStringList{"ten"});
-  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0}, 20);
+  sim.RunFor(1000);
+  EXPECT_GT(sim.engine->NextClockTickIn(true), 50000) << "nothing to do before 09:59";
+  sim.JumpTo(At("2024-03-06 10:30:20.000"));
+  EXPECT_EQ(sim.engine->ClockLabel(), "10:30");
+  EXPECT_EQ(sim.SentMessages(), QStringList{"half"}) << "fired in the minute of the catch-up";
+  EXPECT_EQ(sim.engine->NextClockTickIn(true), 40000);
+  EXPECT_EQ(sim.engine->NextClockTickIn(false), 1000);
 }
 
 TEST(DueEngine, SleepSkipsTheMissedMinutes) {

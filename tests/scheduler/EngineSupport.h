@@ -112,11 +112,7 @@ class Sim {
     const qint64 end = NowMs() + ms;
     while (NowMs() < end) {
       platform::AdvanceClock(10);
-      if ((untilClock_ -= 10) <= 0) {
-        engine->ClockTick();
-        ++clockTicks;
-        untilClock_ = engine->NextClockTickIn();
-      }
+      if ((untilClock_ -= 10) <= 0) TickClock();
       Fire(spacing, [this] { engine->SpacingTick(); });
       Fire(drain, [this] { engine->DrainTick(); });
       Fire(speech, [this] { engine->SpeechTick(); });
@@ -124,8 +120,12 @@ class Sim {
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
-  // A jump of the clock (sleep, or the clock set by hand); the clock timer runs on unaware of it.
-  void JumpTo(const QDateTime& moment) { platform::SetClock(moment); }
+  // A jump of the clock (sleep, or the clock set by hand). The kernel's notice of it ticks the clock
+  // at once; without the notice the clock timer runs on unaware of it.
+  void JumpTo(const QDateTime& moment) {
+    platform::SetClock(moment);
+    if (clockSetNoticed) TickClock();
+  }
 
   QStringList SentMessages() const {
     QStringList out;
@@ -141,9 +141,15 @@ class Sim {
   QStringList said;
   int beeps = 0;
   int clockTicks = 0;
+  bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program
   bool speakBase = false;  // "Speek base messages" checked
 
  private:
+  void TickClock() {
+    engine->ClockTick();
+    ++clockTicks;
+    untilClock_ = engine->NextClockTickIn(clockSetNoticed);
+  }
   template <typename Tick>
   void Fire(FakeTimer& timer, Tick tick) {
     if (timer.active && NowMs() >= timer.due) {
