@@ -411,6 +411,9 @@ void frmMain::LoadTodayRecords() {
 
 void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) {
   engine_->SetActState(ActState);
+  // Unseen, the clock sleeps through the minutes in which nothing is due: a step that comes from
+  // elsewhere (a save, a button, a timer) starts from the minute it is.
+  engine_->ClockTick();
   step(*engine_);
   ShowEngine();
 }
@@ -553,8 +556,9 @@ void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
   // Most ticks fall in the minute already shown: nothing on screen changes then.
   if (engine_->ClockTick()) ShowEngine();
-  // Waiting wakes the program at each new minute, and at a clock set meanwhile.
-  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active()));
+  // Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and
+  // at a clock set meanwhile.
+  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), isVisible()));
 }
 
 void frmMain::Timer2_Tick() {
@@ -627,6 +631,12 @@ void frmMain::CalendarEscape() {
 }
 
 void frmMain::QuitTavrino() { Tray->mPopExit_Click(); }
+
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The clock slept while unseen: it shows the minute it is, and from now on each minute.
+  Timer1_Tick();
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
   if (ended_ || HideOnClose != -1) {

@@ -139,6 +139,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowCalendarDate() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

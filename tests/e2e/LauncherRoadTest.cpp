@@ -107,7 +107,8 @@ class LauncherRoad : public TavrinoFixture {
   void ExpectFired(const QString& text) {
     EXPECT_TRUE(harness::WaitUntil([&] { return MessageFields().value(13) == text; }, 5000))
         << "not fired; the change signal holds " << Setting("ediset").toStdString();
-    EXPECT_EQ(Setting("ediset"), "0");
+    // A sibling's late close signal may follow the save; Tavrino takes that too.
+    EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << Setting("ediset").toStdString();
     EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
   }
 

@@ -142,13 +142,14 @@ class Sim {
   int beeps = 0;
   int clockTicks = 0;
   bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program
+  bool clockShown = true;       // the Actions window, with its clock, is in view
   bool speakBase = false;  // "Speek base messages" checked
 
  private:
   void TickClock() {
     engine->ClockTick();
     ++clockTicks;
-    untilClock_ = engine->NextClockTickIn(clockSetNoticed);
+    untilClock_ = engine->NextClockTickIn(clockSetNoticed, clockShown);
   }
   template <typename Tick>
   void Fire(FakeTimer& timer, Tick tick) {

@@ -312,23 +312,41 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
-// Waiting costs a wakeup a minute, and the minute is shown as it begins; a clock set meanwhile is
-// shown when the kernel tells of it.
-TEST_F(TimelineRows, TheClockTimerWakesOnTheNextMinuteAndAtAClockSet) {
+// Waiting costs a wakeup a minute while the clock is in view, and the minute is shown as it begins;
+// unseen, the clock wakes only at the due record's minute (and at least once an hour). A clock set
+// meanwhile is taken when the kernel tells of it; the window shown takes the minute it is.
+TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
+  WriteSettings({{"ssact", "0"}});
+  WriteEveryday({{"10:30", "10:30", "Half past"}});
   frmMain& f = Open();
   ASSERT_TRUE(f.ClockNotice() && f.ClockNotice()->Active()) << "this kernel tells of a clock set";
-  const struct { qint64 afterTen; int interval; } cases[] = {{59'700, 300}, {20'000, 40'000}, {59'999, 1}, {0, 60'000}};
-  for (const auto& c : cases) {
-    platform::SetClock(Moment("10:00:00").addMSecs(c.afterTen));
+  ASSERT_TRUE(f.isHidden());
+  const auto intervalAt = [&](const QString& moment) {
+    platform::SetClock(Moment(moment));
     f.Timer1_Tick();
-    ASSERT_TRUE(f.Timer1.isActive());
+    EXPECT_TRUE(f.Timer1.isActive());
     EXPECT_EQ(f.Timer1.timerType(), Qt::PreciseTimer) << "a coarse timer may tick before the minute";
-    EXPECT_EQ(f.Timer1.interval(), c.interval) << c.afterTen;
-  }
+    return f.Timer1.interval();
+  };
+  EXPECT_EQ(intervalAt("10:00:20"), 29 * 60'000 + 40'000) << "unseen: the due record's minute";
+  EXPECT_EQ(intervalAt("10:29:59"), 1'000);
+
+  platform::SetClock(Moment("10:07:05"));
+  QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+  ASSERT_TRUE(f.isVisible());
+  EXPECT_EQ(f.L0->text(), "10:07") << "shown, the clock shows the minute it is";
+  EXPECT_EQ(f.Timer1.interval(), 55'000);
+  const struct { const char* moment; int interval; } shown[] = {
+      {"10:08:59", 1'000}, {"10:09:20", 40'000}, {"10:10:00", 60'000}};
+  for (const auto& c : shown) EXPECT_EQ(intervalAt(c.moment), c.interval) << c.moment;
+
   platform::SetClock(Moment("10:41:15"));
   emit f.ClockNotice()->ClockSet();
   EXPECT_EQ(f.L0->text(), "10:41");
   EXPECT_EQ(f.Timer1.interval(), 45'000);
+  EXPECT_EQ(f.Engine().DueTime(), "99:99") << "10:30 passed while the clock jumped";
+  f.close();  // hidden again, nothing more is due today
+  EXPECT_EQ(intervalAt("10:42:00"), 3600'000) << "at least once an hour";
 }
 
 }  // namespace
