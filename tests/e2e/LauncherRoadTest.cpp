@@ -320,4 +320,36 @@ TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
   EXPECT_EQ(folder.setting("ediset"), "0");
 }
 
+// The Editor opened by hand, not from the bar; Tavrino ended unasked (a crash) and started again
+// while the Editor stays open. The record saved then still fires: the real programs, on screen.
+TEST_F(LauncherRoadOnScreen, AnEditorOpenedByHandSavesAfterTavrinoWasStartedAgainAndTheRecordFires) {
+  const QDate day(2024, 3, 16);
+  auto tavrino = std::make_unique<harness::Program>(folder, "Tavrino", QDateTime(day, QTime(10, 0, 1)), x.environment());
+  ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty());
+  harness::Program byHand(folder, "Editor", QDateTime(day, QTime(10, 0, 2)), x.environment());
+  const QString editor = x.waitForWindow(byHand.pid(), "   EDITOR");
+  ASSERT_FALSE(editor.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }));
+
+  ::kill(pid_t(tavrino->pid()), SIGKILL);
+  ASSERT_TRUE(tavrino->waitForExit(5000));
+  tavrino = std::make_unique<harness::Program>(folder, "Tavrino", QDateTime(day, QTime(10, 0, 4)), x.environment());
+  ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty()) << "the bar of the new Tavrino";
+  EXPECT_EQ(ready("Editor"), pid_t(byHand.pid())) << "the Editor stays open";
+
+  click(editor, 370, 130);  // the message box
+  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
+  click(editor, 63, 427);   // "Add to List"
+  click(editor, 602, 432);  // " Stand by "
+  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
+      << "the Editor did not save the record";
+
+  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
+  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
+  EXPECT_EQ(fields.value(0), "10:00");
+  EXPECT_EQ(fields.value(13), "Stand up");
+  EXPECT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }));
+  EXPECT_TRUE(tavrino->running());
+}
+
 }  // namespace
