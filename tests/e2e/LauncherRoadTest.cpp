@@ -285,6 +285,22 @@ class LauncherRoadOnScreen : public ::testing::Test {
     return false;
   }
 
+  // Types "Stand up" into the Editor's window as a record of its current minute, 10:00, and
+  // presses " Stand by ": Tavrino loads today again and fires it within that minute.
+  void SaveStandUpAndExpectItFired(const QString& editor) {
+    click(editor, 370, 130);  // the message box
+    x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
+    click(editor, 63, 427);   // "Add to List"
+    click(editor, 602, 432);  // " Stand by "
+    ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
+        << "the Editor did not save the record";
+    ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
+    const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
+    EXPECT_EQ(fields.value(0), "10:00");
+    EXPECT_EQ(fields.value(13), "Stand up");
+    EXPECT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }));
+  }
+
   static constexpr int kExpanded = 4710 / 15;
   harness::XSession x;
   harness::ProgramFolder folder;
@@ -301,23 +317,12 @@ TEST_F(LauncherRoadOnScreen, ReminderThenEditorThenStandByFiresTheNewRecord) {
   ASSERT_TRUE(launch(bar, 720 / 15 + 30, "Notebook"));  // "Reminder"
   ASSERT_TRUE(launch(bar, 2500 / 15 + 28, "Editor"));
   ASSERT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Notebook")).empty(); }));
-  // The closed Notebook's "3" is taken by the poll that the same click started.
+  // Tavrino takes the closed Notebook's "3".
   ASSERT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }, 10000));
 
   const QString editor = x.waitForWindow(ready("Editor"), "   EDITOR");
   ASSERT_FALSE(editor.isEmpty());
-  click(editor, 370, 130);  // the message box
-  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
-  click(editor, 63, 427);  // "Add to List"
-  click(editor, 602, 432);  // " Stand by "
-  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
-      << "the Editor did not save the record";
-
-  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
-  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
-  EXPECT_EQ(fields.value(0), "10:00");
-  EXPECT_EQ(fields.value(13), "Stand up");
-  EXPECT_EQ(folder.setting("ediset"), "0");
+  SaveStandUpAndExpectItFired(editor);
 }
 
 // The Editor opened by hand, not from the bar; Tavrino ended unasked (a crash) and started again
@@ -337,18 +342,7 @@ TEST_F(LauncherRoadOnScreen, AnEditorOpenedByHandSavesAfterTavrinoWasStartedAgai
   ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty()) << "the bar of the new Tavrino";
   EXPECT_EQ(ready("Editor"), pid_t(byHand.pid())) << "the Editor stays open";
 
-  click(editor, 370, 130);  // the message box
-  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
-  click(editor, 63, 427);   // "Add to List"
-  click(editor, 602, 432);  // " Stand by "
-  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
-      << "the Editor did not save the record";
-
-  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
-  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
-  EXPECT_EQ(fields.value(0), "10:00");
-  EXPECT_EQ(fields.value(13), "Stand up");
-  EXPECT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }));
+  SaveStandUpAndExpectItFired(editor);
   EXPECT_TRUE(tavrino->running());
 }
 
