@@ -20,8 +20,10 @@ FileWatch::FileWatch(const QString& folder, const QString& name, QObject* parent
   if (refused) return;
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
-  // A write in place ends with the close; a replacement arrives by a rename into the folder.
-  if (::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+  // A write in place ends with the close; a replacement arrives by a rename into the folder, or is
+  // made anew after the old one was removed (a link made again, say).
+  const uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR;
+  if (::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), mask) < 0) {
     ::close(fd_);
     fd_ = -1;
     return;

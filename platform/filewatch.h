@@ -21,8 +21,8 @@ class FileWatch : public QObject {
   bool Active() const { return fd_ >= 0; }
 
  signals:
-  // The file was written and closed, or another file was renamed to its name. Several writes
-  // read at one wake give one signal.
+  // The file was written and closed, made anew, or another file was renamed to its name. Several
+  // writes read at one wake give one signal.
   void Changed();
 
  private:

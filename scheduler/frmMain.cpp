@@ -259,6 +259,12 @@ void frmMain::BuildTimers() {
   // Between two minutes only a clock set by hand or a wake from sleep changes what the clock shows.
   clockSet_ = new platform::ClockSetNotice(this);
   connect(clockSet_, &platform::ClockSetNotice::ClockSet, this, &frmMain::Timer1_Tick);
+  // A new zone is taken at the start of the next minute, as a clock set by hand would be.
+  zoneWatch_ = new platform::FileWatch("/etc", "localtime", this);
+  connect(zoneWatch_, &platform::FileWatch::Changed, this, [this] {
+    zoneChanged_ = true;
+    Timer1_Tick();
+  });
   connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
   connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
   connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
@@ -558,7 +564,9 @@ void frmMain::Timer1_Tick() {
   if (engine_->ClockTick()) ShowEngine();
   // Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and
   // at a clock set meanwhile.
-  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), isVisible()));
+  const bool zoneChanged = std::exchange(zoneChanged_, false);
+  const bool everyMinute = isVisible() || zoneChanged;
+  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), everyMinute));
 }
 
 void frmMain::Timer2_Tick() {
@@ -655,6 +663,7 @@ void frmMain::Unload() {
   ended_ = true;
   // An ending Tavrino acts on nothing more: not on the close signals of the siblings it closes now.
   delete std::exchange(clockSet_, nullptr);
+  delete std::exchange(zoneWatch_, nullptr);
   delete std::exchange(settingsWatch_, nullptr);
   for (const char* sibling : {"Editor.exe", "Notebook.exe", "Vistrel.exe", "Calmoro.exe"}) CloseProgram(sibling);
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Tp}) t->stop();

@@ -108,6 +108,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool WaitsForSet() const { return waitsForSet_; }
   // The kernel's notice of a clock set, which ticks the clock at once; null once Tavrino ended.
   platform::ClockSetNotice* ClockNotice() const { return clockSet_; }
+  platform::FileWatch* ZoneWatch() const { return zoneWatch_; }
   void Tp_Tick();
   // Shows the Actions window and the calendar window (the launcher's "Actions" and Set's answer).
   void ShowBoth();
@@ -158,6 +159,10 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
   platform::ClockSetNotice* clockSet_ = nullptr;
   platform::FileWatch* settingsWatch_ = nullptr;
+  // The system's time zone set anew (the computer taken to another zone): the wall clock moved,
+  // though the kernel's clock did not.
+  platform::FileWatch* zoneWatch_ = nullptr;
+  bool zoneChanged_ = false;
   bool waitsForSet_ = false;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;

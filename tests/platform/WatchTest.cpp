@@ -43,6 +43,10 @@ TEST(FileWatch, HearsTheFileReplacedOrWrittenInPlaceAndNothingElseOfTheFolder) {
   }
   Write(file, "[Settings]\r\nediset=2\r\n");
   EXPECT_EQ(Heard(changed), 1) << "written in place";
+  ASSERT_TRUE(QFile::remove(file));
+  EXPECT_EQ(Heard(changed), 0) << "removed";
+  ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), file));
+  EXPECT_EQ(Heard(changed), 1) << "made anew, as a link to the system's time zone is";
 
   ASSERT_TRUE(platform::ReplaceFile(dir.filePath("list0.rdf"), "10:0010:00*%*shm00a*%*\r\n"));
   Write(dir.filePath("m.rdf"), "x");

@@ -7,6 +7,7 @@
 #include "dayview/cal.h"
 #include "platform/clock.h"
 #include "platform/clocknotice.h"
+#include "platform/filewatch.h"
 #include "platform/units.h"
 #include "scheduler/RowPictures.h"
 #include "scheduler/TavrinoState.h"
@@ -314,7 +315,8 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
 
 // Waiting costs a wakeup a minute while the clock is in view, and the minute is shown as it begins;
 // unseen, the clock wakes only at the due record's minute (and at least once an hour). A clock set
-// meanwhile is taken when the kernel tells of it; the window shown takes the minute it is.
+// meanwhile is taken when the kernel tells of it, a new time zone of the system at the next minute;
+// the window shown takes the minute it is.
 TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
   WriteSettings({{"ssact", "0"}});
   WriteEveryday({{"10:30", "10:30", "Half past"}});
@@ -329,6 +331,10 @@ TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
     return f.Timer1.interval();
   };
   EXPECT_EQ(intervalAt("10:00:20"), 29 * 60'000 + 40'000) << "unseen: the due record's minute";
+  ASSERT_TRUE(f.ZoneWatch() && f.ZoneWatch()->Active());
+  emit f.ZoneWatch()->Changed();  // the system's time zone set anew
+  EXPECT_EQ(f.Timer1.interval(), 40'000) << "a new zone is taken at the next minute";
+  EXPECT_EQ(intervalAt("10:01:00"), 29 * 60'000) << "then the clock sleeps again";
   EXPECT_EQ(intervalAt("10:29:59"), 1'000);
 
   platform::SetClock(Moment("10:07:05"));
