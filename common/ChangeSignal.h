@@ -22,7 +22,8 @@ bool IsPendingChange(const QString& value);
 bool WriteViewClosed();
 
 // Tavrino's reset after it read `seen`: "0" is written only while the key still holds `seen`, so a
-// value another program wrote after the read is kept for the next poll. True when it was written.
+// value another program wrote after the read is kept for Tavrino to read next. True when it was
+// written.
 bool ResetChangeSignal(const QString& seen);
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "scheduler/DueEngine.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -92,10 +93,29 @@ bool DueEngine::ClockTick() {
   return true;
 }
 
-int DueEngine::NextClockTickIn() const {
-  constexpr qint64 kLongest = 1000, kBeforeLoad = 200;
+int DueEngine::NextClockTickIn(bool clockSetNoticed, bool clockShown) const {
+  constexpr qint64 kMinute = 60000, kUnnoticed = 1000, kBeforeLoad = 200;
+  // A monotonic timer set far ahead drifts from the wall clock while a time server slews it.
+  constexpr qint64 kLongest = 3600 * 1000;
   if (weekdayRead_ != label2_) return kBeforeLoad;
-  return int(std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, kLongest));
+  const qint64 untilMinute = std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, kMinute);
+  if (!clockSetNoticed) return int(std::min(untilMinute, kUnnoticed));
+  if (clockShown) return int(untilMinute);
+  // Unseen, a minute in which the engine does nothing needs no tick: the next one that matters is
+  // the due record's minute, the next day, or a change of the zone's offset, whichever comes first.
+  // Until that change the wall clock runs as the real one does, so the wait is the wall-clock way.
+  const QDateTime now = platform::Now();
+  const qint64 wallNow = now.time().msecsSinceStartOfDay();
+  qint64 until = 24 * 3600 * 1000 - wallNow;
+  const QTime due = QTime::fromString(dueTime_, "hh:mm");
+  if (due.isValid()) {
+    const qint64 untilDue = due.msecsSinceStartOfDay() - wallNow;
+    if (untilDue < untilMinute) return int(untilMinute);  // due in this minute, or overdue
+    until = std::min(until, untilDue);
+  }
+  const QTimeZone::OffsetData change = QTimeZone::systemTimeZone().nextTransition(now);
+  if (change.atUtc.isValid()) until = std::min(until, now.msecsTo(change.atUtc));
+  return int(std::clamp<qint64>(until, 1, kLongest));
 }
 
 // ---- loading ----

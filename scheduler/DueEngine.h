@@ -140,9 +140,12 @@ class DueEngine {
   // Timer ticks.
   // Timer1; false when the tick changed nothing (the same minute of the same day).
   bool ClockTick();
-  // Milliseconds until Timer1 should tick again: the start of the next minute, but never more
-  // than a second away, so a clock set by hand is seen within a second.
-  int NextClockTickIn() const;
+  // Milliseconds until Timer1 should tick again. While the clock is shown, the start of the next
+  // minute; unseen, the next minute at which the engine acts (the due record's, the next day's, a
+  // change of the zone's offset). A clock set by hand (or a wake from sleep) comes between: where the
+  // kernel tells of it (`clockSetNoticed`) the notice ticks the clock at once; elsewhere the next
+  // tick is never more than a second away.
+  int NextClockTickIn(bool clockSetNoticed, bool clockShown) const;
   void SpacingTick();  // Timer4
   void DrainTick();    // Timer5
   void SpeechTick();   // Timer8

@@ -1,12 +1,15 @@
 // The Actions window: layout, load, activation, closing, keys, menu, buttons, positions, the copy
-// menu, the progress sweep, the settings apply routine and the change-signal polls.
+// menu, the progress sweep, the settings apply routine and the change signal.
 #include "scheduler/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 #include "common/ChangeSignal.h"
 #include "common/EscKey.h"
@@ -22,6 +25,8 @@
 #include "dayview/TimelineForm.h"
 #include "platform/activate.h"
 #include "platform/clock.h"
+#include "platform/clocknotice.h"
+#include "platform/filewatch.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -244,20 +249,28 @@ void frmMain::BuildTimers() {
   const struct { QTimer* timer; int ms; bool on; } timers[] = {
       {&Timer1, 200, true},   {&Timer2, 500, true},   {&Timer3, 300, false}, {&Timer4, 2500, false},
       {&Timer5, 50, false},   {&Timer6, 3000, false}, {&Timer7, 60000, false}, {&Timer8, 222, false},
-      {&Timer10, 1000, false}, {&Tp, 15, false}};
+      {&Tp, 15, false}};
   for (auto t : timers) {
     t.timer->setInterval(t.ms);
     if (t.on) t.timer->start();
   }
   Timer1.setTimerType(Qt::PreciseTimer);  // lands on the minute, never before it
   connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
+  // Between two minutes only a clock set by hand or a wake from sleep changes what the clock shows.
+  clockSet_ = new platform::ClockSetNotice(this);
+  connect(clockSet_, &platform::ClockSetNotice::ClockSet, this, &frmMain::Timer1_Tick);
+  // A new zone is taken at the start of the next minute, as a clock set by hand would be.
+  zoneWatch_ = new platform::FileWatch("/etc", "localtime", this);
+  connect(zoneWatch_, &platform::FileWatch::Changed, this, [this] {
+    zoneChanged_ = true;
+    Timer1_Tick();
+  });
   connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
   connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
   connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
   connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
   connect(&Timer3, &QTimer::timeout, this, &frmMain::Timer3_Tick);
-  connect(&Timer6, &QTimer::timeout, this, &frmMain::Timer6_Tick);
-  connect(&Timer10, &QTimer::timeout, this, &frmMain::Timer10_Tick);
+  connect(&Timer6, &QTimer::timeout, this, &frmMain::ReadChangeSignal);
   connect(&Tp, &QTimer::timeout, this, &frmMain::Tp_Tick);
 }
 
@@ -296,6 +309,11 @@ void frmMain::Form_Load() {
   engine_->Start();
   Applied = scheduler::ReadEngineSettings().dates;
   firstActivate_ = true;
+  // Watched before the read below, so that no value written after it goes unheard.
+  const QFileInfo settings(SettingsFile);
+  settingsWatch_ = new platform::FileWatch(settings.absolutePath(), settings.fileName(), this);
+  connect(settingsWatch_, &platform::FileWatch::Changed, this, &frmMain::ReadChangeSignal);
+  if (!settingsWatch_->Active()) Timer6.start();
   const QString seen = ReadIni(common::ediset::kKey);
   if (seen != common::ediset::kNothing) common::ResetChangeSignal(seen);
 }
@@ -403,6 +421,9 @@ void frmMain::LoadTodayRecords() {
 
 void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) {
   engine_->SetActState(ActState);
+  // Unseen, the clock sleeps through the minutes in which nothing is due: a step that comes from
+  // elsewhere (a save, a button, a timer) starts from the minute it is.
+  engine_->ClockTick();
   step(*engine_);
   ShowEngine();
 }
@@ -504,7 +525,6 @@ void frmMain::btn_Click(int index) {
       SavePositions();
       if (!Start("Editor")) return;
       HideBoth();
-      Timer6.start();
       return;
     case 1:
       HideOnClose = -1;
@@ -528,7 +548,9 @@ void frmMain::bMenu_Click() { mnuMenu->popup(mapToGlobal(QPoint(0, bMenu->height
 void frmMain::mnuSett_Click() {
   if (!Start("Set")) return;
   HideBoth();
-  Timer10.start();
+  waitsForSet_ = true;
+  // Where the settings file refuses writes, Set can end without an answer, and no write tells of it.
+  Timer6.start();
 }
 
 void frmMain::mnuExit_Click() {
@@ -545,8 +567,11 @@ void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
   // Most ticks fall in the minute already shown: nothing on screen changes then.
   if (engine_->ClockTick()) ShowEngine();
-  // Waiting wakes the program at each new minute and once a second, not five times a second.
-  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn());
+  // Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and
+  // at a clock set meanwhile.
+  const bool zoneChanged = std::exchange(zoneChanged_, false);
+  const bool everyMinute = isVisible() || zoneChanged;
+  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), everyMinute));
 }
 
 void frmMain::Timer2_Tick() {
@@ -559,29 +584,26 @@ void frmMain::Timer2_Tick() {
   Timer2.stop();
 }
 
-void frmMain::Timer6_Tick() {
+void frmMain::ReadChangeSignal() {
   using namespace common::ediset;
+  // Timer6 reads on while Set may end without a word, and for good where the folder is not watched.
+  const auto settle = qScopeGuard([this] {
+    if (!waitsForSet_ && settingsWatch_->Active()) Timer6.stop();
+  });
   const QString value = ReadIni(kKey);
   if (value == kSettingsSaved) {
     common::ResetChangeSignal(value);
     ApplySettings();
-  } else if (value == kRecordsSaved || value == kViewClosed) {
-    // A save or a close ends the wait only once no program is left that may still save: the close
-    // of a sibling that the launcher shut for the program it just started, or of one the user left
-    // open, must not end the wait for the program still in use.
-    if (!ChangeWriterRuns()) Timer6.stop();
+  } else if (value == kRecordsSaved) {
     common::ResetChangeSignal(value);
-    if (value == kRecordsSaved) StartNewDay();
-  }
-}
-
-void frmMain::Timer10_Tick() {
-  using namespace common::ediset;
-  const QString value = ReadIni(kKey);
-  if (value == kSetSaved) {
-    Timer10.stop();
+    StartNewDay();
+  } else if (value == kViewClosed) {
+    common::ResetChangeSignal(value);
+  } else if (value == kSetSaved) {
     ApplySettings();
     common::ResetChangeSignal(value);
+    // Set started by hand leaves the windows as they are; Set started from the menu hid them.
+    if (!std::exchange(waitsForSet_, false)) return;
     // The window may have been shown and closed by other ways since Set was started; shown, a
     // close request must only hide it again.
     HideOnClose = -1;
@@ -590,12 +612,11 @@ void frmMain::Timer10_Tick() {
     Tp.start();
     Calendar->show();
   } else if (value == kSetCancelled) {
-    Timer10.stop();
     common::ResetChangeSignal(value);
-    ShowBoth();
-  } else if (!common::SettingsWritable() && !SetRuns()) {
+    if (std::exchange(waitsForSet_, false)) ShowBoth();
+  } else if (waitsForSet_ && !common::SettingsWritable() && !SetRuns()) {
     // Set could not write its answer, and never will: the windows come back as after its Cancel.
-    Timer10.stop();
+    waitsForSet_ = false;
     ShowBoth();
   }
 }
@@ -630,6 +651,12 @@ void frmMain::CalendarEscape() {
 
 void frmMain::QuitTavrino() { Tray->mPopExit_Click(); }
 
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The clock slept while unseen: it shows the minute it is, and from now on each minute.
+  Timer1_Tick();
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
   if (ended_ || HideOnClose != -1) {
     event->accept();
@@ -645,8 +672,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Unload() {
   if (ended_) return;
   ended_ = true;
+  // An ending Tavrino acts on nothing more: not on the close signals of the siblings it closes now.
+  delete std::exchange(clockSet_, nullptr);
+  delete std::exchange(zoneWatch_, nullptr);
+  delete std::exchange(settingsWatch_, nullptr);
   for (const char* sibling : {"Editor.exe", "Notebook.exe", "Vistrel.exe", "Calmoro.exe"}) CloseProgram(sibling);
-  for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer10, &Tp}) t->stop();
+  for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Tp}) t->stop();
   Calendar->hide();
   Launcher->hide();
   hide();

@@ -1,5 +1,6 @@
-// frmMain: Tavrino's Actions window. It carries every timer of the engine, the change-signal polls
-// and the lists the engine works on, so it lives as long as the program; closing it only hides it.
+// frmMain: Tavrino's Actions window. It carries every timer of the engine, the watch on the change
+// signal and the lists the engine works on, so it lives as long as the program; closing it only
+// hides it.
 #pragma once
 #include <QCheckBox>
 #include <QFrame>
@@ -23,6 +24,10 @@
 
 class cal;
 class CopyMenu;
+namespace platform {
+class ClockSetNotice;
+class FileWatch;
+}  // namespace platform
 class TrayI;
 class frmTestOnly;
 
@@ -47,7 +52,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   QProgressBar* prog1;
   QCheckBox* Check;
 
-  QTimer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer10, Tp;
+  // Timer6 reads the change signal every 3 s, only where the kernel refused to watch the folder.
+  QTimer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Tp;
 
   // The other forms of the program, made with this one.
   cal* Calendar;
@@ -95,8 +101,14 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
   static void SelectOnly(QTreeWidget* list, int row, bool scroll);
   void Timer2_Tick();
-  void Timer6_Tick();
-  void Timer10_Tick();
+  // Acts on the change signal, whoever wrote it and whenever: the watch on the settings file calls
+  // it at each write.
+  void ReadChangeSignal();
+  // Set was started from the menu and has not answered yet: its answer shows the windows again.
+  bool WaitsForSet() const { return waitsForSet_; }
+  // The kernel's notice of a clock set, which ticks the clock at once; null once Tavrino ended.
+  platform::ClockSetNotice* ClockNotice() const { return clockSet_; }
+  platform::FileWatch* ZoneWatch() const { return zoneWatch_; }
   void Tp_Tick();
   // Shows the Actions window and the calendar window (the launcher's "Actions" and Set's answer).
   void ShowBoth();
@@ -127,6 +139,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowCalendarDate() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -142,6 +155,13 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void Unload();
 
   std::unique_ptr<scheduler::QtEngineTimer> spacing_, drain_, speech_;
+  platform::ClockSetNotice* clockSet_ = nullptr;
+  platform::FileWatch* settingsWatch_ = nullptr;
+  // The system's time zone set anew (the computer taken to another zone): the wall clock moved,
+  // though the kernel's clock did not.
+  platform::FileWatch* zoneWatch_ = nullptr;
+  bool zoneChanged_ = false;
+  bool waitsForSet_ = false;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;
   QString shownMessage_;

@@ -174,7 +174,6 @@ void frmTestOnly::btnd_Click(int index) {
     main_.show();
     main_.Calendar->show();
   }
-  if (index != 4) main_.Timer6.start();
   for (const QString& other : action.closes) CloseProgram(other);
 }
 

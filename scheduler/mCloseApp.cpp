@@ -11,9 +11,3 @@ void CloseProgram(const QString& wantedName, int waitMs) {
 }
 
 bool SetRuns() { return !platform::ProcessesRunning(platform::InProgramFolder("Set")).empty(); }
-
-bool ChangeWriterRuns() {
-  for (const char* name : {"Editor", "Notebook", "Calmoro"})
-    if (!platform::ProcessesRunning(platform::InProgramFolder(name)).empty()) return true;
-  return false;
-}

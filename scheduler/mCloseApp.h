@@ -10,9 +10,5 @@
 // process are left alone; a program that is not running is no error. Blocks meanwhile.
 void CloseProgram(const QString& wantedName, int waitMs = platform::kCloseWaitMs);
 
-// Whether the Editor, Notebook or Calmoro of our program folder runs: each of them can still save
-// and tell Tavrino through the change signal.
-bool ChangeWriterRuns();
-
 // Whether Set of our program folder runs: it can still give its answer through the change signal.
 bool SetRuns();

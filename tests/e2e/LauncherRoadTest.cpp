@@ -1,6 +1,7 @@
-// Roads through the launcher bar: whatever the user opened and closed before, in whatever order, a
-// record saved in the Editor reaches Tavrino at its next poll and fires. Tavrino's forms run here,
-// the programs it starts and closes are the real ones.
+// Roads to a save: whoever started the program that saves (the launcher bar, "(Add  Edit)", the user
+// by hand, before or after Tavrino was started again), in whatever order the user opened and closed
+// programs before, Tavrino hears of the save as it is written and a saved record fires. Tavrino's
+// forms run here, the programs it starts and closes are the real ones.
 #include <signal.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "editor/XPButton.h"
 #include "editor/frmMain.h"
 #include "platform/closeprogram.h"
+#include "scheduler/TavrinoState.h"
 #include "scheduler/frmTestOnly.h"
 #include "settings/SettingsKeys.h"
 #include "tests/support/XSession.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-const QStringList kSiblings = {"Editor", "Notebook", "Calmoro", "Vistrel"};
+const QStringList kSiblings = {"Editor", "Notebook", "Calmoro", "Vistrel", "Set"};
 
 struct Button {
   const char* name;
@@ -62,8 +64,7 @@ class LauncherRoad : public TavrinoFixture {
     ASSERT_TRUE(byHand_.back()->waitUntilReady()) << program.toStdString();
   }
 
-  // One click as the user makes it: the program it starts is up before anything else happens, and
-  // a poll passes before the next click.
+  // One click as the user makes it: the program it starts is up before anything else happens.
   void Click(const QString& name) {
     const Button& b = ButtonNamed(name);
     frmTestOnly& bar = *form->Launcher;
@@ -76,7 +77,6 @@ class LauncherRoad : public TavrinoFixture {
       QTest::mouseClick(bar.btnd[b.index], Qt::LeftButton);
     }
     if (b.program) ASSERT_TRUE(harness::WaitUntil([&] { return Ready(b.program); }, 15000)) << b.program;
-    if (form->Timer6.isActive()) form->Timer6_Tick();
   }
 
   // The Editor's own form enters a record of the current minute and presses " Stand by "; the
@@ -105,17 +105,22 @@ class LauncherRoad : public TavrinoFixture {
     QFile::remove(folder->file("started.log"));
   }
 
-  // The poll's own timer may have taken the save already while the test waited; if not, the poll
-  // must still run and take it now.
-  void ExpectFiredAtTheNextPoll(const QString& text) {
-    if (Setting("ediset") != "0") {
-      EXPECT_TRUE(form->Timer6.isActive()) << "nothing waits for the save any more";
-      if (!form->Timer6.isActive()) return;
-      form->Timer6_Tick();
-    }
-    EXPECT_EQ(Setting("ediset"), "0");
-    EXPECT_EQ(MessageFields().value(13), text);
+  // Nothing but Tavrino's event loop runs meanwhile: it hears of the save by itself.
+  void ExpectFired(const QString& text) {
+    EXPECT_TRUE(harness::WaitUntil([&] { return MessageFields().value(13) == text; }, 5000))
+        << "not fired; the change signal holds " << Setting("ediset").toStdString();
+    // A sibling's late close signal may follow the save; Tavrino takes that too.
+    EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << Setting("ediset").toStdString();
     EXPECT_TRUE(harness::WaitUntil([&] { return !folder->started().isEmpty(); })) << "no message window started";
+  }
+
+  // A settings dialog's Save that gives Saturdays back to the Everyday records ("1" from a dialog
+  // of the Editor, Notebook or Calmoro, "4" from Set): applied, it loads today again.
+  static void SaveSundayAsTheOnlyWeekendDay(const QString& signal) {
+    settings::DialogValues v = settings::LoadDialogValues();
+    v.weekend[0] = 1;  // Sunday
+    settings::PrepareForSave(v);
+    settings::WriteSaved(settings::SaveWrites(v, signal));
   }
 
   void Reset() {
@@ -128,7 +133,7 @@ class LauncherRoad : public TavrinoFixture {
   std::vector<std::unique_ptr<harness::Program>> byHand_;
 };
 
-TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollAndFires) {
+TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAndFires) {
   const Road roads[] = {
       {{}, {"Reminder", "Editor"}},
       {{"Calmoro"}, {"S", "Editor"}},
@@ -148,7 +153,7 @@ TEST_F(LauncherRoad, ARecordSavedAfterAnySequenceOfButtonsIsLoadedAtTheNextPollA
     if (HasFatalFailure()) return;
     SaveInTheEditor("Stand up");
     if (HasFatalFailure()) return;
-    ExpectFiredAtTheNextPoll("Stand up");
+    ExpectFired("Stand up");
     Reset();
   }
 }
@@ -162,12 +167,11 @@ TEST_F(LauncherRoad, ASecondSaveInTheSameMinuteSendsOnlyTheRecordItAdded) {
   if (HasFatalFailure()) return;
   SaveInTheEditor("Stand up");
   if (HasFatalFailure()) return;
-  ExpectFiredAtTheNextPoll("Stand up");
+  ExpectFired("Stand up");
   Click("Editor");
   if (HasFatalFailure()) return;
   SaveInTheEditor("Sit down");
   if (HasFatalFailure()) return;
-  if (form->Timer6.isActive()) form->Timer6_Tick();
   EXPECT_TRUE(harness::WaitUntil([&] { return folder->started().size() >= 2; }, 5000));
   QTest::qWait(1500);  // longer than the message interval: nothing more comes
   EXPECT_EQ(folder->started().size(), 2) << folder->started().join(", ").toStdString();
@@ -176,8 +180,8 @@ TEST_F(LauncherRoad, ASecondSaveInTheSameMinuteSendsOnlyTheRecordItAdded) {
 }
 
 // A settings Save in the program the user ended in gives Saturdays back to the Everyday records:
-// Tavrino applies it at its next poll, loads today again and fires the record of this minute.
-TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) {
+// Tavrino applies it, loads today again and fires the record of this minute.
+TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsApplied) {
   const Road roads[] = {
       {{}, {"Reminder", "Editor"}},
       {{"Calmoro"}, {"S", "M"}},
@@ -191,11 +195,74 @@ TEST_F(LauncherRoad, ASettingsSaveInTheLastProgramOpenedIsAppliedAtTheNextPoll) 
     Travel(r);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(MessageFields().isEmpty());
-    settings::DialogValues v = settings::LoadDialogValues();
-    v.weekend[0] = 1;  // Sunday
-    settings::PrepareForSave(v);
-    settings::WriteSaved(settings::SaveWrites(v, "1"));
-    ExpectFiredAtTheNextPoll("Back on Saturdays");
+    SaveSundayAsTheOnlyWeekendDay("1");
+    ExpectFired("Back on Saturdays");
+    Reset();
+  }
+}
+
+// Every save reaches Tavrino, whoever started the program that saves: the launcher bar (or, for Set,
+// the Actions window's menu), "(Add  Edit)", the user by hand while Tavrino waits, or by hand before
+// Tavrino ended unasked (a crash, a kill) and was started again. Records saved fire; a settings
+// Save is applied and loads today again. Only Set started from the menu shows the windows again.
+TEST_F(LauncherRoad, EverySaveReachesTavrinoWhoeverStartedTheProgramThatSaves) {
+  enum class Saves { Records, Dialog, Set };
+  enum class Starter { Launcher, AddEdit, ByHand, ByHandThenRestart };
+  const struct {
+    Starter starter;
+    Saves saves;
+    const char* program;
+    QStringList clicks;
+  } roads[] = {
+      {Starter::Launcher, Saves::Records, "Editor", {"Editor"}},
+      {Starter::Launcher, Saves::Dialog, "Calmoro", {"M"}},
+      {Starter::Launcher, Saves::Set, "Set", {}},
+      {Starter::AddEdit, Saves::Records, "Editor", {"Actions", "(Add  Edit)"}},
+      {Starter::AddEdit, Saves::Dialog, "Editor", {"Actions", "(Add  Edit)"}},
+      {Starter::ByHand, Saves::Records, "Editor", {}},
+      {Starter::ByHand, Saves::Dialog, "Notebook", {}},
+      {Starter::ByHand, Saves::Set, "Set", {}},
+      {Starter::ByHandThenRestart, Saves::Records, "Editor", {}},
+      {Starter::ByHandThenRestart, Saves::Dialog, "Calmoro", {}},
+      {Starter::ByHandThenRestart, Saves::Set, "Set", {}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(testing::Message() << "starter " << int(r.starter) << ", " << r.program << " saves " << int(r.saves));
+    QFile::remove(folder->file("list0.rdf"));
+    if (r.saves == Saves::Records) {
+      WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
+    } else {
+      WriteSettings({{"ssact", "0"}, {"ediset", "0"}, {"w1", "7"}});  // 2024-03-16 is a Saturday
+      WriteEveryday({{"10:00", "10:00", "Back on Saturdays"}});
+    }
+    if (r.starter == Starter::ByHandThenRestart) OpenByHand(r.program);
+    Open();
+    for (const QString& b : r.clicks) Click(b);
+    if (r.starter == Starter::Launcher && r.saves == Saves::Set) {
+      QTest::mouseClick(form->Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+      form->mnuSett->trigger();
+      ASSERT_TRUE(harness::WaitUntil([&] { return Ready("Set"); }, 15000));
+    }
+    if (r.starter == Starter::ByHand) OpenByHand(r.program);
+    if (r.starter == Starter::ByHandThenRestart) {
+      form.reset();  // ended without its unload: the programs it might have closed stay open
+      ResetTavrinoState();
+      Open();
+    }
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(MessageFields().isEmpty());
+    const bool windowsShownBefore = form->isVisible();
+
+    if (r.saves == Saves::Records) {
+      SaveInTheEditor("Stand up");
+      if (HasFatalFailure()) return;
+    } else {
+      SaveSundayAsTheOnlyWeekendDay(r.saves == Saves::Set ? "4" : "1");
+    }
+    ExpectFired(r.saves == Saves::Records ? "Stand up" : "Back on Saturdays");
+    const bool setFromTheMenu = r.starter == Starter::Launcher && r.saves == Saves::Set;
+    EXPECT_EQ(form->isVisible(), windowsShownBefore || setFromTheMenu);
+    EXPECT_FALSE(form->WaitsForSet());
     Reset();
   }
 }
@@ -252,6 +319,22 @@ class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
     return harness::WaitUntil([&] { return ready(b->program) != 0; }, 15000);
   }
 
+  // Types "Stand up" into the Editor's window as a record of its current minute, 10:00, and
+  // presses " Stand by ": Tavrino loads today again and fires it within that minute.
+  void SaveStandUpAndExpectItFired(const QString& editor) {
+    click(editor, 370, 130);  // the message box
+    x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
+    click(editor, 63, 427);   // "Add to List"
+    click(editor, 602, 432);  // " Stand by "
+    ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
+        << "the Editor did not save the record";
+    ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
+    const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
+    EXPECT_EQ(fields.value(0), "10:00");
+    EXPECT_EQ(fields.value(13), "Stand up");
+    EXPECT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }));
+  }
+
   static constexpr int kExpanded = 4710 / 15;
   harness::XSession x;
   harness::ProgramFolder folder;
@@ -268,23 +351,33 @@ TEST_P(LauncherRoadOnScreen, ThenEditorThenStandByFiresTheNewRecord) {
   ASSERT_TRUE(launch(tavrino, bar, GetParam()));
   ASSERT_TRUE(launch(tavrino, bar, "Editor")) << "the click on \"Editor\" was lost";
   ASSERT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Notebook")).empty(); }));
-  // A closed Notebook's "3" is taken by the poll that the same click started.
+  // Tavrino takes the closed Notebook's "3".
   ASSERT_TRUE(harness::WaitUntil([&] { return folder.setting("ediset") == "0"; }, 10000));
 
   const QString editor = x.waitForWindow(ready("Editor"), "   EDITOR");
   ASSERT_FALSE(editor.isEmpty());
-  click(editor, 370, 130);  // the message box
-  x.tool("xdotool", {"type", "--delay", "30", "Stand up"});
-  click(editor, 63, 427);  // "Add to List"
-  click(editor, 602, 432);  // " Stand by "
-  ASSERT_TRUE(harness::WaitUntil([&] { return folder.readFile("list0.rdf").contains("Stand up"); }))
-      << "the Editor did not save the record";
+  SaveStandUpAndExpectItFired(editor);
+}
 
-  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 10000)) << "nothing was fired";
-  const QStringList fields = QString::fromUtf8(folder.readFile("m.rdf")).chopped(2).split("*%*");
-  EXPECT_EQ(fields.value(0), "10:00");
-  EXPECT_EQ(fields.value(13), "Stand up");
-  EXPECT_EQ(folder.setting("ediset"), "0");
+// The Editor opened by hand, not from the bar; Tavrino ended unasked (a crash) and started again
+// while the Editor stays open. The record saved then still fires: the real programs, on screen.
+TEST_F(LauncherRoadOnScreen, AnEditorOpenedByHandSavesAfterTavrinoWasStartedAgainAndTheRecordFires) {
+  const QDate day(2024, 3, 16);
+  auto tavrino = std::make_unique<harness::Program>(folder, "Tavrino", QDateTime(day, QTime(10, 0, 1)), x.environment());
+  ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty());
+  harness::Program byHand(folder, "Editor", QDateTime(day, QTime(10, 0, 2)), x.environment());
+  const QString editor = x.waitForWindow(byHand.pid(), "   EDITOR");
+  ASSERT_FALSE(editor.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }));
+
+  ::kill(pid_t(tavrino->pid()), SIGKILL);
+  ASSERT_TRUE(tavrino->waitForExit(5000));
+  tavrino = std::make_unique<harness::Program>(folder, "Tavrino", QDateTime(day, QTime(10, 0, 4)), x.environment());
+  ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty()) << "the bar of the new Tavrino";
+  EXPECT_EQ(ready("Editor"), pid_t(byHand.pid())) << "the Editor stays open";
+
+  SaveStandUpAndExpectItFired(editor);
+  EXPECT_TRUE(tavrino->running());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstButton, LauncherRoadOnScreen, ::testing::Values("Reminder", "Actions"),

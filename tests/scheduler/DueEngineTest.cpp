@@ -82,19 +82,67 @@ TEST(DueEngine, ARecordOfTheLoadMinuteFiresAtOnce) {
   EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
 }
 
-// Waiting wakes the program once a second and on the minute: a record fires as its minute begins.
-TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecond) {
-  Sim sim(At("2024-03-06 09:58:00.250"));
-  sim.Everyday({{"10:0010:00", "shm11ten"}});
+// Waiting wakes the program on the minute, so a record fires as its minute begins. While its clock
+// is shown it wakes each minute; unseen, only at the minute the record is due. Where the kernel
+// would not tell it of a clock set by hand, it wakes once a second.
+TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecondOnlyWhereAClockSetGoesUntold) {
+  const struct {
+    bool noticed, shown;
+    int mostTicks;  // from 09:58:00.75 to the minute 10:00
+  } cases[] = {{true, true, 2}, {true, false, 1}, {false, false, 2 * 60 + 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.noticed ? "noticed" : "untold") << (c.shown ? ", shown" : ", unseen"));
+    Sim sim(At("2024-03-06 09:58:00.250"));
+    sim.clockSetNoticed = c.noticed;
+    sim.clockShown = c.shown;
+    sim.Everyday({{"10:0010:00", "shm11ten"}});
+    sim.RunFor(500);
+    sim.engine->LoadTodayRecords();
+    sim.clockTicks = 0;
+    sim.RunUntil(At("2024-03-06 09:59:59.990"));
+    EXPECT_TRUE(sim.sent.isEmpty());
+    EXPECT_LE(sim.clockTicks, c.mostTicks) << "five ticks a second would be 600";
+    sim.RunFor(20);
+    EXPECT_EQ(sim.SentMessages(), QStringList{"ten"});
+    ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0}, 20);
+  }
+}
+
+// Unseen, the clock sleeps from one record's minute to the next and to the next day: each record
+// still fires as its minute begins, and the new day is taken at midnight.
+TEST(DueEngine, UnseenTheClockWakesOnlyAtTheMinutesThatMatter) {
+  Sim sim(At("2024-03-06 22:58:30.000"));
+  sim.clockShown = false;
+  sim.Everyday({{"23:1023:10", "shm11ten past"}, {"23:5923:59", "shm11last"}, {"00:0100:01", "shm11tomorrow"}});
   sim.RunFor(500);
   sim.engine->LoadTodayRecords();
   sim.clockTicks = 0;
-  sim.RunUntil(At("2024-03-06 09:59:59.990"));
-  EXPECT_TRUE(sim.sent.isEmpty());
-  EXPECT_LE(sim.clockTicks, 2 * 60 + 2) << "five ticks a second would be 600";
-  sim.RunFor(20);
-  EXPECT_EQ(sim.SentMessages(), QStringList{"ten"});
-  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0}, 20);
+  sim.RunUntil(At("2024-03-07 00:01:30.000"));
+  EXPECT_EQ(sim.SentMessages(), (QStringList{"ten past", "last", "tomorrow"}));
+  ExpectNear(SentAfter(sim, At("2024-03-06 23:10:00.000")), {0, 49 * 60'000, 51 * 60'000}, 20);
+  EXPECT_EQ(sim.engine->DateKeyLabel(), "20240307");
+  EXPECT_LE(sim.clockTicks, 8) << "a tick each minute would be 63";
+}
+
+// The wall clock jumps at a change of the zone's offset: unseen, the clock wakes at the change, so a
+// record after it still fires at its minute (the ninety minutes from 01:50 to 03:20 on the spring
+// night are half an hour of real time).
+TEST(DueEngine, UnseenTheClockWakesAtAChangeOfTheZonesOffset) {
+  const QByteArray zoneBefore = qgetenv("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  {
+    ASSERT_EQ(At("2024-03-31 01:50:30.000").secsTo(At("2024-03-31 03:20:00.000")), 29 * 60 + 30) << "in Berlin's zone";
+    Sim sim(At("2024-03-31 01:50:30.000"));
+    sim.clockShown = false;
+    sim.Everyday({{"03:2003:20", "shm11after the change"}});
+    sim.RunFor(500);
+    sim.engine->LoadTodayRecords();
+    sim.RunUntil(At("2024-03-31 03:21:00.000"));
+    EXPECT_EQ(sim.SentMessages(), QStringList{"after the change"});
+    ExpectNear(SentAfter(sim, At("2024-03-31 03:20:00.000")), {0}, 20);
+  }
+  if (zoneBefore.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zoneBefore);
 }
 
 TEST(DueEngine, SleepSkipsTheMissedMinutes) {

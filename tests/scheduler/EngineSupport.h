@@ -125,11 +125,7 @@ class Sim {
       next = std::max(next, NowMs() + 1);
       if (next > end) break;
       platform::AdvanceClock(next - NowMs());
-      if (NowMs() >= clockDue_) {
-        engine->ClockTick();
-        ++clockTicks;
-        clockDue_ = NowMs() + engine->NextClockTickIn();
-      }
+      if (NowMs() >= clockDue_) TickClock();
       Fire(spacing, [this] { engine->SpacingTick(); });
       Fire(drain, [this] { engine->DrainTick(); });
       Fire(speech, [this] { engine->SpeechTick(); });
@@ -138,10 +134,12 @@ class Sim {
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
-  // A jump of the clock (sleep, or the clock set by hand); the clock timer ticks on in its own time.
+  // A jump of the clock (sleep, or the clock set by hand). The kernel's notice of it ticks the clock
+  // at once; without the notice the clock timer runs on unaware of it, in its own time.
   void JumpTo(const QDateTime& moment) {
     clockDue_ += moment.toMSecsSinceEpoch() - NowMs();
     platform::SetClock(moment);
+    if (clockSetNoticed) TickClock();
   }
 
   QStringList SentMessages() const {
@@ -158,9 +156,16 @@ class Sim {
   QStringList said;
   int beeps = 0;
   int clockTicks = 0;
+  bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program
+  bool clockShown = true;       // the Actions window, with its clock, is in view
   bool speakBase = false;  // "Speek base messages" checked
 
  private:
+  void TickClock() {
+    engine->ClockTick();
+    ++clockTicks;
+    clockDue_ = NowMs() + engine->NextClockTickIn(clockSetNoticed, clockShown);
+  }
   template <typename Tick>
   void Fire(FakeTimer& timer, Tick tick) {
     if (timer.active && NowMs() >= timer.due) {

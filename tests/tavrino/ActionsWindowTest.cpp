@@ -6,6 +6,8 @@
 #include "common/INIFunctions.h"
 #include "dayview/cal.h"
 #include "platform/clock.h"
+#include "platform/clocknotice.h"
+#include "platform/filewatch.h"
 #include "platform/units.h"
 #include "scheduler/RowPictures.h"
 #include "scheduler/TavrinoState.h"
@@ -71,7 +73,7 @@ TEST_F(StartUp, MalformedSettingsNeverEndTavrino) {
   WriteEveryday({{"10:00", "10:00", "Still shown"}});
   frmMain& f = Open();
   f.pPosition();
-  f.Timer6_Tick();
+  f.ReadChangeSignal();
   EXPECT_EQ(f.Engine().MessageInterval(), 2500);
   EXPECT_EQ(f.Engine().Settings().dates.vacationFlags, QStringList({"0", "0", "0", "0", "0", "0"}));
 }
@@ -146,8 +148,7 @@ TEST_F(Closing, WindowsShownBySetsAnswerOnlyHideWhenClosed) {
     QTest::mouseClick(f.btn[1], Qt::LeftButton);
     ASSERT_EQ(HideOnClose, 0);
     Set("ediset", answer);
-    f.Timer10_Tick();
-    ASSERT_TRUE(f.isVisible());
+    ASSERT_TRUE(harness::WaitUntil([&] { return f.isVisible(); }, 5000));
     f.close();
     EXPECT_FALSE(f.Ended());
     EXPECT_TRUE(f.isHidden());
@@ -182,27 +183,26 @@ TEST_F(StartingPrograms, AProgramThatFailsToStartIsReportedAndNothingWaitsForIt)
   struct Case {
     const char* program;
     std::function<void(frmMain&)> use;
-    QTimer frmMain::*poll;
-  } cases[] = {{"Set", [](frmMain& f) { f.mnuSett->trigger(); }, &frmMain::Timer10},
-               {"Editor", [](frmMain& f) { QTest::mouseClick(f.btn[0], Qt::LeftButton); }, &frmMain::Timer6}};
+    bool waitsForSet;  // once started
+  } cases[] = {{"Set", [](frmMain& f) { f.mnuSett->trigger(); }, true},
+               {"Editor", [](frmMain& f) { QTest::mouseClick(f.btn[0], Qt::LeftButton); }, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     boxes.clear();
     frmMain& f = Open();
     QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);
-    f.Timer6.stop();
     QFile::remove(folder->file(c.program));
     c.use(f);
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.value(0).contains(c.program));
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE((f.*c.poll).isActive());
+    EXPECT_FALSE(f.WaitsForSet());
 
     folder->replaceWithRecorder(c.program);
     c.use(f);
     EXPECT_TRUE(f.isHidden());
     EXPECT_TRUE(f.Calendar->isHidden());
-    EXPECT_TRUE((f.*c.poll).isActive());
+    EXPECT_EQ(f.WaitsForSet(), c.waitsForSet);
     EXPECT_TRUE(harness::WaitUntil([&] { return folder->started().contains(c.program); }));
     form.reset();
   }
@@ -347,18 +347,46 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
-// Waiting costs a wakeup a second, and the minute is shown as it begins.
-TEST_F(TimelineRows, TheClockTimerWakesOnTheNextMinuteOrWithinASecond) {
+// Waiting costs a wakeup a minute while the clock is in view, and the minute is shown as it begins;
+// unseen, the clock wakes only at the due record's minute (and at least once an hour). A clock set
+// meanwhile is taken when the kernel tells of it, a new time zone of the system at the next minute;
+// the window shown takes the minute it is.
+TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
+  WriteSettings({{"ssact", "0"}});
+  WriteEveryday({{"10:30", "10:30", "Half past"}});
   frmMain& f = Open();
-  const struct { qint64 afterTen; int longest; } cases[] = {{59'700, 300}, {20'000, 1000}, {59'999, 1}};
-  for (const auto& c : cases) {
-    platform::SetClock(Moment("10:00:00").addMSecs(c.afterTen));
+  ASSERT_TRUE(f.ClockNotice() && f.ClockNotice()->Active()) << "this kernel tells of a clock set";
+  ASSERT_TRUE(f.isHidden());
+  const auto intervalAt = [&](const QString& moment) {
+    platform::SetClock(Moment(moment));
     f.Timer1_Tick();
-    ASSERT_TRUE(f.Timer1.isActive());
+    EXPECT_TRUE(f.Timer1.isActive());
     EXPECT_EQ(f.Timer1.timerType(), Qt::PreciseTimer) << "a coarse timer may tick before the minute";
-    EXPECT_GE(f.Timer1.interval(), 1);
-    EXPECT_LE(f.Timer1.interval(), c.longest) << c.afterTen;
-  }
+    return f.Timer1.interval();
+  };
+  EXPECT_EQ(intervalAt("10:00:20"), 29 * 60'000 + 40'000) << "unseen: the due record's minute";
+  ASSERT_TRUE(f.ZoneWatch() && f.ZoneWatch()->Active());
+  emit f.ZoneWatch()->Changed();  // the system's time zone set anew
+  EXPECT_EQ(f.Timer1.interval(), 40'000) << "a new zone is taken at the next minute";
+  EXPECT_EQ(intervalAt("10:01:00"), 29 * 60'000) << "then the clock sleeps again";
+  EXPECT_EQ(intervalAt("10:29:59"), 1'000);
+
+  platform::SetClock(Moment("10:07:05"));
+  QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // "Actions"
+  ASSERT_TRUE(f.isVisible());
+  EXPECT_EQ(f.L0->text(), "10:07") << "shown, the clock shows the minute it is";
+  EXPECT_EQ(f.Timer1.interval(), 55'000);
+  const struct { const char* moment; int interval; } shown[] = {
+      {"10:08:59", 1'000}, {"10:09:20", 40'000}, {"10:10:00", 60'000}};
+  for (const auto& c : shown) EXPECT_EQ(intervalAt(c.moment), c.interval) << c.moment;
+
+  platform::SetClock(Moment("10:41:15"));
+  emit f.ClockNotice()->ClockSet();
+  EXPECT_EQ(f.L0->text(), "10:41");
+  EXPECT_EQ(f.Timer1.interval(), 45'000);
+  EXPECT_EQ(f.Engine().DueTime(), "99:99") << "10:30 passed while the clock jumped";
+  f.close();  // hidden again, nothing more is due today
+  EXPECT_EQ(intervalAt("10:42:00"), 3600'000) << "at least once an hour";
 }
 
 }  // namespace

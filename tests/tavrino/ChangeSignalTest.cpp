@@ -1,18 +1,39 @@
-// The change signal: the two polls, the compare-and-set resets and the reload after a settings change.
+// The change signal: the compare-and-set writes, Tavrino acting on every value as it is written,
+// whoever wrote it, and the reload after a settings change.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "common/ChangeSignal.h"
 #include "common/INIFunctions.h"
 #include "dayview/cal.h"
 #include "platform/closeprogram.h"
+#include "platform/filewatch.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
 
-class ChangeSignal : public TavrinoFixture {};
+class ChangeSignal : public TavrinoFixture {
+ protected:
+  // The value as the programs write it (a new file renamed over the settings file), or written into
+  // the file in place, as a folder that refuses a temporary file gets it.
+  void Write(const QString& value, bool inPlace) {
+    if (!inPlace) return Set("ediset", value);
+    QString text = QString::fromUtf8(folder->readFile("Brovik_Studio.INI"));
+    text.replace(QRegularExpression("ediset=[^\r\n]*"), "ediset=" + value);
+    folder->writeFile("Brovik_Studio.INI", text.toUtf8());
+  }
+  // The kernel queues the watch's word in the write itself: one pass of the event loop hands it on.
+  static void Deliver() { QCoreApplication::processEvents(); }
+  ino_t SettingsFileIdentity() const {
+    struct stat st {};
+    ::stat(QFile::encodeName(folder->file("Brovik_Studio.INI")).constData(), &st);
+    return st.st_ino;
+  }
+};
 
 TEST_F(ChangeSignal, ViewClosedIsWrittenOnlyWhereNothingWaits) {
   struct Case {
@@ -27,105 +48,74 @@ TEST_F(ChangeSignal, ViewClosedIsWrittenOnlyWhereNothingWaits) {
 }
 
 TEST_F(ChangeSignal, ResetKeepsAValueWrittenAfterTheRead) {
-  Set("ediset", "2");  // written by another program after the poll read "1"
+  Set("ediset", "2");  // written by another program after Tavrino read "1"
   EXPECT_FALSE(common::ResetChangeSignal("1"));
   EXPECT_EQ(Setting("ediset"), "2");
   EXPECT_TRUE(common::ResetChangeSignal("2"));
   EXPECT_EQ(Setting("ediset"), "0");
 }
 
-TEST_F(ChangeSignal, ThreeSecondPollActsOnItsOwnValues) {
+// No program has to be started by Tavrino for it to hear: every value is taken as it is written,
+// by a rename or in place. "1" and "4" apply the settings, "2" loads today again (and fires the
+// record of this minute), "3" only resets; anything else is left alone.
+TEST_F(ChangeSignal, EveryValueIsActedOnAsItIsWritten) {
   struct Case {
     QString value, left;
-    bool polling;
-    int interval;  // the message interval afterwards: "1" applies interval1 = 5
-  } cases[] = {{"1", "0", true, 5000}, {"2", "0", false, 3000}, {"3", "0", false, 3000},
-               {"4", "4", true, 3000}, {"5", "5", true, 3000},  {"x", "x", true, 3000}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value.toStdString());
-    frmMain& f = Open();
-    f.Timer6.start();
-    Set("interval1", "5");
-    Set("ediset", c.value);
-    f.Timer6_Tick();
-    EXPECT_EQ(Setting("ediset"), c.left);
-    EXPECT_EQ(f.Timer6.isActive(), c.polling);
-    EXPECT_EQ(f.Engine().MessageInterval(), c.interval);
-    form.reset();
-    WriteSettings();
-  }
-}
-
-// A close or a save ends the 3-second poll only when no program that may still save is left: the
-// close of one sibling must not end the wait for the Editor, Notebook or Calmoro still in use.
-TEST_F(ChangeSignal, ThreeSecondPollOutlivesACloseOrASaveWhileAProgramThatSavesRuns) {
-  struct Case {
-    const char* running;  // "" none
-    QString value;
-    bool polling;
-  } cases[] = {{"Editor", "3", true},    {"Notebook", "3", true}, {"Calmoro", "2", true},
-               {"Vistrel", "3", false},  // shows only, never saves
-               {"", "2", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.running << " " << c.value.toStdString());
-    std::unique_ptr<harness::Program> sibling;
-    if (*c.running) {
-      UseRealProgram(c.running);
-      sibling = std::make_unique<harness::Program>(*folder, c.running);
-      ASSERT_TRUE(sibling->waitUntilReady());
-    }
-    frmMain& f = Open();
-    f.Timer6.start();
-    Set("ediset", c.value);
-    f.Timer6_Tick();
-    EXPECT_EQ(Setting("ediset"), "0");
-    EXPECT_EQ(f.Timer6.isActive(), c.polling);
-    if (c.polling) {  // that program's settings Save still reaches Tavrino
+    int interval;  // the message interval afterwards: an apply takes interval1 = 5
+    bool reloaded;
+  } cases[] = {{"1", "0", 5000, false}, {"2", "0", 3000, true},  {"3", "0", 3000, false},
+               {"4", "0", 5000, false}, {"5", "0", 3000, false}, {"x", "x", 3000, false}};
+  for (bool inPlace : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.value.toStdString() << (inPlace ? " in place" : " renamed"));
+      frmMain& f = Open();
+      EXPECT_FALSE(f.Timer6.isActive()) << "waiting reads nothing";
+      WriteEveryday({{"10:00", "10:00", "Added meanwhile"}});
       Set("interval1", "5");
-      Set("ediset", "1");
-      f.Timer6_Tick();
-      EXPECT_EQ(f.Engine().MessageInterval(), 5000);
+      Write(c.value, inPlace);
+      if (c.left == "0") {
+        EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
+      }
+      Deliver();
+      EXPECT_EQ(Setting("ediset"), c.left);
+      EXPECT_EQ(f.Engine().MessageInterval(), c.interval);
+      EXPECT_EQ(MessageFields().value(13) == "Added meanwhile", c.reloaded);
+      EXPECT_EQ(f.List[1]->topLevelItemCount(), c.reloaded ? 1 : 0);
+      EXPECT_TRUE(f.isHidden()) << "only Set started from the menu shows the windows again";
+      form.reset();
+      QFile::remove(folder->file("m.rdf"));
+      QFile::remove(folder->file("list0.rdf"));
+      WriteSettings();
     }
-    form.reset();
-    sibling.reset();
-    WriteSettings();
   }
 }
 
-TEST_F(ChangeSignal, RecordsSavedReloadsTodayAndFiresTheNewRecord) {
-  frmMain& f = Open();
-  EXPECT_TRUE(f.Engine().TodayList().isEmpty());
-  QTest::mouseClick(f.btn[0], Qt::LeftButton);  // "(Add  Edit)" starts the 3-second poll
-  ASSERT_TRUE(f.Timer6.isActive());
-  WriteEveryday({{"10:00", "10:00", "Added in the Editor"}});
-  Set("ediset", "2");
-  f.Timer6_Tick();
-  EXPECT_EQ(f.Engine().TodayList().size(), 1);
-  EXPECT_EQ(MessageFields().value(13), "Added in the Editor");
-  EXPECT_EQ(f.List[1]->topLevelItemCount(), 1);
-}
-
-TEST_F(ChangeSignal, OneSecondPollShowsTheWindowsOnSetsAnswer) {
+// Set's answer shows the windows again only when Tavrino started Set and hid them for it; "1" or
+// "3" meanwhile (or Esc in Set, which writes nothing) keep it waiting for the answer.
+TEST_F(ChangeSignal, SetsAnswerShowsTheWindowsOnlyWhereTavrinoStartedSet) {
   struct Case {
+    bool fromTheMenu;
     QString value;
-    bool shown, sweep, polling;
-  } cases[] = {{"4", true, true, false}, {"5", true, false, false}, {"1", false, false, true}, {"3", false, false, true}};
+    bool shown, sweep, waits;
+  } cases[] = {{true, "4", true, true, false},    {true, "5", true, false, false}, {true, "1", false, false, true},
+               {true, "3", false, false, true},   {false, "4", false, false, false},
+               {false, "5", false, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value.toStdString());
+    SCOPED_TRACE(testing::Message() << c.value.toStdString() << (c.fromTheMenu ? " from the menu" : " by hand"));
     frmMain& f = Open();
-    f.mnuSett->trigger();
-    ASSERT_TRUE(f.Timer10.isActive());
+    if (c.fromTheMenu) {
+      f.mnuSett->trigger();
+      ASSERT_TRUE(f.WaitsForSet());
+    }
     ASSERT_TRUE(f.isHidden());
     Set("interval1", "1");
     Set("ediset", c.value);
-    f.Timer10_Tick();
+    EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
     EXPECT_EQ(f.isVisible(), c.shown);
     EXPECT_EQ(f.Calendar->isVisible(), c.shown);
-    EXPECT_EQ(f.Tp.isActive(), c.sweep);
-    EXPECT_EQ(f.prog1->isVisible(), c.sweep);
-    EXPECT_EQ(f.Timer10.isActive(), c.polling);
-    EXPECT_EQ(Setting("ediset"), c.shown ? "0" : c.value);
-    EXPECT_EQ(f.Engine().MessageInterval(), c.value == "4" ? 1000 : 3000);
+    EXPECT_EQ(f.Tp.isActive() || f.prog1->value() > 0, c.sweep);
+    EXPECT_EQ(f.WaitsForSet(), c.waits);
+    EXPECT_EQ(f.Engine().MessageInterval(), c.value == "4" || c.value == "1" ? 1000 : 3000);
     form.reset();
     WriteSettings();
   }
@@ -144,17 +134,48 @@ TEST_F(ChangeSignal, WindowsComeBackOnceSetEndedUnableToAnswer) {
   QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner);
   {
     const harness::ObeyFilePermissions asAUser;
-    f.Timer10_Tick();
+    f.ReadChangeSignal();
     EXPECT_TRUE(f.isHidden()) << "Set still runs";
     for (pid_t pid : platform::ProcessesRunning(folder->file("Set"))) ::kill(pid, SIGTERM);
     EXPECT_TRUE(harness::WaitUntil([&] { return !Runs("Set"); }));
-    f.Timer10_Tick();
+    f.ReadChangeSignal();
   }
   QFile::setPermissions(folder->path(), open);
   QFile::setPermissions(folder->file("Brovik_Studio.INI"), QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(f.isVisible());
   EXPECT_TRUE(f.Calendar->isVisible());
-  EXPECT_FALSE(f.Timer10.isActive());
+  EXPECT_FALSE(f.Timer6.isActive());
+}
+
+// Tavrino's own writes (its reset to "0", the window positions) wake it too, and change nothing more:
+// the settings file stays the file they left.
+TEST_F(ChangeSignal, TavrinosOwnWritesAreHeardAndEndThere) {
+  frmMain& f = Open();
+  Set("ediset", "1");
+  ASSERT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
+  f.SavePositions();
+  f.Check_MouseUp();
+  Deliver();
+  const ino_t settled = SettingsFileIdentity();
+  for (int i = 0; i < 10; ++i) {
+    QTest::qWait(20);
+    EXPECT_EQ(SettingsFileIdentity(), settled) << "the file was written again";
+  }
+}
+
+// Where the kernel will not watch the folder, Tavrino reads the change signal every 3 seconds.
+TEST_F(ChangeSignal, AFolderThatCannotBeWatchedIsReadEveryThreeSeconds) {
+  platform::RefuseFileWatches(true);
+  frmMain& f = Open();
+  platform::RefuseFileWatches(false);
+  ASSERT_TRUE(f.Timer6.isActive());
+  EXPECT_EQ(f.Timer6.interval(), 3000);
+  WriteEveryday({{"10:00", "10:00", "Added in the Editor"}});
+  Set("ediset", "2");
+  QMetaObject::invokeMethod(&f.Timer6, "timeout");
+  EXPECT_EQ(Setting("ediset"), "0");
+  EXPECT_EQ(MessageFields().value(13), "Added in the Editor");
+  EXPECT_TRUE(f.Timer6.isActive());
 }
 
 // Before each apply the record of the current minute is changed: a reload of today fires it at once,
@@ -166,7 +187,7 @@ class Reload : public TavrinoFixture {
     WriteEveryday({{"10:00", "10:00", "Due now, changed " + QString::number(++saves_)}});
     for (const auto& [k, v] : changes) Set(k, v);
     Set("ediset", "1");
-    form->Timer6_Tick();
+    EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
     return folder->exists("m.rdf");
   }
   int saves_ = 0;
@@ -188,8 +209,7 @@ TEST_F(Reload, OnlyDayChoosingChangesReloadToday) {
     SCOPED_TRACE(c.name);
     WriteSettings({{"w2", "5"}});  // Thursday; the day is a Saturday
     WriteEveryday({{"10:00", "10:00", "Due now"}});
-    frmMain& f = Open();
-    f.Timer6.start();
+    Open();
     EXPECT_EQ(AppliedAndReloaded(c.changes), c.reloads);
     EXPECT_FALSE(AppliedAndReloaded({})) << "a second apply of the same file";
     form.reset();

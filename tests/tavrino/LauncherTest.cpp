@@ -96,7 +96,7 @@ class LauncherSiblings : public Launcher {
   }
 };
 
-TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEditorNotForThem) {
+TEST_F(LauncherSiblings, EditorStartsTheEditorAndClosesTheOthersThroughTheirClosing) {
   UseRealProgram("Editor");
   auto notebook = StartSibling("Notebook"), calmoro = StartSibling("Calmoro"), vistrel = StartSibling("Vistrel");
   frmMain& f = Open();
@@ -119,18 +119,11 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorClosesTheOthersAndWaitsForTheEdito
   }
   EXPECT_TRUE(f.isHidden());
   EXPECT_TRUE(f.Calendar->isHidden());
-  ASSERT_TRUE(f.Timer6.isActive());
-  EXPECT_EQ(f.Timer6.interval(), 3000);
-  // The first poll (this one, or the timer's own while the Editor started) takes their "3" but
-  // goes on waiting for the Editor it was started for.
-  f.Timer6_Tick();
-  EXPECT_EQ(Setting("ediset"), "0");
-  EXPECT_TRUE(f.Timer6.isActive());
-  // The Editor closed unsaved: nothing more can come.
+  // Tavrino took their "3" as it came; so it takes the Editor's, closed unsaved.
+  EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
   CloseProgram("Editor.exe");
   EXPECT_EQ(Setting("ediset"), "3");
-  f.Timer6_Tick();
-  EXPECT_FALSE(f.Timer6.isActive());
+  EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000));
 
   // The bar closes 8 s after the button.
   EXPECT_TRUE(bar.Expanded());
@@ -154,7 +147,6 @@ TEST_F(LauncherSiblings, ReminderLeavesARunningNotebookAloneAndActionsClosesEver
   EXPECT_TRUE(f.isVisible());
   EXPECT_TRUE(f.Calendar->isVisible());
   EXPECT_EQ(HideOnClose, -1);
-  EXPECT_TRUE(f.Timer6.isActive());
 }
 
 TEST_F(LauncherSiblings, AProgramThatFailsToStartIsReportedAndClosesNothing) {
@@ -168,7 +160,6 @@ TEST_F(LauncherSiblings, AProgramThatFailsToStartIsReportedAndClosesNothing) {
     boxes.clear();
     frmMain& f = Open();
     QTest::mouseClick(Bar().btnd[2], Qt::LeftButton);  // the Actions window in view
-    f.Timer6.stop();
     auto sibling = StartSibling(c.running);
     QFile::remove(folder->file(c.program));
     ClickIcon();
@@ -177,7 +168,6 @@ TEST_F(LauncherSiblings, AProgramThatFailsToStartIsReportedAndClosesNothing) {
     EXPECT_TRUE(boxes[0].contains(c.program));
     EXPECT_TRUE(Runs(c.running));
     EXPECT_TRUE(f.isVisible()) << "nothing hidden for a program that is not there";
-    EXPECT_FALSE(f.Timer6.isActive());
     form.reset();
     ResetTavrinoState();
   }

@@ -1,0 +1,39 @@
+// The kernel's word (inotify) that a file of a folder was written, in place or by a new file
+// renamed over it, so a program waits for another program's change without reading the file again
+// and again.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class FileWatch : public QObject {
+  Q_OBJECT
+ public:
+  // Watches the folder, not the file: a file replaced by a rename is a new file, and a watch on the
+  // old one would hear nothing more.
+  FileWatch(const QString& folder, const QString& name, QObject* parent = nullptr);
+  ~FileWatch() override;
+  // False when the kernel refused the watch (too many watches, a folder it cannot watch): the
+  // caller must then look at the file itself.
+  bool Active() const { return fd_ >= 0; }
+
+ signals:
+  // The file was written and closed, made anew, or another file was renamed to its name. Several
+  // writes read at one wake give one signal.
+  void Changed();
+
+ private:
+  void Read();
+
+  int fd_ = -1;
+  QByteArray name_;
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+// Tests: while refused, a new watch is not active, as when the kernel has no watch left to give.
+void RefuseFileWatches(bool refuse);
+
+}  // namespace platform
