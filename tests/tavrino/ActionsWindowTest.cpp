@@ -285,7 +285,7 @@ TEST_F(Layout, TheMessageTimesFollowTheirBoxesWhenSetSaves) {
   f.mnuSett->trigger();
   Set("m2width", "3000");
   Set("ediset", "4");
-  f.Timer10_Tick();
+  ASSERT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << "Tavrino heard Set's answer";
   ASSERT_NE(f.Text[0]->x(), before);
   EXPECT_EQ(f.Label[14]->x(), f.Text[1]->x());
   QTest::mouseClick(f.btn[2], Qt::LeftButton);  // " Back to TimeLine"
