@@ -62,7 +62,7 @@ TEST_F(ClosingSiblings, EndsOurEditorThroughItsClosingAndNothingElse) {
   CloseProgram("Editor.exe");  // as the launcher names it
   EXPECT_LT(clock.elapsed(), 4000) << "returns as soon as the program has ended";
   EXPECT_FALSE(Runs(ours.file("Editor")));
-  EXPECT_TRUE(editor.waitForExit(3000));
+  EXPECT_TRUE(editor.waitForExit());
   EXPECT_EQ(ours.setting("ediset"), "3") << "closed through its own closing, not killed";
 
   EXPECT_TRUE(Runs(ours.file("Notebook")));

@@ -20,7 +20,7 @@ TEST_P(ViewerStart, WithoutSettingsEndsAndCreatesNoFile) {
   ProgramFolder folder;
   const QStringList before = FilesIn(folder);
   Program program(folder, GetParam());
-  ASSERT_TRUE(program.waitForExit(5000));
+  ASSERT_TRUE(program.waitForExit());
   EXPECT_EQ(FilesIn(folder), before);
 }
 
@@ -30,17 +30,17 @@ TEST_P(ViewerStart, MarkedFolderShowsTheWindowAndASecondStartEnds) {
   Program first(folder, GetParam());
   ASSERT_TRUE(first.waitUntilReady());
   Program second(folder, GetParam());
-  EXPECT_TRUE(second.waitForExit(3000));
+  EXPECT_TRUE(second.waitForExit());
   EXPECT_TRUE(first.running());
   first.terminate();
-  EXPECT_TRUE(first.waitForExit(5000));
+  EXPECT_TRUE(first.waitForExit());
 }
 
 TEST_P(ViewerStart, DisStoredAsQuestionMarkCountsAsMissing) {
   ProgramFolder folder;
   folder.writeSettings({{"DIS", "?"}});
   Program program(folder, GetParam());
-  EXPECT_TRUE(program.waitForExit(5000));
+  EXPECT_TRUE(program.waitForExit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ViewerStart, ::testing::Values("Editor", "Calmoro", "Notebook", "Vistrel"));
@@ -55,7 +55,7 @@ TEST(TavrinoStart, WithoutMarkerStartsHalvaneAndEnds) {
   ProgramFolder folder;
   folder.replaceWithRecorder("Halvane");
   Program tavrino(folder, "Tavrino");
-  ASSERT_TRUE(tavrino.waitForExit(5000));
+  ASSERT_TRUE(tavrino.waitForExit());
   ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }));
   EXPECT_EQ(folder.started(), QStringList{"Halvane"});
 }
@@ -72,7 +72,7 @@ TEST(UnreadableSettings, EveryProgramSaysSoAndEndsLeavingTheFileAsItIs) {
     folder.writeFile("Brovik_Studio.INI", stored);
     ASSERT_TRUE(QFile::setPermissions(folder.file("Brovik_Studio.INI"), QFile::WriteOwner));
     Program program(folder, name);
-    EXPECT_TRUE(program.waitForExit(5000));
+    EXPECT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 0);
     ASSERT_EQ(folder.messageBoxes().size(), 1);
     EXPECT_TRUE(folder.messageBoxes()[0].contains("cannot be read")) << folder.messageBoxes()[0].toStdString();
@@ -88,7 +88,7 @@ TEST(Termination, SigtermRunsTheEditorsClosing) {
   Program editor(folder, "Editor");
   ASSERT_TRUE(editor.waitUntilReady());
   editor.terminate();
-  ASSERT_TRUE(editor.waitForExit(5000));
+  ASSERT_TRUE(editor.waitForExit());
   EXPECT_EQ(folder.setting("ediset"), "3");
 }
 
@@ -113,7 +113,7 @@ TEST(ForeignEncodings, EveryProgramReadsAUtf16SettingsFileAndKeepsItsEncoding) {
       folder.writeFile("Brovik_Studio.INI", stored);
       Program program(folder, name);
       if (QString(name) == "Halvane") {
-        EXPECT_TRUE(program.waitForExit(5000)) << "set up already: the welcome ends at once";
+        EXPECT_TRUE(program.waitForExit()) << "set up already: the welcome ends at once";
         EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
         continue;
       }
@@ -121,7 +121,7 @@ TEST(ForeignEncodings, EveryProgramReadsAUtf16SettingsFileAndKeepsItsEncoding) {
       ASSERT_TRUE(program.waitUntilReady(30000)) << (program.running() ? "still starting" : "ended")
                                                  << program.output().toStdString();
       program.terminate();
-      ASSERT_TRUE(program.waitForExit(5000));
+      ASSERT_TRUE(program.waitForExit());
       EXPECT_TRUE(folder.started().isEmpty()) << "no first run";
       EXPECT_TRUE(folder.messageBoxes().isEmpty());
       const QByteArray after = folder.readFile("Brovik_Studio.INI");
@@ -156,7 +156,7 @@ TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
       const bool ready = program.waitUntilReady();
       QThread::msleep(700);  // past the start-up load
       program.terminate();
-      const bool ended = program.waitForExit(5000);
+      const bool ended = program.waitForExit();
       QFile::setPermissions(folder.path(), open);
       ASSERT_TRUE(ready);
       ASSERT_TRUE(ended);

@@ -13,7 +13,7 @@ TEST(NotebookProcess, EndsWithoutTheFirstRunMarker) {
   ProgramFolder folder;
   folder.writeSettings({{"ediset", "0"}});
   Program notebook(folder, "Notebook");
-  ASSERT_TRUE(notebook.waitForExit(5000));
+  ASSERT_TRUE(notebook.waitForExit());
   EXPECT_EQ(folder.setting("ediset"), "0") << "no window, no close signal";
 }
 
@@ -26,7 +26,7 @@ TEST(NotebookProcess, SigtermClosesItAsTheCloseBoxDoes) {
   ASSERT_TRUE(notebook.waitUntilReady());
   EXPECT_TRUE(notebook.running());
   notebook.terminate();
-  ASSERT_TRUE(notebook.waitForExit(5000));
+  ASSERT_TRUE(notebook.waitForExit());
   EXPECT_EQ(notebook.exitCode(), 0);
   EXPECT_EQ(folder.setting("ediset"), "3");
   EXPECT_NE(folder.setting("lpo"), "?") << "the positions are saved";

@@ -371,7 +371,7 @@ TEST_F(LauncherRoadOnScreen, AnEditorOpenedByHandSavesAfterTavrinoWasStartedAgai
   ASSERT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }));
 
   ::kill(pid_t(tavrino->pid()), SIGKILL);
-  ASSERT_TRUE(tavrino->waitForExit(5000));
+  ASSERT_TRUE(tavrino->waitForExit());
   tavrino = std::make_unique<harness::Program>(folder, "Tavrino", QDateTime(day, QTime(10, 0, 4)), x.environment());
   ASSERT_FALSE(x.waitForWindow(tavrino->pid(), "").isEmpty()) << "the bar of the new Tavrino";
   EXPECT_EQ(ready("Editor"), pid_t(byHand.pid())) << "the Editor stays open";

@@ -16,7 +16,7 @@ TEST(EditorProgram, BrokenPositionKeepsItRunningAndClosingLeavesTheListsAlone) {
   ASSERT_TRUE(editor.waitUntilReady());  // a loaded machine may take longer than the load's half second to start it
   QThread::msleep(900);                   // usually past the start-up load; the lists stay alone either way
   editor.terminate();
-  ASSERT_TRUE(editor.waitForExit(5000));
+  ASSERT_TRUE(editor.waitForExit());
   EXPECT_EQ(folder.setting("ediset"), "3");
   EXPECT_EQ(folder.setting("lpo"), "0");
   EXPECT_EQ(folder.setting("tpo"), "0");

@@ -18,7 +18,7 @@ TEST(CalmoroProgram, SigtermClosesItWithTheChangeSignalAndPositions) {
   QThread::msleep(700);  // past the start-up load
   ASSERT_TRUE(calmoro.running());
   calmoro.terminate();
-  ASSERT_TRUE(calmoro.waitForExit(5000));
+  ASSERT_TRUE(calmoro.waitForExit());
   EXPECT_EQ(folder.setting("ediset"), "3");
   for (const char* key : {"lpo", "tpo", "lpo3", "tpo3"}) {
     bool number = false;

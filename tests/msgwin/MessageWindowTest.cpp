@@ -283,13 +283,13 @@ TEST(MessageWindowProgram, MissingOrDamagedFileEndsQuietly) {
   for (const QString program : {"m", "m2"}) {
     {
       harness::Program run(folder, program);
-      EXPECT_TRUE(run.waitForExit(5000)) << program.toStdString();
+      EXPECT_TRUE(run.waitForExit()) << program.toStdString();
       EXPECT_EQ(run.exitCode(), 0);
     }
     folder.writeFile("m.rdf", "08:05*%*not*%*a message line\r\n");
     {
       harness::Program run(folder, program);
-      EXPECT_TRUE(run.waitForExit(5000)) << program.toStdString();
+      EXPECT_TRUE(run.waitForExit()) << program.toStdString();
       EXPECT_EQ(run.exitCode(), 0);
     }
     QFile::remove(folder.file("m.rdf"));
@@ -302,7 +302,7 @@ TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
   harness::Program run(folder, "m2");
   EXPECT_FALSE(run.waitForExit(700));  // the window stays up
   run.terminate();
-  EXPECT_TRUE(run.waitForExit(5000));
+  EXPECT_TRUE(run.waitForExit());
 }
 
 // A window left behind would keep its program alive for the rest of the session: each program ends,

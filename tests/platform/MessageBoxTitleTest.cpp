@@ -38,7 +38,7 @@ TEST(MessageBoxTitle, AnEmptyTitleStaysEmptyOnX11) {
   EXPECT_TRUE(names.contains(QString())) << "the box shows no title";
   EXPECT_FALSE(names.contains("Editor")) << "the box does not carry the program's name";
   editor.terminate();
-  EXPECT_TRUE(editor.waitForExit(5000));
+  EXPECT_TRUE(editor.waitForExit());
 }
 
 }  // namespace

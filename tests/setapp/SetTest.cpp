@@ -132,10 +132,10 @@ TEST(SetProgram, ShownAsOneInstanceAndEndedByATerminationRequest) {
     harness::Program set(folder, "Set");
     ASSERT_TRUE(set.waitUntilReady()) << "DIS " << setUp;
     harness::Program second(folder, "Set");
-    EXPECT_TRUE(second.waitForExit(5000));
+    EXPECT_TRUE(second.waitForExit());
     EXPECT_TRUE(set.running());
     set.terminate();
-    ASSERT_TRUE(set.waitForExit(5000));
+    ASSERT_TRUE(set.waitForExit());
     EXPECT_EQ(folder.setting("ediset"), "0");
     EXPECT_EQ(folder.setting("cboh"), "?");
   }

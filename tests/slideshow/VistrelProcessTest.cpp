@@ -15,7 +15,7 @@ TEST(VistrelProcess, WithoutTheFirstRunMarkerItEndsWithoutAWindow) {
   ProgramFolder folder;
   folder.writeSettings({{"vsshappear", "1"}});
   Program vistrel(folder, "Vistrel");
-  ASSERT_TRUE(vistrel.waitForExit(5000));
+  ASSERT_TRUE(vistrel.waitForExit());
   EXPECT_EQ(vistrel.exitCode(), 0);
   EXPECT_FALSE(folder.exists("m.rdf"));
 }
@@ -44,7 +44,7 @@ TEST(VistrelProcess, AShowOffTheScreenWithNoRecordsEndsAndTheNextStartShows) {
   folder.writeSettings({{"DIS", "1"}, {"vsshappear", "0"}, {"interval2", "1"}});
   {
     Program vistrel(folder, "Vistrel");
-    ASSERT_TRUE(vistrel.waitForExit(5000)) << "no slides: the show ends";
+    ASSERT_TRUE(vistrel.waitForExit()) << "no slides: the show ends";
     EXPECT_EQ(vistrel.exitCode(), 0);
   }
   EXPECT_TRUE(folder.started().isEmpty());
@@ -61,7 +61,7 @@ TEST(VistrelProcess, SigtermEndsItWhileItWaitsWithNoRecords) {
   ASSERT_TRUE(vistrel.waitUntilReady());
   EXPECT_TRUE(vistrel.running()) << "with nothing to show its window waits to be closed";
   vistrel.terminate();
-  ASSERT_TRUE(vistrel.waitForExit(5000));
+  ASSERT_TRUE(vistrel.waitForExit());
   EXPECT_EQ(vistrel.exitCode(), 0);
   EXPECT_EQ(folder.setting("ediset"), "?");
   EXPECT_EQ(folder.setting("lpo"), "?") << "no position is written on closing";

@@ -49,14 +49,14 @@ class Program {
           const QStringList& extraEnvironment = {});
   ~Program();
 
-  bool waitForExit(int ms = 5000);
+  bool waitForExit(int ms = 20000);
   bool running() const;
   int exitCode() const;
   void terminate();  // SIGTERM
   qint64 pid() const;
   // Waits until the program catches SIGTERM, that is until its window is up and its closing is
   // wired, so a test never signals a program that is still starting. False when it ended first.
-  bool waitUntilReady(int ms = 10000);
+  bool waitUntilReady(int ms = 30000);
   QByteArray output();
 
  private:

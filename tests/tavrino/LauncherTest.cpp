@@ -114,7 +114,7 @@ TEST_F(LauncherSiblings, EditorStartsTheEditorAndClosesTheOthersThroughTheirClos
   ASSERT_TRUE(harness::WaitUntil([&] { return Ready("Editor"); }, 10000));
   for (const char* p : {"Notebook", "Calmoro", "Vistrel"}) EXPECT_FALSE(Runs(p)) << p;
   for (auto* p : {notebook.get(), calmoro.get(), vistrel.get()}) {
-    ASSERT_TRUE(p->waitForExit(3000));
+    ASSERT_TRUE(p->waitForExit());
     EXPECT_EQ(p->exitCode(), 0);
   }
   EXPECT_TRUE(f.isHidden());

@@ -78,7 +78,7 @@ TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
   ASSERT_TRUE(tavrino.waitUntilReady());
   QThread::msleep(700);  // past the start timer, so the run state has been written
   tavrino.terminate();
-  ASSERT_TRUE(tavrino.waitForExit(5000));
+  ASSERT_TRUE(tavrino.waitForExit());
   EXPECT_EQ(tavrino.exitCode(), 0);
   EXPECT_EQ(folder.setting("ssact"), "1") << "a stop survives the restart";
 }

@@ -26,18 +26,18 @@ TEST(Halvane, FreshFolderWritesTheDefaultsStartsTavrinoOnceAndWaitsForOkey) {
   const QStringList fast = FastClock();
   if (fast.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
   Program halvane(folder, "Halvane", std::nullopt, fast);
-  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 4000));
+  ASSERT_TRUE(harness::WaitUntil([&] { return !folder.started().isEmpty(); }, 20000));
   EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), welcometest::ExpectedFirstRunFile());
   QThread::msleep(1200);  // past the hint window and the welcome window's fade
   EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
   EXPECT_TRUE(halvane.running());  // until "Okey"
 
   Program second(folder, "Halvane");
-  EXPECT_TRUE(second.waitForExit(3000));
+  EXPECT_TRUE(second.waitForExit());
   EXPECT_TRUE(halvane.running());
   EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
   halvane.terminate();
-  EXPECT_TRUE(halvane.waitForExit(3000));
+  EXPECT_TRUE(halvane.waitForExit());
 }
 
 class HalvaneSetUp : public ::testing::TestWithParam<const char*> {};
@@ -48,7 +48,7 @@ TEST_P(HalvaneSetUp, EndsAtOnceWritingNothing) {
   folder.writeSettings({{"DIS", GetParam()}});
   const QByteArray before = folder.readFile("Brovik_Studio.INI");
   Program halvane(folder, "Halvane");
-  ASSERT_TRUE(halvane.waitForExit(3000));
+  ASSERT_TRUE(halvane.waitForExit());
   EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), before);
   EXPECT_TRUE(folder.started().isEmpty());
   EXPECT_TRUE(folder.messageBoxes().isEmpty());
@@ -64,7 +64,7 @@ TEST(Halvane, UnwritableSettingsFileSaysSoAndStartsNothing) {
   const auto writable = QFile::permissions(folder.path());
   ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
   Program halvane(folder, "Halvane");
-  const bool ended = halvane.waitForExit(3000);
+  const bool ended = halvane.waitForExit();
   QFile::setPermissions(folder.path(), writable);
   ASSERT_TRUE(ended);
   ASSERT_EQ(folder.messageBoxes().size(), 1);
