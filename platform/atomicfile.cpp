@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,6 +18,29 @@ namespace {
 // What every staged file's name carries, so that a leftover can be told from a user's file.
 const QString kStagedMark = QStringLiteral(".staged-");
 
+// Writes over the file where it stands. Room for the new content is taken first, so a full disk
+// fails before a byte of the old content changes; the new content is then written from the start
+// and the file cut to its length. A small content is one write, so a crash leaves the old file or
+// the new one; only a crash between the write and the cut leaves old bytes after the new: no
+// settings reader takes them, as the new content holds every key before them, and the next message
+// line replaces them.
+bool WriteInPlace(const QString& file, const QByteArray& bytes) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = true;
+  if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0)
+    written = errno != ENOSPC && errno != EDQUOT;  // a file system that cannot reserve room goes on
+  for (qsizetype done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    done += n > 0 ? n : 0;
+  }
+  written = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return written;
+}
+
 }  // namespace
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
@@ -27,6 +52,10 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes) {
     return false;
   }
   return out.commit();
+}
+
+bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes) {
+  return ReplaceFile(path, bytes) || (QFileInfo::exists(path) && WriteInPlace(path, bytes));
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept

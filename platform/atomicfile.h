@@ -10,6 +10,10 @@ namespace platform {
 // False when the file could not be written; the old file then stays as it was.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
+// ReplaceFile, or where the folder refuses the temporary file (a shared install whose files alone
+// the user may write) the existing file written over where it stands. False when neither could.
+bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes);
+
 // A file written in two steps, so that several files can be replaced together: Stage writes the
 // new content to disk beside the file, as "<name>.staged-XXXXXX", and only Commit puts it in the
 // file's place. A staged file that is neither committed, discarded nor released is discarded when

@@ -154,29 +154,6 @@ void PutLine(QList<QByteArray>& lines, const Place& p, const QString& section, c
   }
 }
 
-// Writes over the file where it stands, for a folder that refuses the temporary file (a shared
-// install whose settings file alone the user may write). Room for the new content is taken first,
-// so a full disk fails before a byte of the old content changes; the new content is then written
-// from the start and the file cut to its length. The content is one small write, so a crash leaves
-// the old file or the new one; only one between the write and the cut leaves old lines after the
-// new, which no reader takes, as the new file already holds every key before them.
-bool WriteInPlace(const QString& file, const QByteArray& bytes) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = true;
-  if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0)
-    written = errno != ENOSPC && errno != EDQUOT;  // a file system that cannot reserve room goes on
-  for (qsizetype done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    done += n > 0 ? n : 0;
-  }
-  written = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
-  ::close(fd);
-  return written;
-}
-
 // The lines as the readers take them, each decoded on its own.
 QString Text(const QList<QByteArray>& lines) {
   QString text;
@@ -191,7 +168,7 @@ bool Store(const QString& file, const IniLines& ini) {
   QByteArray bytes = EncodeFile(text, ini.encoding);
   // Windows-1252 bytes of a line may happen to be valid UTF-8, which a reader takes as such.
   if (Text(SplitLines(SuiteBytes(bytes))) != text) bytes = EncodeFile(text, FileEncoding::Utf8);
-  return ReplaceFile(file, bytes) || (QFileInfo::exists(file) && WriteInPlace(file, bytes));
+  return ReplaceOrWriteInPlace(file, bytes);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ QByteArray MessageLineBytes(const QStringList& fields) {
 }
 
 bool WriteMessageFile(const QString& folder, const QStringList& fields) {
-  return platform::ReplaceFile(folder + "/m.rdf", MessageLineBytes(fields));
+  return platform::ReplaceOrWriteInPlace(folder + "/m.rdf", MessageLineBytes(fields));
 }
 
 }  // namespace scheduler

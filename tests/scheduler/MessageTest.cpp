@@ -5,6 +5,7 @@
 
 #include "EngineSupport.h"
 #include "scheduler/Message.h"
+#include "tests/support/Harness.h"
 
 using namespace scheduler;
 
@@ -104,6 +105,28 @@ TEST(MessageLine, FourteenFieldsByteForByte) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), MessageLineBytes(fields));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.rdf"});  // no temporary left over
+}
+
+// A shared install whose folder refuses new files but whose message file the user may write: the
+// message line is written over the file where it stands, a longer line and a shorter one alike.
+TEST(MessageLine, WrittenInPlaceWhereTheFolderRefusesATemporaryFile) {
+  QTemporaryDir dir;
+  const QStringList longLine = MessageLineFields({}, "08:05", 1665, QString(300, 'x'));
+  const QStringList shortLine = MessageLineFields({}, "08:06", 1665, "Tea");
+  ASSERT_TRUE(WriteMessageFile(dir.path(), shortLine));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+  bool longWritten = false, shortWritten = false;
+  {
+    const harness::ObeyFilePermissions asAUser;
+    longWritten = WriteMessageFile(dir.path(), longLine);
+    shortWritten = longWritten && WriteMessageFile(dir.path(), shortLine);
+  }
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(longWritten);
+  EXPECT_TRUE(shortWritten);
+  QFile file(dir.filePath("m.rdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), MessageLineBytes(shortLine));
 }
 
 TEST(MessageLine, TimelineRowOfAnActionField) {
