@@ -55,7 +55,7 @@ QLabel* HiddenLabel(QLabel* label, const QString& text = {}) {
   return label;
 }
 
-QTextEdit* MessageBox(QTextEdit* box, QWidget* parent) {
+common::MessageText* MessageBox(common::MessageText* box, QWidget* parent) {
   box->setParent(parent);
   box->setFrameShape(QFrame::NoFrame);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -116,7 +116,7 @@ void frmMain::BuildControls() {
     Label[i]->hide();
   }
   Place(Label[13], 600, 840, 735, 225);
-  for (auto& box : Text) box = new QTextEdit(this);
+  for (auto& box : Text) box = new common::MessageText(this);
   Place(MessageBox(Text[0], this), 600, 1080, 3015, kBoxHeight);
   Text[2]->hide();
 

@@ -85,7 +85,7 @@ void frmMain::BuildControls() {
     Label[i] = new QLabel(this);
     Label[i]->hide();
   }
-  for (int i = 0; i < 4; ++i) Text[i] = new QTextEdit(this);
+  for (int i = 0; i < 4; ++i) Text[i] = new common::MessageText(this);
   for (int i = 0; i < 4; ++i) btn[i] = new QPushButton(this);
   btn[0]->hide();  // the window has no button 0
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -10,6 +9,7 @@
 #include <QTextLayout>
 
 #include "msgwin/MessageWindow.h"
+#include "common/MessageText.h"
 #include "common/INIFunctions.h"
 #include "platform/paths.h"
 #include "platform/units.h"
@@ -173,7 +173,7 @@ TEST(MessageWindowForm, AHugeMessageShowsAtOnceAndWhole) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.grab();
   EXPECT_LT(clock.elapsed(), 20000);
-  auto* text = window.findChild<QPlainTextEdit*>("message");
+  auto* text = window.findChild<common::MessageText*>("message");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->toPlainText(), huge);
   QTest::mouseClick(text->viewport(), Qt::LeftButton);
