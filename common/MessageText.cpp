@@ -1,8 +1,10 @@
 #include "common/MessageText.h"
 
 #include <QKeyEvent>
+#include <QHash>
 #include <QMimeData>
 #include <QTextBlock>
+#include <utility>
 
 namespace common {
 namespace {
@@ -17,60 +19,67 @@ bool EndsBlock(QChar c) {
   return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
-// Where a piece of a long paragraph that starts at `from` ends: after the last blank of its second
-// half, so that it ends as a wrapped line would; else at the longest piece, never inside a pair of
-// surrogates.
-qsizetype PieceEnd(const QString& text, qsizetype from) {
-  const qsizetype longest = from + MessageText::kLongestPiece;
-  for (qsizetype i = longest - 1; i > from + MessageText::kLongestPiece / 2; --i)
-    if (text[i] == u' ' || text[i] == u'\t') return i + 1;
-  return text[longest - 1].isHighSurrogate() && text[longest].isLowSurrogate() ? longest - 1 : longest;
+// Where the first piece of a long paragraph ends: after the last blank of its second half, so that
+// it ends as a wrapped line would; else at the longest piece, never inside a pair of surrogates.
+qsizetype PieceEnd(QStringView paragraph) {
+  const qsizetype longest = MessageText::kLongestPiece;
+  for (qsizetype i = longest - 1; i > longest / 2; --i)
+    if (paragraph[i] == u' ' || paragraph[i] == u'\t') return i + 1;
+  return paragraph[longest - 1].isHighSurrogate() && paragraph[longest].isLowSurrogate() ? longest - 1 : longest;
+}
+
+// Calls `paragraph` with each stretch of the text between the characters that end a block, in order,
+// until it returns false.
+void ForEachParagraph(QStringView text, const std::function<bool(QStringView)>& paragraph) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!EndsBlock(text[i])) continue;
+    if (!paragraph(text.sliced(start, i - start))) return;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  paragraph(text.sliced(start));
 }
 
 }  // namespace
 
 MessageText::MessageText(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void MessageText::setPlainText(const QString& text) {
-  // The blocks the document will make of the text, numbered from 0, and those that end a piece.
-  QString cut;
-  QList<int> pieceEnds;
-  int block = 0;
-  qsizetype done = 0, paragraph = 0;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !EndsBlock(text[i])) continue;
-    for (qsizetype from = paragraph; i - from > kLongestPiece;) {
-      const qsizetype to = PieceEnd(text, from);
-      if (pieceEnds.isEmpty()) cut.reserve(text.size() + text.size() / (kLongestPiece / 2) + 1);
-      cut.append(QStringView(text).sliced(done, to - done)).append(u'\n');
-      done = from = to;
-      pieceEnds.append(block++);
-    }
-    if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    paragraph = i + 1;
-    ++block;
-  }
-  pieces_ = !pieceEnds.isEmpty();
-  setUndoRedoEnabled(!pieces_);
-  if (!pieces_) {
-    QPlainTextEdit::setPlainText(text);
-    return;
-  }
-  cut.append(QStringView(text).sliced(done));
-  QPlainTextEdit::setPlainText(cut);
-  if (document()->blockCount() != block) {  // blocks made by rules this box does not know: the text whole
-    pieces_ = false;
+void MessageText::setPlainText(QStringView text) {
+  pieces_ = false;
+  ForEachParagraph(text, [this](QStringView paragraph) { return !(pieces_ = paragraph.size() > kLongestPiece); });
+  givenHash_ = qHash(text);
+  givenSize_ = text.size();
+  if (text.size() <= kLongestPiece) {
     setUndoRedoEnabled(true);
-    QPlainTextEdit::setPlainText(text);
+    QPlainTextEdit::setPlainText(text.toString());
+    givenRevision_ = document()->revision();
     return;
   }
-  int n = 0;
-  auto next = pieceEnds.cbegin();
-  for (QTextBlock b = document()->begin(); b.isValid() && next != pieceEnds.cend(); b = b.next(), ++n) {
-    if (n != *next) continue;
-    b.setUserState(kPieceGoesOn);
-    ++next;
-  }
+  // Paragraph by paragraph, as the document itself would take the text, and piece by piece; not
+  // something to undo.
+  setUndoRedoEnabled(false);
+  QPlainTextEdit::setPlainText(QString());
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  bool first = true;
+  ForEachParagraph(text, [&](QStringView rest) {
+    if (!std::exchange(first, false)) cursor.insertBlock();
+    while (rest.size() > kLongestPiece) {
+      const qsizetype end = PieceEnd(rest);
+      cursor.insertText(rest.first(end).toString());
+      cursor.block().setUserState(kPieceGoesOn);
+      cursor.insertBlock();
+      rest = rest.sliced(end);
+    }
+    cursor.insertText(rest.toString());
+    return true;
+  });
+  cursor.endEditBlock();
+  setUndoRedoEnabled(!pieces_);
+  document()->setModified(false);
+  setTextCursor(QTextCursor(document()));
+  givenRevision_ = document()->revision();
 }
 
 QString MessageText::WithoutPieceBreaks(const QString& raw, int from) const {
@@ -90,6 +99,10 @@ QString MessageText::WithoutPieceBreaks(const QString& raw, int from) const {
 }
 
 QString MessageText::toPlainText() const { return WithoutPieceBreaks(QPlainTextEdit::toPlainText(), 0); }
+
+bool MessageText::Holds(QStringView text) const {
+  return document()->revision() == givenRevision_ && text.size() == givenSize_ && qHash(text) == givenHash_;
+}
 
 QString MessageText::selectedText() const {
   const QTextCursor cursor = textCursor();

@@ -19,12 +19,18 @@ class MessageText : public QPlainTextEdit {
 
   explicit MessageText(QWidget* parent = nullptr);
 
-  // They hide the base class's own, which know nothing of the pieces.
-  void setPlainText(const QString& text);
+  // They hide the base class's own, which know nothing of the pieces. Line breaks may come as
+  // "\n" or "\r\n"; a view of a huge text goes in without a copy of it on the way.
+  void setPlainText(const QString& text) { setPlainText(QStringView(text)); }
+  void setPlainText(QStringView text);
   QString toPlainText() const;
 
   // The selection, line breaks as "\n".
   QString selectedText() const;
+
+  // Whether the box shows this text as it was given and not edited since: a window that sets its
+  // box again and again (at each minute, each slide) compares without a copy of megabytes.
+  bool Holds(QStringView text) const;
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
@@ -39,6 +45,10 @@ class MessageText : public QPlainTextEdit {
   void KeepPieceBreaks(const std::function<void()>& edit);
 
   bool pieces_ = false;  // whether any paragraph was cut
+  // What was given, while the document's revision is still givenRevision_.
+  size_t givenHash_ = 0;
+  qsizetype givenSize_ = -1;
+  int givenRevision_ = -1;
   int editing_ = 0;      // depth of KeepPieceBreaks
 };
 

@@ -116,12 +116,12 @@ void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget*
   }
 }
 
-void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, const QString& messageField) {
+void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, QStringView messageField) {
   box->show();
   timeLabel->setText(time);
   timeLabel->move(box->x(), timeLabel->y());
   timeLabel->show();
-  box->setPlainText(scheduler::BoxMessage(messageField).replace("\r\n", "\n"));
+  box->setPlainText(scheduler::BoxMessageIn(messageField));
 }
 
 }  // namespace dayview

@@ -339,7 +339,7 @@ void frmMain::ShowToday() {
   Label[4]->setText(t.Status());
   Label[11]->setText(t.CountLine());
   const QString box = QString(t.BoxText()).replace("\r\n", "\n");
-  if (Text[0]->toPlainText() != box) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
+  if (!Text[0]->Holds(box)) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
   Text[0]->setVisible(t.BoxVisible());
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());

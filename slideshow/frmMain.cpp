@@ -305,7 +305,7 @@ void frmMain::ShowState() {
   Label[11]->setText(d.countLine);
   QString shown = d.messageBox;
   shown.replace("\r\n", "\n");
-  if (Text[0]->toPlainText() != shown) Text[0]->setPlainText(shown);
+  if (!Text[0]->Holds(shown)) Text[0]->setPlainText(shown);
   Text[0]->setVisible(d.messageBoxVisible);
   Label[13]->setText(d.messageTime);
   Label[13]->move(Text[0]->x(), Label[13]->y());

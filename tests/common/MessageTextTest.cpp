@@ -83,6 +83,11 @@ TEST(MessageText, GivesBackTheTextItWasGiven) {
     MessageText box;
     box.setPlainText(text);
     EXPECT_TRUE(Same(box.toPlainText(), plain.toPlainText())) << "as a box of one piece gives it back";
+    EXPECT_TRUE(box.Holds(text));
+    EXPECT_FALSE(box.Holds(text + "x"));
+    QTest::keyClicks(&box, "x");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_FALSE(box.Holds(text)) << "edited";
     for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
       EXPECT_LE(b.text().size(), MessageText::kLongestPiece);
     plain.selectAll();
