@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QTextBlock>
-#include <utility>
+#include <algorithm>
 
 namespace common {
 namespace {
@@ -28,26 +28,30 @@ qsizetype PieceEnd(QStringView paragraph) {
   return paragraph[longest - 1].isHighSurrogate() && paragraph[longest].isLowSurrogate() ? longest - 1 : longest;
 }
 
-// Calls `paragraph` with each stretch of the text between the characters that end a block, in order,
-// until it returns false.
-void ForEachParagraph(QStringView text, const std::function<bool(QStringView)>& paragraph) {
+// Whether a paragraph of the text is longer than a piece.
+bool HasLongParagraph(QStringView text) {
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (!EndsBlock(text[i])) continue;
-    if (!paragraph(text.sliced(start, i - start))) return;
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    if (i - start > MessageText::kLongestPiece) return true;
     start = i + 1;
   }
-  paragraph(text.sliced(start));
+  return text.size() - start > MessageText::kLongestPiece;
 }
 
 }  // namespace
 
-MessageText::MessageText(QWidget* parent) : QPlainTextEdit(parent) {}
+MessageText::MessageText(QWidget* parent) : QPlainTextEdit(parent) {
+  loading_.setInterval(0);
+  connect(&loading_, &QTimer::timeout, this, [this] { TakeIn(kPartPerTurn); });
+}
 
-void MessageText::setPlainText(QStringView text) {
-  pieces_ = false;
-  ForEachParagraph(text, [this](QStringView paragraph) { return !(pieces_ = paragraph.size() > kLongestPiece); });
+void MessageText::Load(const QString& whole, qsizetype from, qsizetype length) {
+  loading_.stop();
+  rest_.clear();
+  restAt_ = restEnd_ = 0;
+  const QStringView text = QStringView(whole).sliced(from, length);
+  pieces_ = HasLongParagraph(text);
   givenHash_ = qHash(text);
   givenSize_ = text.size();
   if (text.size() <= kLongestPiece) {
@@ -56,30 +60,57 @@ void MessageText::setPlainText(QStringView text) {
     givenRevision_ = document()->revision();
     return;
   }
-  // Paragraph by paragraph, as the document itself would take the text, and piece by piece; not
-  // something to undo.
+  // Not something to undo, as the base class's own would not be.
   setUndoRedoEnabled(false);
   QPlainTextEdit::setPlainText(QString());
+  rest_ = whole;
+  restAt_ = from;
+  restEnd_ = from + length;
+  TakeIn(kFirstPart);
+  setTextCursor(QTextCursor(document()));
+}
+
+void MessageText::TakeIn(qsizetype part) {
+  const QStringView text(rest_);
   QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
-  bool first = true;
-  ForEachParagraph(text, [&](QStringView rest) {
-    if (!std::exchange(first, false)) cursor.insertBlock();
-    while (rest.size() > kLongestPiece) {
-      const qsizetype end = PieceEnd(rest);
-      cursor.insertText(rest.first(end).toString());
+  for (const qsizetype stop = std::min(restEnd_, restAt_ + part); restAt_ < stop;) {
+    // The next line of the text, or the next piece of a paragraph longer than one.
+    const qsizetype window = std::min(restEnd_, restAt_ + kLongestPiece + 1);
+    qsizetype end = restAt_;
+    while (end < window && !EndsBlock(text[end])) ++end;
+    if (end < window) {
+      cursor.insertText(text.sliced(restAt_, end - restAt_).toString());
+      cursor.insertBlock();
+      if (text[end] == u'\r' && end + 1 < restEnd_ && text[end + 1] == u'\n') ++end;
+      restAt_ = end + 1;
+    } else if (window - restAt_ > kLongestPiece) {
+      const qsizetype piece = PieceEnd(text.sliced(restAt_, window - restAt_));
+      cursor.insertText(text.sliced(restAt_, piece).toString());
       cursor.block().setUserState(kPieceGoesOn);
       cursor.insertBlock();
-      rest = rest.sliced(end);
+      restAt_ += piece;
+    } else {
+      cursor.insertText(text.sliced(restAt_, restEnd_ - restAt_).toString());
+      restAt_ = restEnd_;
     }
-    cursor.insertText(rest.toString());
-    return true;
-  });
+  }
   cursor.endEditBlock();
-  setUndoRedoEnabled(!pieces_);
   document()->setModified(false);
-  setTextCursor(QTextCursor(document()));
   givenRevision_ = document()->revision();
+  if (!Loaded()) {
+    loading_.start();
+    return;
+  }
+  loading_.stop();
+  rest_.clear();
+  setUndoRedoEnabled(!pieces_);
+  givenRevision_ = document()->revision();
+}
+
+void MessageText::FinishLoading() {
+  if (!Loaded()) TakeIn(restEnd_ - restAt_);
 }
 
 QString MessageText::WithoutPieceBreaks(const QString& raw, int from) const {
@@ -98,7 +129,10 @@ QString MessageText::WithoutPieceBreaks(const QString& raw, int from) const {
   return text.append(QStringView(raw).sliced(copied));
 }
 
-QString MessageText::toPlainText() const { return WithoutPieceBreaks(QPlainTextEdit::toPlainText(), 0); }
+QString MessageText::toPlainText() const {
+  const_cast<MessageText*>(this)->FinishLoading();
+  return WithoutPieceBreaks(QPlainTextEdit::toPlainText(), 0);
+}
 
 bool MessageText::Holds(QStringView text) const {
   return document()->revision() == givenRevision_ && text.size() == givenSize_ && qHash(text) == givenHash_;
@@ -136,11 +170,18 @@ void MessageText::KeepPieceBreaks(const std::function<void()>& edit) {
 }
 
 void MessageText::insertFromMimeData(const QMimeData* source) {
+  FinishLoading();
   KeepPieceBreaks([&] { QPlainTextEdit::insertFromMimeData(source); });
 }
 
 void MessageText::keyPressEvent(QKeyEvent* event) {
+  FinishLoading();  // a key may edit, select all or go to the end
   KeepPieceBreaks([&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void MessageText::contextMenuEvent(QContextMenuEvent* event) {
+  FinishLoading();  // its items select all, paste and delete
+  QPlainTextEdit::contextMenuEvent(event);
 }
 
 }  // namespace common

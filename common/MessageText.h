@@ -2,6 +2,7 @@
 // message and the long message window.
 #pragma once
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <functional>
 
 namespace common {
@@ -9,9 +10,12 @@ namespace common {
 // A paragraph is laid out whole whenever it is shown, so a message of megabytes on one line would
 // keep a box busy for seconds and hold hundreds of megabytes of glyphs. The box holds a paragraph
 // longer than kLongestPiece in pieces of its own, each a line of the box, and lays out only the
-// pieces in view; the text it gives back, whole or selected, is the text it was given, and a line
-// break typed into it or taken out of it counts as such. Undo is off while the box holds pieces: it
-// would bring back the break between two pieces as a line break.
+// pieces in view. A long text goes in by parts: what is seen at once, the rest a part at each turn of
+// the event loop, so that the window keeps answering (a close above all) while megabytes go in;
+// whatever reads or edits the whole takes the rest first. The text it gives back, whole or
+// selected, is the text it was given, and a line break typed into it or taken out of it counts as
+// such. Undo is off while the box holds pieces: it would bring back the break between two pieces as
+// a line break.
 class MessageText : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -19,11 +23,20 @@ class MessageText : public QPlainTextEdit {
 
   explicit MessageText(QWidget* parent = nullptr);
 
+  static constexpr qsizetype kFirstPart = 4 * kLongestPiece;
+  static constexpr qsizetype kPartPerTurn = 100 * kLongestPiece;
+
   // They hide the base class's own, which know nothing of the pieces. Line breaks may come as
-  // "\n" or "\r\n"; a view of a huge text goes in without a copy of it on the way.
-  void setPlainText(const QString& text) { setPlainText(QStringView(text)); }
-  void setPlainText(QStringView text);
+  // "\n" or "\r\n".
+  void setPlainText(const QString& text) { Load(text, 0, text.size()); }
+  void setPlainText(QStringView text) { Load(text.toString(), 0, text.size()); }
+  // `part` lies in `whole`, which the box keeps (not a copy of it) while it takes the text in.
+  void setPlainText(const QString& whole, QStringView part) { Load(whole, part.data() - whole.data(), part.size()); }
   QString toPlainText() const;
+
+  // Whether the whole text is in; FinishLoading takes the rest at once.
+  bool Loaded() const { return restAt_ >= restEnd_; }
+  void FinishLoading();
 
   // The selection, line breaks as "\n".
   QString selectedText() const;
@@ -36,8 +49,13 @@ class MessageText : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void Load(const QString& whole, qsizetype from, qsizetype length);
+  // Takes in the text from restAt_ on, paragraph by paragraph and piece by piece, at least `part`
+  // characters of it if it has them.
+  void TakeIn(qsizetype part);
   // `raw` is the document's text from position `from` on; the same without the breaks between pieces.
   QString WithoutPieceBreaks(const QString& raw, int from) const;
   // Runs an edit that may split a block: the break between pieces that ended the block ends its
@@ -50,6 +68,10 @@ class MessageText : public QPlainTextEdit {
   qsizetype givenSize_ = -1;
   int givenRevision_ = -1;
   int editing_ = 0;      // depth of KeepPieceBreaks
+  // The text still to go in: rest_ from restAt_ to restEnd_.
+  QString rest_;
+  qsizetype restAt_ = 0, restEnd_ = 0;
+  QTimer loading_;
 };
 
 }  // namespace common

@@ -116,12 +116,13 @@ void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget*
   }
 }
 
-void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, QStringView messageField) {
+void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, const QString& field,
+                qsizetype fieldAt) {
   box->show();
   timeLabel->setText(time);
   timeLabel->move(box->x(), timeLabel->y());
   timeLabel->show();
-  box->setPlainText(scheduler::BoxMessageIn(messageField));
+  box->setPlainText(field, scheduler::BoxMessageIn(QStringView(field).mid(fieldAt)));
 }
 
 }  // namespace dayview

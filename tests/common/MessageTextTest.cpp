@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -106,6 +107,27 @@ TEST(MessageText, AMessageOfMegabytesOnOneLineShowsOnlyWhatIsInView) {
   box.grab();
   EXPECT_LE(LaidOut(box), 8 * MessageText::kLongestPiece) << "the end, and nothing between";
   EXPECT_TRUE(Same(box.toPlainText(), text));
+}
+
+// Megabytes go in by parts with the event loop turning between them, so a window answers (a close
+// above all) while they go in; whatever reads the text gets it whole at any moment.
+TEST(MessageText, MegabytesGoInByPartsWhileTheEventLoopTurns) {
+  const QString text = "start\n" + OneLine(21'000'000);
+  MessageText box;
+  box.setPlainText(text);
+  EXPECT_FALSE(box.Loaded());
+  EXPECT_LT(box.document()->characterCount(), 2 * MessageText::kFirstPart) << "what is seen at once";
+  EXPECT_TRUE(box.Holds(text));
+  bool turnedWhileLoading = false;
+  QTimer::singleShot(0, [&] { turnedWhileLoading = !box.Loaded(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box.Loaded(); }, 60000));
+  EXPECT_TRUE(turnedWhileLoading);
+  EXPECT_TRUE(box.Holds(text));
+  EXPECT_TRUE(Same(box.toPlainText(), text));
+
+  box.setPlainText(text);
+  EXPECT_TRUE(Same(box.toPlainText(), text)) << "read before it is all in";
+  EXPECT_TRUE(box.Loaded());
 }
 
 TEST(MessageText, ASelectionAcrossPiecesIsCopiedAsItStands) {
