@@ -11,8 +11,9 @@ namespace harness {
 
 class XServer {
  public:
-  // Starts Xvfb on the first free display of SUITE_TEST_DISPLAYS ("first-last", 90-99 when unset).
-  XServer();
+  // Starts Xvfb on the first free display of SUITE_TEST_DISPLAYS ("first-last", 90-99 when unset),
+  // with these arguments besides (such as "-maxclients", "64").
+  explicit XServer(const QStringList& arguments = {});
   ~XServer();
 
   bool ok() const { return !display_.isEmpty(); }
@@ -26,7 +27,7 @@ class XServer {
   std::optional<QString> windowOf(qint64 pid, int ms = 10000) const;
 
  private:
-  bool Start(int number);
+  bool Start(int number, const QStringList& arguments);
 
   std::unique_ptr<QProcess> server_;
   QString display_;
