@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QSocketNotifier>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@ constexpr auto kHandOverPause = std::chrono::milliseconds(20);
 
 struct Armed {
   const char* argv0 = nullptr;
+  QByteArray program;  // the executable, by the name it was started by: "/proc/self/exe" would rename the process
   const platform::HandOverPoint* point = nullptr;
   const std::vector<QByteArray>* lines = nullptr;
   bool refused = false;  // Qt said it could not connect to the X server
@@ -55,7 +57,7 @@ void Resume() {
   QByteArray pointArg = QByteArray::number(point), memoryArg = QByteArray::number(memory);
   char resume[] = "--resume";
   char* args[] = {const_cast<char*>(armed.argv0), resume, pointArg.data(), memoryArg.data(), nullptr};
-  ::execv("/proc/self/exe", args);
+  ::execv(armed.program.constData(), args);
 }
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -98,7 +100,7 @@ void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& 
 
 ResumeIfRefused::ResumeIfRefused(const char* argv0, const platform::HandOverPoint* point,
                                  const std::vector<QByteArray>& lines) {
-  armed = {argv0, point, &lines, false, nullptr};
+  armed = {argv0, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")), point, &lines, false, nullptr};
   armed.previous = qInstallMessageHandler(OnQtMessage);
 }
 
