@@ -338,7 +338,7 @@ void frmMain::ShowToday() {
   Label[3]->setText(t.DateKeyLabel());
   Label[4]->setText(t.Status());
   Label[11]->setText(t.CountLine());
-  const QString box = QString(t.BoxText()).replace("\r\n", "\n");
+  const QString box = t.BoxText();  // the box takes CR LF line ends itself, without a copy of the text
   if (!Text[0]->Holds(box)) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
   Text[0]->setVisible(t.BoxVisible());
   Label[13]->setText(t.BoxTime());

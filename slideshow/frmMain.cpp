@@ -303,8 +303,7 @@ void frmMain::ShowState() {
   const scheduler::EngineDisplay& d = s.Display();
   Label[4]->setText(d.status);
   Label[11]->setText(d.countLine);
-  QString shown = d.messageBox;
-  shown.replace("\r\n", "\n");
+  const QString& shown = d.messageBox;  // the box takes CR LF line ends itself, without a copy of the text
   if (!Text[0]->Holds(shown)) Text[0]->setPlainText(shown);
   Text[0]->setVisible(d.messageBoxVisible);
   Label[13]->setText(d.messageTime);

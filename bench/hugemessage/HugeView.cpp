@@ -59,6 +59,9 @@ void Timed(QWidget* window, const std::function<void()>& step, const common::Mes
   wall.start();
   const double cpu = CpuMs();
   step();
+  // The box shows its first part at once and takes the rest in while the window answers: the step
+  // ends when it holds the whole message.
+  while (!box->Loaded()) QApplication::processEvents();
   QApplication::processEvents();
   window->grab();
   const auto after = Memory();
