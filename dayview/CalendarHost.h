@@ -4,8 +4,9 @@
 #include <QIcon>
 #include <utility>
 
+#include "common/MessageText.h"
+
 class QLabel;
-class QTextEdit;
 class QTreeWidget;
 
 class CalendarHost {
@@ -15,7 +16,7 @@ class CalendarHost {
   // The host's controls by their index, as the two main windows name them.
   virtual QLabel* HostLabel(int index) = 0;
   virtual QTreeWidget* HostList(int index) = 0;
-  virtual QTextEdit* HostText(int index) = 0;
+  virtual common::MessageText* HostText(int index) = 0;
 
   // Loads the records of the picked day given by Label(8) and Label(9) into List(3).
   virtual void poLoad22() = 0;

@@ -4,9 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
-#include <QTextEdit>
 
-CopyMenu::CopyMenu(QTextEdit* box0, QTextEdit* box1, QWidget* owner) : QObject(owner), boxes_{box0, box1} {
+#include "common/MessageText.h"
+
+CopyMenu::CopyMenu(common::MessageText* box0, common::MessageText* box1, QWidget* owner) : QObject(owner), boxes_{box0, box1} {
   mfile = new QMenu("file", owner);
   mcopy = mfile->addAction("Copy Selected");
   mcopyall = mfile->addAction("Copy All");
@@ -19,7 +20,7 @@ CopyMenu::CopyMenu(QTextEdit* box0, QTextEdit* box1, QWidget* owner) : QObject(o
     CopyWhole = true;
     pCopy();
   });
-  for (QTextEdit* box : boxes_) {
+  for (common::MessageText* box : boxes_) {
     box->setContextMenuPolicy(Qt::NoContextMenu);
     box->viewport()->installEventFilter(this);
   }
@@ -27,7 +28,7 @@ CopyMenu::CopyMenu(QTextEdit* box0, QTextEdit* box1, QWidget* owner) : QObject(o
 
 void CopyMenu::OpenOn(int index, const QPoint& globalPos) {
   CopySource = index;
-  QTextEdit* box = boxes_[index];
+  common::MessageText* box = boxes_[index];
   box->setEnabled(false);
   box->setEnabled(true);
   box->setFocus();
@@ -36,13 +37,13 @@ void CopyMenu::OpenOn(int index, const QPoint& globalPos) {
 }
 
 void CopyMenu::UpdateItems() {
-  const QTextEdit* box = boxes_[CopySource];
+  const common::MessageText* box = boxes_[CopySource];
   mcopy->setEnabled(box->textCursor().hasSelection());
-  mcopyall->setEnabled(!box->toPlainText().isEmpty());
+  mcopyall->setEnabled(!box->document()->isEmpty());
 }
 
 void CopyMenu::pCopy() {
-  QTextEdit* box = boxes_[CopySource];
+  common::MessageText* box = boxes_[CopySource];
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   if (CopyWhole) {
@@ -51,7 +52,7 @@ void CopyMenu::pCopy() {
     start.setPosition(0);
     box->setTextCursor(start);
   } else {
-    clipboard->setText(box->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
+    clipboard->setText(box->selectedText());
   }
 }
 

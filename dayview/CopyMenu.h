@@ -5,13 +5,13 @@
 #include <QPoint>
 #include <array>
 
-class QTextEdit;
+namespace common { class MessageText; }
 
 class CopyMenu : public QObject {
   Q_OBJECT
  public:
   // box0 and box1 are the host's Text(0) and Text(1); a right button down on either opens the menu.
-  CopyMenu(QTextEdit* box0, QTextEdit* box1, QWidget* owner);
+  CopyMenu(common::MessageText* box0, common::MessageText* box1, QWidget* owner);
 
   QMenu* mfile;
   QAction* mcopy;
@@ -29,5 +29,5 @@ class CopyMenu : public QObject {
 
  private:
   void UpdateItems();
-  std::array<QTextEdit*, 2> boxes_;
+  std::array<common::MessageText*, 2> boxes_;
 };

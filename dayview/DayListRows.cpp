@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/MessageText.h"
 #include "common/ListRows.h"
 
 #include "platform/units.h"
@@ -116,12 +116,13 @@ void ForwardListKeysAndCheck(QObject* watched, QEvent* event, const QTreeWidget*
   }
 }
 
-void ShowInPane(QLabel* timeLabel, QTextEdit* box, const QString& time, const QString& messageField) {
+void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, const QString& field,
+                qsizetype fieldAt) {
   box->show();
   timeLabel->setText(time);
   timeLabel->move(box->x(), timeLabel->y());
   timeLabel->show();
-  box->setPlainText(scheduler::BoxMessage(messageField).replace("\r\n", "\n"));
+  box->setPlainText(field, scheduler::BoxMessageIn(QStringView(field).mid(fieldAt)));
 }
 
 }  // namespace dayview

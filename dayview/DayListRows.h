@@ -12,7 +12,7 @@ class QCheckBox;
 class QEvent;
 class QLabel;
 class QObject;
-class QTextEdit;
+namespace common { class MessageText; }
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -51,9 +51,11 @@ int RenumberAndPick(QTreeWidget* day, const QTreeWidget* source);
 // `time` in its time column (compared over `length` characters); deselects the others; the count.
 int SelectRowsOfTime(QTreeWidget* day, const QTreeWidget* source, const QString& time, int length);
 
-// The message pane opened on one record: the box shown with the message of `messageField` as the
-// message boxes show it, and the time label at the box's left edge, shown.
-void ShowInPane(QLabel* timeLabel, QTextEdit* box, const QString& time, const QString& messageField);
+// The message pane opened on one record: the box shown with the message of the message field that
+// `field` holds from `fieldAt` on, as the message boxes show it, and the time label at the box's left
+// edge, shown.
+void ShowInPane(QLabel* timeLabel, common::MessageText* box, const QString& time, const QString& field,
+                qsizetype fieldAt = 0);
 
 // The windows with a timeline see every event of their controls before the controls do: a key
 // released in the timeline (1) or the day list (2) is that list's KeyUp, and a mouse button released

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTextEdit>
 #include <QTreeWidget>
 
+#include "common/MessageText.h"
 #include "common/About.h"
 #include "common/Help.h"
 #include "common/INIFunctions.h"
@@ -26,7 +26,7 @@ using platform::TwipsToPixels;
 void ApplyTimelineLook(const TimelineControls& c) {
   using namespace common;
   const QFont box = SettingFont("m2font", "m2fsize", "m2bold", "m2ital");
-  for (QTextEdit* t : {c.dueBox, c.paneBox}) {
+  for (common::MessageText* t : {c.dueBox, c.paneBox}) {
     t->resize(TwipsToPixels(qRound(SettingNumber("m2width"))), t->height());
     t->setFont(box);
   }

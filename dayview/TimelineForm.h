@@ -9,7 +9,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QTextEdit;
+namespace common { class MessageText; }
 class QTreeWidget;
 class QWidget;
 
@@ -18,8 +18,8 @@ namespace dayview {
 // The window's controls by the roles the settings give them.
 struct TimelineControls {
   QWidget* window = nullptr;
-  QTextEdit* dueBox = nullptr;      // Text(0)
-  QTextEdit* paneBox = nullptr;     // Text(1)
+  common::MessageText* dueBox = nullptr;     // Text(0)
+  common::MessageText* paneBox = nullptr;    // Text(1)
   QLabel* dueTime = nullptr;        // Label(13), coloured as Text(0)
   QLabel* paneTime = nullptr;       // Label(14), coloured as Text(1)
   QTreeWidget* timeline = nullptr;  // List(1)

@@ -52,7 +52,7 @@ QLabel* HiddenLabel(QLabel* label, const QString& text = {}) {
   return label;
 }
 
-QTextEdit* MessageBox(QTextEdit* box, QWidget* parent) {
+common::MessageText* MessageBox(common::MessageText* box, QWidget* parent) {
   box->setParent(parent);
   box->setFrameShape(QFrame::NoFrame);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -112,7 +112,7 @@ void frmMain::BuildControls() {
     Label[i]->hide();
   }
   Place(Label[13], 600, 840, 735, 225);
-  for (auto& box : Text) box = new QTextEdit(this);
+  for (auto& box : Text) box = new common::MessageText(this);
   Place(MessageBox(Text[0], this), 600, 1080, 3015, kBoxHeight);
   Text[2]->hide();
 
@@ -336,8 +336,8 @@ void frmMain::ShowToday() {
   Label[3]->setText(t.DateKeyLabel());
   Label[4]->setText(t.Status());
   Label[11]->setText(t.CountLine());
-  const QString box = QString(t.BoxText()).replace("\r\n", "\n");
-  if (Text[0]->toPlainText() != box) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
+  const QString box = t.BoxText();  // the box takes CR LF line ends itself, without a copy of the text
+  if (!Text[0]->Holds(box)) Text[0]->setPlainText(box);  // keeps the user's selection for the copy menu
   Text[0]->setVisible(t.BoxVisible());
   Label[13]->setText(t.BoxTime());
   Label[13]->move(Text[0]->x(), Label[13]->y());

@@ -7,13 +7,13 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <array>
 #include <functional>
 
+#include "common/MessageText.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/TodayTimeline.h"
@@ -38,7 +38,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   QPushButton* bMenu;
   QLabel* L0;
   std::array<QLabel*, 15> Label{};
-  std::array<QTextEdit*, 3> Text{};
+  std::array<common::MessageText*, 3> Text{};
   std::array<QTreeWidget*, 4> List{};
   std::array<QPushButton*, 3> btn{};
   QFrame* Frame1;
@@ -96,7 +96,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // CalendarHost
   QLabel* HostLabel(int index) override { return Label[index]; }
   QTreeWidget* HostList(int index) override { return List[index]; }
-  QTextEdit* HostText(int index) override { return Text[index]; }
+  common::MessageText* HostText(int index) override { return Text[index]; }
   void SetPickedDayMode(int mode) override { PickedDayMode = mode; }
   int PickedDayModeNow() const override { return PickedDayMode; }
   void ShowDetailsFrom(int source) override;

@@ -208,7 +208,7 @@ void frmMain::BuildControls() {
   Place(cboHour2, 0, 0, 735, 310);
   Place(cboMinute2, 750, 0, 735, 310);
 
-  Text1 = new QPlainTextEdit(this);
+  Text1 = new common::MessageText(this);
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text1->setTabChangesFocus(true);  // Tab moves on, as everywhere else in the window
   Place(Text1, 3570, 1080, 5295, 1335);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "common/MessageText.h"
 #include "editor/EditorLook.h"
 #include "records/RecordStore.h"
 #include "settings/SettingsHost.h"
@@ -83,7 +84,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
   QAction *mnuActivate, *mnuImRec, *mnuImRec2, *mnuExpRec, *mnuSett, *mnuSett2, *mnuAbout, *mnuHelp, *mnuExit;
   QComboBox *cboDate, *cboHour, *cboMinute, *cboHour2, *cboMinute2, *ComboLD, *CboM;
   QDateEdit* DTPicker;
-  QPlainTextEdit *Text1, *Text3;
+  common::MessageText* Text1;
+  QPlainTextEdit* Text3;
   QLineEdit* Text2;
   QLabel *Label5, *L0;
   QWidget* Frame;

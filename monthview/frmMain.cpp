@@ -169,11 +169,11 @@ void frmMain::BuildControls() {
   Label[1]->setAlignment(Qt::AlignCenter);
   Label[1]->setStyleSheet("background: #008000; color: white;");
 
-  Text1 = new QPlainTextEdit(this);
+  Text1 = new common::MessageText(this);
   Text1->setReadOnly(true);
   Place(Text1, 3000, 1080, 5100, 1815);
   Text1->hide();
-  Text[1] = new QPlainTextEdit(this);
+  Text[1] = new common::MessageText(this);
   Text[1]->setReadOnly(true);
   Text[1]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Place(Text[1], 360, 1080, 5100, 1815);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/MessageText.h"
 #include "monthview/MonthRecords.h"
 #include "scheduler/DateRecords.h"
 #include "scheduler/DayClock.h"
@@ -84,9 +85,9 @@ class frmMain : public QWidget, public settings::SettingsHost {
   QLabel* Label77;
   QWidget* Frame;
   QFrame* Shape1;
-  QPlainTextEdit* Text1;
+  common::MessageText* Text1;
   QString Text3;  // the hidden copy of the message box's text
-  std::array<QPlainTextEdit*, 2> Text{};  // Text[1]: the day mode's message box
+  std::array<common::MessageText*, 2> Text{};  // Text[1]: the day mode's message box
   QProgressBar* prog1;
   QTimer *Timer1, *Timer2, *Timer3, *Tp;
   cal* Kinds;  // the Kind-of-records window

@@ -74,10 +74,15 @@ std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes) {
   return c;
 }
 
-std::optional<MessageContent> ReadMessageFile(const QString& path) {
+std::optional<QByteArray> ReadMessageBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kFileLimit) return std::nullopt;
-  return ReadMessageLine(file.readAll());
+  return file.readAll();
+}
+
+std::optional<MessageContent> ReadMessageFile(const QString& path) {
+  const auto bytes = ReadMessageBytes(path);
+  return bytes ? ReadMessageLine(*bytes) : std::nullopt;
 }
 
 }  // namespace msgwin

@@ -34,4 +34,7 @@ std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes);
 // The same from a file; nothing when it is missing or damaged.
 std::optional<MessageContent> ReadMessageFile(const QString& path);
 
+// The bytes of the file; nothing when it is missing or longer than any message (64 MB).
+std::optional<QByteArray> ReadMessageBytes(const QString& path);
+
 }  // namespace msgwin

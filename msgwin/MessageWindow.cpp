@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "common/EscKey.h"
+#include "common/MessageText.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 
@@ -48,7 +48,7 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   const QFont font = platform::MakeFont(c.fontName, c.fontSize, c.bold, c.italic);
   if (c.message.size() > kLongestLabel) {
     message_ = nullptr;
-    auto* text = new QPlainTextEdit(this);
+    auto* text = new common::MessageText(this);
     text->setObjectName("message");
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::NoTextInteraction);  // a click closes the window, as on a label

@@ -1,24 +1,47 @@
 // Stand-in for an outside message-window program: shows the message line of "m.rdf" and ends.
+// Each message starts the program anew; the first start shows its message and those of the later
+// starts, which hand theirs over to it and end.
 #include <QApplication>
 
-#include "msgwin/MessageWindow.h"
+#include "msgwin/MessageHost.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  platform::UseDesignFonts();
-  const auto content = msgwin::ReadMessageFile(platform::InProgramFolder("m.rdf"));
-  if (!content) return 0;  // nothing to show: end quietly
 #ifdef MSGWIN_SCROLLS
-  msgwin::MessageWindow window(*content, msgwin::WindowKind::Scrolling);
+constexpr auto kKind = msgwin::WindowKind::Scrolling;
+const char* const kProgram = "m";
 #else
-  msgwin::MessageWindow window(*content, msgwin::WindowKind::Fitted);
+constexpr auto kKind = msgwin::WindowKind::Fitted;
+const char* const kProgram = "m2";
 #endif
-  // A tool window never counts as the last window, so its closing has to end the program itself.
-  QObject::connect(&window, &msgwin::MessageWindow::closed, &app, &QCoreApplication::quit);
-  window.show();
-  window.raise();
-  window.activateWindow();
+
+int main(int argc, char** argv) {
+  std::vector<QByteArray> lines;
+  std::unique_ptr<platform::HandOverPoint> point;
+  if (auto resumed = msgwin::ResumedFrom(argc, argv)) {
+    point = std::move(resumed->point);
+    lines = std::move(resumed->lines);
+  } else {
+    // Read before anything else: the next message replaces the file in a moment.
+    const auto line = msgwin::ReadMessageBytes(platform::InProgramFolder("m.rdf"));
+    if (!line || !msgwin::ReadMessageLine(*line)) return 0;  // nothing to show: end quietly
+    msgwin::Start start = msgwin::HandOverOrTake(kProgram, *line);
+    if (start.handed) return 0;
+    point = std::move(start.point);
+    lines.push_back(*line);
+  }
+  msgwin::WaitForTheDisplay(point.get(), lines);
+  std::optional<msgwin::ResumeIfRefused> resume(std::in_place, argv[0], point.get(), lines);
+  QApplication app(argc, argv);
+  resume.reset();
+  platform::UseDesignFonts();
+
+  msgwin::MessageHost host(kKind, std::move(point));
+  // Its windows are tool windows, which never count as the last window: the host ends the program.
+  QObject::connect(&host, &msgwin::MessageHost::finished, &app, &QCoreApplication::quit);
+  for (const QByteArray& line : lines) host.Show(line);
+  lines.clear();
+  host.EndIfEmpty();
+  if (host.Windows().isEmpty()) return 0;
   return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 namespace {
@@ -12,6 +14,9 @@ QString& Override() {
 
 QString ProgramFolder() {
   if (!Override().isEmpty()) return Override();
+  // Before the application object exists (a message window reads its message first of all), from
+  // where the application object would take it.
+  if (!QCoreApplication::instance()) return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).canonicalPath();
   return QCoreApplication::applicationDirPath();
 }
 

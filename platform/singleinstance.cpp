@@ -12,13 +12,16 @@
 
 namespace platform {
 
+QString InstanceKey(const QString& programName) {
+  const QByteArray folderHash =
+      QCryptographicHash::hash(QFile::encodeName(ProgramFolder()), QCryptographicHash::Sha1).toHex().left(16);
+  return programName + "-" + QString::fromLatin1(folderHash) + "-" + QString::number(getuid());
+}
+
 bool AcquireSingleInstance(const QString& programName) {
   QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (runtime.isEmpty() || !QDir(runtime).exists()) runtime = QDir::tempPath();
-  const QByteArray folderHash =
-      QCryptographicHash::hash(QFile::encodeName(ProgramFolder()), QCryptographicHash::Sha1).toHex().left(16);
-  const QString lockPath =
-      runtime + "/" + programName + "-" + QString::fromLatin1(folderHash) + "-" + QString::number(getuid()) + ".lock";
+  const QString lockPath = runtime + "/" + InstanceKey(programName) + ".lock";
   int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no lock to be had: rather run twice than never
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

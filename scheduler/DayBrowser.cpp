@@ -38,7 +38,7 @@ void frmMain::ShowDetailsFrom(int source) {
   if (r < 0) return;
   const QString time = from->topLevelItem(r)->text(1);
   // The hidden lists hold the action field: "shm" before the message field.
-  dayview::ShowInPane(Label[14], Text[1], time.mid(5, 5), from->topLevelItem(r)->text(3).mid(3));
+  dayview::ShowInPane(Label[14], Text[1], time.mid(5, 5), from->topLevelItem(r)->text(3), 3);
   Label[6]->setText(scheduler::PaneSentence(time.left(5)));
   const int j = dayview::SelectRowsOfTime(day, from, time.left(5), 5);
   if (source == 0) Label[11]->hide();

@@ -18,7 +18,7 @@
 
 namespace scheduler {
 
-QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(row.field.mid(3)); }
+QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(QStringView(row.field).mid(3)); }
 
 DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;

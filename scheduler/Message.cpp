@@ -1,7 +1,9 @@
 #include "scheduler/Message.h"
 
 #include <QFontMetrics>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -21,12 +23,31 @@ QStringList LabelLines(const QString& text) {
   return plain.split('\n');
 }
 
+// The width of a line, or of a start of it at least `enough` pixels wide: a longer start is measured
+// only while the shorter one falls short, so the work stays near what the answer needs.
+double LineWidthUpTo(const QFontMetricsF& metrics, QStringView line, double enough) {
+  for (qsizetype length = 4096;; length *= 2) {
+    if (length >= line.size() || !std::isfinite(enough)) return metrics.horizontalAdvance(line.toString());
+    const double width = metrics.horizontalAdvance(line.first(length).toString());
+    if (width >= enough) return width;
+  }
+}
+
 }  // namespace
 
 double FontMeasurer::WidthTwips(const QString& text) {
+  return WidthTwipsUpTo(text, std::numeric_limits<double>::infinity());
+}
+
+double FontMeasurer::WidthTwipsUpTo(const QString& text, double enough) {
   QFontMetricsF metrics(font_);
+  const double enoughPixels = enough / platform::kTwipsPerPixel;
   double widest = 0;
-  for (const QString& line : LabelLines(text)) widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (QStringView line : QStringView(text).tokenize(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    widest = std::max(widest, LineWidthUpTo(metrics, line, enoughPixels));
+    if (widest >= enoughPixels) break;
+  }
   return widest * platform::kTwipsPerPixel;
 }
 
@@ -39,17 +60,20 @@ MessageSize SizeMessage(const QString& text, const MessageSettings& settings, Te
                         int screenHeightTwips) {
   MessageSize size;
   const int breaks = text.count("\r\n");
-  const int width = static_cast<int>(std::lround(measurer.WidthTwips(text)));
   const int lineWidth = std::max(1, WholeNumber(settings.mwidth));  // a zero width must not divide
-  size.lines = breaks + width / lineWidth + 1;
-  QStringList xs;
-  for (int i = 0; i < size.lines; ++i) xs << "X";
-  const int measured = static_cast<int>(std::lround(measurer.HeightTwips(xs.join("\r\n"))));
+  // From this width on the message has more lines than a fitted window takes, however much wider.
+  const double enough = double(std::max(0, settings.cbov2.toInt() - breaks)) * lineWidth;
+  const double width = std::min(measurer.WidthTwipsUpTo(text, enough), double(INT_MAX));
+  size.lines = static_cast<int>(std::min<qint64>(INT_MAX, qint64(breaks) + std::lround(width) / lineWidth + 1));
   if (size.lines > settings.cbov2.toInt()) {
     size.height = WholeNumber(settings.mheith2);
     size.big = true;
+  } else if (size.lines < settings.cbov.toInt()) {
+    size.height = WholeNumber(settings.mheith);
   } else {
-    size.height = size.lines < settings.cbov.toInt() ? WholeNumber(settings.mheith) : measured;
+    QStringList xs;
+    for (int i = 0; i < size.lines; ++i) xs << "X";
+    size.height = static_cast<int>(std::lround(measurer.HeightTwips(xs.join("\r\n"))));
   }
   if (size.height + kScreenMargin > screenHeightTwips) {
     size.height = screenHeightTwips - kScreenMargin;
@@ -64,7 +88,14 @@ QStringList MessageLineFields(const MessageSettings& s, const QString& time, int
 }
 
 QByteArray MessageLineBytes(const QStringList& fields) {
-  return platform::EncodeText(fields.join("*%*")) + "\r\n";
+  // Field by field, so that a message of megabytes is not first joined into another copy.
+  QByteArray bytes;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (i > 0) bytes += "*%*";
+    bytes += platform::EncodeText(fields[i]);
+  }
+  bytes += "\r\n";
+  return bytes;
 }
 
 bool WriteMessageFile(const QString& folder, const QStringList& fields) {

@@ -24,6 +24,12 @@ class TextMeasurer {
   virtual ~TextMeasurer() = default;
   virtual double WidthTwips(const QString& text) = 0;   // the widest line
   virtual double HeightTwips(const QString& text) = 0;  // all lines
+  // The widest line where it is narrower than `enough`, else any width from `enough` on: a line of
+  // megabytes need not be measured to its end to know that it is wider.
+  virtual double WidthTwipsUpTo(const QString& text, double enough) {
+    (void)enough;
+    return WidthTwips(text);
+  }
 };
 
 // The real measurer: the message font through QFontMetrics.
@@ -33,13 +39,14 @@ class FontMeasurer : public TextMeasurer {
   void SetFont(const QFont& font) { font_ = font; }
   double WidthTwips(const QString& text) override;
   double HeightTwips(const QString& text) override;
+  double WidthTwipsUpTo(const QString& text, double enough) override;
 
  private:
   QFont font_;
 };
 
 struct MessageSize {
-  int lines = 0;
+  int lines = 0;     // more than cbov2 may stand for any number of lines beyond it
   int height = 0;    // twips, the window height of the message line
   bool big = false;  // "m" (scrolls a long message) instead of "m2" (fitted)
 };

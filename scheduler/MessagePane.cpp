@@ -13,18 +13,18 @@ QString FoldedText(QString text) {
   return text.replace(lineBreaks, " ").replace(blankRuns, " ");
 }
 
-QString WithoutTrailingLines(QString text) {
-  while (text.endsWith("\r\n")) {
+QStringView WithoutTrailingLines(QStringView text) {
+  while (text.endsWith(u"\r\n")) {
     text.chop(2);
-    while (text.endsWith(' ')) text.chop(1);
+    while (text.endsWith(u' ')) text.chop(1);
   }
   return text;
 }
 
-QString FoldedMessage(const QString& messageField) {
+QString FoldedMessage(QStringView messageField) {
   // Folding gives the same start whether the rest follows or not, so a long message is folded only
   // as far as a row shows it: each row of a huge message would otherwise hold a folded copy of it.
-  const QStringView text = QStringView(messageField).mid(2);
+  const QStringView text = messageField.mid(2);
   for (qsizetype head = 2 * common::kRowCharacters;; head *= 2) {
     if (head >= text.size()) return common::RowStart(FoldedText(text.toString()));
     const QString folded = FoldedText(text.left(head).toString());
@@ -32,9 +32,11 @@ QString FoldedMessage(const QString& messageField) {
   }
 }
 
-QString BoxMessage(const QString& messageField) { return WithoutTrailingLines(messageField.mid(2)); }
+QStringView BoxMessageIn(QStringView messageField) { return WithoutTrailingLines(messageField.mid(2)); }
 
-QString PaneMessage(const QString& actionField) { return BoxMessage(actionField.mid(3)); }
+QString BoxMessage(QStringView messageField) { return BoxMessageIn(messageField).toString(); }
+
+QString PaneMessage(QStringView actionField) { return BoxMessage(actionField.mid(3)); }
 
 QString PaneSentence(const QString& actionTime) {
   return "When the time is: " + actionTime + " the computer will " + "show a message:";

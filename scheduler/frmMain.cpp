@@ -159,7 +159,7 @@ void frmMain::BuildControls() {
   Label[4]->setFont(Font(12, true));
   Place(Label[4], 720, 745, 9855, 375);
 
-  for (int i = 0; i < 4; ++i) Text[i] = new QTextEdit(this);
+  for (int i = 0; i < 4; ++i) Text[i] = new common::MessageText(this);
   for (int i : {13, 14}) {
     Label[i]->setAlignment(Qt::AlignCenter);
     Label[i]->setFont(Font(9.75, true));

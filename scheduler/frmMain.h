@@ -9,13 +9,13 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <array>
 #include <functional>
 
+#include "common/MessageText.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
 #include <memory>
@@ -43,7 +43,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   QPushButton* bMenu;
   QLabel* L0;
   std::array<QLabel*, 16> Label{};
-  std::array<QTextEdit*, 4> Text{};
+  std::array<common::MessageText*, 4> Text{};
   std::array<QTreeWidget*, 4> List{};
   std::array<QPushButton*, 5> btn{};
   QFrame* Shape1;
@@ -126,7 +126,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   QLabel* HostLabel(int index) override { return Label[index]; }
   // The today list List(0) is filled from the engine when first read after a load.
   QTreeWidget* HostList(int index) override;
-  QTextEdit* HostText(int index) override { return Text[index]; }
+  common::MessageText* HostText(int index) override { return Text[index]; }
   void SetPickedDayMode(int mode) override;
   int PickedDayModeNow() const override;
   void ShowDetailsFrom(int source) override;

@@ -85,7 +85,7 @@ void frmMain::BuildControls() {
     Label[i] = new QLabel(this);
     Label[i]->hide();
   }
-  for (int i = 0; i < 4; ++i) Text[i] = new QTextEdit(this);
+  for (int i = 0; i < 4; ++i) Text[i] = new common::MessageText(this);
   for (int i = 0; i < 4; ++i) btn[i] = new QPushButton(this);
   btn[0]->hide();  // the window has no button 0
 
@@ -306,9 +306,8 @@ void frmMain::ShowState() {
   const scheduler::EngineDisplay& d = s.Display();
   Label[4]->setText(d.status);
   Label[11]->setText(d.countLine);
-  QString shown = d.messageBox;
-  shown.replace("\r\n", "\n");
-  if (Text[0]->toPlainText() != shown) Text[0]->setPlainText(shown);
+  const QString& shown = d.messageBox;  // the box takes CR LF line ends itself, without a copy of the text
+  if (!Text[0]->Holds(shown)) Text[0]->setPlainText(shown);
   Text[0]->setVisible(d.messageBoxVisible);
   Label[13]->setText(d.messageTime);
   Label[13]->move(Text[0]->x(), Label[13]->y());

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/MessageText.h"
 #include "slideshow/SlideShow.h"
 
 class CopyMenu;
@@ -29,7 +29,7 @@ class frmMain : public QWidget {
 
   // Controls, by the names and indexes the window gives them.
   std::array<QTreeWidget*, 3> List{};
-  std::array<QTextEdit*, 4> Text{};
+  std::array<common::MessageText*, 4> Text{};
   std::array<QLabel*, 15> Label{};
   std::array<QPushButton*, 4> btn{};  // 1 "Okey", 2 " Back to TimeLine", 3 "Slide Show Again"
   QFrame* Frame1;

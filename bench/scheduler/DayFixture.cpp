@@ -31,11 +31,12 @@ QList<int> Minutes(const DayFixture& o) {
   return minutes;
 }
 
-// Words and blanks with a line break now and then, as a long pasted text would be.
-QString HugeMessage(int characters) {
+// Words and blanks, with a line break now and then as a long pasted text would have, or on one line.
+QString HugeMessage(int characters, bool oneLine) {
   QString text;
   text.reserve(characters);
-  for (int i = 0; text.size() < characters; ++i) text += i % 400 == 399 ? QStringLiteral("end\r\n") : QStringLiteral("word ");
+  for (int i = 0; text.size() < characters; ++i)
+    text += i % 400 == 399 && !oneLine ? QStringLiteral("end\r\n") : QStringLiteral("word ");
   text.truncate(characters);
   return text;
 }
@@ -57,7 +58,7 @@ bool WriteRecords(const DayFixture& o) {
     const auto key = records::MakeActionKey(kind, p);
     const auto messageKey = key ? records::MessageTimeKey(kind, *key) : std::nullopt;
     if (!messageKey) return false;
-    const QString message = kinds[i % 6] == records::SpecialDay && i < 6 && o.hugeMessage > 0 ? HugeMessage(o.hugeMessage)
+    const QString message = kinds[i % 6] == records::SpecialDay && i < 6 && o.hugeMessage > 0 ? HugeMessage(o.hugeMessage, o.hugeOneLine)
                                                         : "Reminder number " + QString::number(i) + " of the day";
     const QString field = records::MakeActionField(message);
     action[kind].append({*key, field});

@@ -17,6 +17,7 @@ struct DayFixture {
   int quietHour = -1;  // spread records keep off this hour and the next, so none fires while measuring
   QList<std::pair<QString, QString>> settings;  // keys written otherwise than their defaults
   int hugeMessage = 0;  // the first Special day record holds a message of this many characters
+  bool hugeOneLine = false;  // that message as one line (else a line break after every 2000 characters)
 };
 
 // Writes the settings file and the list files; false when a file could not be written.

@@ -2,12 +2,12 @@
 // pane, the column box, damaged settings and the closing.
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
 #include "settings/Selection2.h"
 #include "tests/dayview/NotebookFixture.h"
+#include "tests/support/HugeText.h"
 
 namespace {
 
@@ -173,22 +173,29 @@ TEST_F(NotebookWindow, LayoutFollowsFsrebigAndStaysOnTheScreen) {
   EXPECT_EQ(compact.y() * 15, 12000 - compact.frameGeometry().height() * 15 - 600) << "moved up to keep 600 twips free";
 }
 
-// A message of megabytes in today's list: the window opens and draws its rows at once, showing the
-// start of the message in its row and the whole of it in the box of the due record.
-TEST_F(NotebookWindow, AHugeMessageOpensAtOnce) {
-  const QByteArray huge = QByteArray("word ").repeated(400000);
-  WriteList(0, "10:15*%*00" + huge + "*%*10:20*%*00Short one*%*");
-  QElapsedTimer clock;
-  clock.start();
+// A message of megabytes on one line as today's due record: the window opens and draws its rows at
+// once, the row showing the start of the message, the due-message box and then the pane the whole
+// of it; neither box lays out more than it shows (laid out whole, 5 MB took seconds and the 21 MB
+// of the report minutes, deaf to a close).
+TEST_F(NotebookWindow, AHugeDueMessageShowsWholeInItsBoxAndThePane) {
+  platform::SetClock(Moment("10:15:10"));
+  const QString huge = hugetext::OneLine(5'000'000);
+  WriteList(0, "10:15*%*00" + huge.toUtf8() + "*%*10:20*%*00Short one*%*");
   notebook::frmMain& f = Open();
-  f.List[1]->grab();
-  EXPECT_LT(clock.elapsed(), 30000);
+  f.grab();
   ASSERT_EQ(f.List[1]->topLevelItemCount(), 2);
   QStyleOptionViewItem option;
   option.initFrom(f.List[1]);
   const QModelIndex row = f.List[1]->model()->index(0, 3);
   EXPECT_LT(f.List[1]->itemDelegate()->sizeHint(option, row).width(), 100000) << "measured from its start";
-  EXPECT_EQ(f.Text[0]->toPlainText().size(), huge.size());
+  ASSERT_TRUE(f.Text[0]->isVisible());
+  EXPECT_EQ(f.Text[0]->toPlainText(), huge);
+  EXPECT_LT(hugetext::LaidOut(f.Text[0]->document()), hugetext::kInView);
+  ClickRow(f.List[1], 0);
+  f.grab();
+  ASSERT_TRUE(f.Text[1]->isVisible());
+  EXPECT_EQ(f.Text[1]->toPlainText(), huge);
+  EXPECT_LT(hugetext::LaidOut(f.Text[1]->document()), hugetext::kInView);
 }
 
 TEST_F(NotebookWindow, MalformedSettingsTakeTheirDefaults) {

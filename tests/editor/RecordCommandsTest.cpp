@@ -7,6 +7,7 @@
 #include "common/About.h"
 #include "editor/XPButton.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/HugeText.h"
 
 namespace {
 
@@ -299,6 +300,29 @@ TEST_F(RecordCommands, AClickedRowFillsTheBoxesOfItsKind) {
     const int kind = form->cboDate->currentIndex();
     EXPECT_EQ(form->store.CurrentKind, kind);
     EXPECT_EQ(StoredSelection(kind), std::vector<int>{c.row});
+  }
+}
+
+// A message of megabytes on one line, and one with a line longer than the box holds in one piece: a
+// click shows each whole without laying out more than the box shows (laid out whole, 5 MB froze
+// the window for seconds), and a change keeps each to the character.
+TEST_F(RecordCommands, AClickedHugeMessageShowsAtOnceAndAChangeKeepsItWhole) {
+  const QString huge = hugetext::OneLine(4'999'999);
+  const QString lines = "first\r\n" + hugetext::OneLine(30'001) + "\r\nlast";
+  WriteFile("list1.rdf", "06:0006:30*%*shm11" + huge.toUtf8() + "*%*07:0007:15*%*shm11" + lines.toUtf8() + "*%*\r\n");
+  OpenOn("Monday");
+  for (const auto& [row, message, times] : {std::tuple{1, huge, "05:0005:30"}, std::tuple{2, lines, "07:3007:45"}}) {
+    SCOPED_TRACE(row);
+    ClickRow(row);
+    form->grab();
+    EXPECT_TRUE(form->Text1->toPlainText().replace("\n", "\r\n") == message);
+    EXPECT_LT(hugetext::LaidOut(form->Text1->document()), hugetext::kInView);
+    Times(QString(times).left(5), QString(times).mid(5));
+    Click(2);
+    EXPECT_TRUE(boxes.empty());
+    const int changed = form->store.FindKey(1, times);
+    ASSERT_GE(changed, 1);
+    EXPECT_TRUE(form->store.List[1][changed - 1].field == "shm11" + message);
   }
 }
 

@@ -2,14 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <vector>
+#include <xcb/xcb.h>
 
 #include "msgwin/MessageWindow.h"
+#include "common/MessageText.h"
 #include "common/INIFunctions.h"
 #include "platform/paths.h"
 #include "platform/units.h"
@@ -173,7 +175,7 @@ TEST(MessageWindowForm, AHugeMessageShowsAtOnceAndWhole) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.grab();
   EXPECT_LT(clock.elapsed(), 20000);
-  auto* text = window.findChild<QPlainTextEdit*>("message");
+  auto* text = window.findChild<common::MessageText*>("message");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->toPlainText(), huge);
   QTest::mouseClick(text->viewport(), Qt::LeftButton);
@@ -340,4 +342,96 @@ TEST(MessageWindowProgram, EndsWhenItsMinutesRunOut) {
     EXPECT_TRUE(run.waitForExit(7000)) << program.toStdString() << " ends soon after its minute";
     EXPECT_EQ(run.exitCode(), 0);
   }
+}
+
+namespace {
+
+// Connections to an X server held by the test, as other programs of the desktop would hold them.
+class OtherClients {
+ public:
+  // Takes every place the server has, then gives `free` of them back.
+  OtherClients(const QString& display, int free) {
+    const QByteArray name = display.toUtf8();
+    for (;;) {
+      xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
+      if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        break;
+      }
+      held_.push_back(c);
+    }
+    Release(free);
+  }
+  ~OtherClients() { Release(int(held_.size())); }
+  void Release(int count) {
+    for (; count > 0 && !held_.empty(); --count) {
+      xcb_disconnect(held_.back());
+      held_.pop_back();
+    }
+  }
+  size_t Held() const { return held_.size(); }
+
+ private:
+  std::vector<xcb_connection_t*> held_;
+};
+
+// The visible windows of a process, waiting up to `ms` for there to be `count` of them.
+int WindowsOf(const harness::XServer& x, qint64 pid, int count, int ms = 30000) {
+  int found = 0;
+  harness::WaitUntil(
+      [&] {
+        const auto list = x.xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)});
+        found = list && !list->isEmpty() ? int(list->split('\n').size()) : 0;
+        return found == count;
+      },
+      ms);
+  return found;
+}
+
+}  // namespace
+
+// With "never close" and a minute of many records, more messages come than the X server takes
+// clients (its limit less what the desktop holds): every one shows, in windows of the first
+// program, which the later starts hand their messages to; each of them ends with code 0. (One
+// process and connection per message: the starts past the free places ended without a word.)
+TEST(MessageWindowProgram, EveryMessageShowsPastTheXServersClientLimit) {
+  const harness::XServer x({1280, 800}, {"-maxclients", "64"});
+  ASSERT_TRUE(x.ok()) << "Xvfb starts a display";
+  OtherClients desktop(x.display(), 4);
+  ASSERT_GT(desktop.Held(), 50u);
+  harness::ProgramFolder folder;
+  constexpr int kMessages = 30;
+  std::unique_ptr<harness::Program> first;
+  for (int i = 1; i <= kMessages; ++i) {
+    SCOPED_TRACE(i);
+    folder.writeFile("m.rdf", Line("Message " + QString::number(i), "0"));
+    auto run = std::make_unique<harness::Program>(folder, "m2", std::nullopt, x.environment());
+    if (i == 1) {
+      ASSERT_TRUE(x.windowOf(run->pid(), 30000)) << "the first message shows";
+      first = std::move(run);
+      continue;
+    }
+    ASSERT_TRUE(run->waitForExit(30000)) << "a later start hands its message over and ends";
+    EXPECT_EQ(run->exitCode(), 0);
+  }
+  EXPECT_EQ(WindowsOf(x, first->pid(), kMessages), kMessages);
+  EXPECT_TRUE(first->running());
+}
+
+// A message that finds the X server full keeps its window: the program waits for a place, and
+// takes in the messages started meanwhile; once a client of the desktop ends, every one shows.
+TEST(MessageWindowProgram, AMessageWaitsForAPlaceAtTheXServer) {
+  const harness::XServer x({1280, 800}, {"-maxclients", "64"});
+  ASSERT_TRUE(x.ok()) << "Xvfb starts a display";
+  OtherClients desktop(x.display(), 0);
+  harness::ProgramFolder folder;
+  folder.writeFile("m.rdf", Line("First", "0"));
+  harness::Program first(folder, "m2", std::nullopt, x.environment());
+  EXPECT_FALSE(first.waitForExit(2000)) << "it waits with its message";
+  folder.writeFile("m.rdf", Line("Second", "0"));
+  harness::Program second(folder, "m2", std::nullopt, x.environment());
+  ASSERT_TRUE(second.waitForExit(30000)) << "it hands its message to the first";
+  EXPECT_EQ(second.exitCode(), 0);
+  desktop.Release(2);  // one place for the message windows, one for the test's look
+  EXPECT_EQ(WindowsOf(x, first.pid(), 2), 2);
 }

@@ -26,7 +26,7 @@ TEST(PaneMessage, DropsTheLineBreaksThatEndTheMessageOnly) {
       {"shm00Call Anna\r", "Call Anna\r"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PaneMessage(c.field), c.shown) << c.field;
+    EXPECT_EQ(PaneMessage(QString(c.field)), c.shown) << c.field;
     // The message boxes of the other views read the message field, without "shm", by the same rule.
     EXPECT_EQ(scheduler::BoxMessage(QString(c.field).mid(3)), c.shown) << c.field;
   }
@@ -38,7 +38,7 @@ TEST(PaneMessage, FoldedOntoOneLineForTheLists) {
       {"11a\nb\rc", "a b c"},
       {"11", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(scheduler::FoldedMessage(c.field), c.shown) << c.field;
+  for (const auto& c : cases) EXPECT_EQ(scheduler::FoldedMessage(QString(c.field)), c.shown) << c.field;
 }
 
 // A long message is folded only as far as a row shows it, and the row starts as the whole message

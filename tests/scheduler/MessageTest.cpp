@@ -1,6 +1,7 @@
 // Sizing a message, the message line byte for byte, and the message of an action field.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "EngineSupport.h"
@@ -79,6 +80,40 @@ TEST(MessageSizing, FontMeasurerCountsWidestLineAndLines) {
   EXPECT_GT(one, 0);
   EXPECT_DOUBLE_EQ(measurer.WidthTwips("X\r\nXXXX\r\nXX"), one);
   EXPECT_NEAR(measurer.HeightTwips("X\r\nX\r\nX"), 3 * measurer.HeightTwips("X"), 1e-6);
+}
+
+// The real measurer, asked for every width whole.
+class WholeWidths : public TextMeasurer {
+ public:
+  double WidthTwips(const QString& text) override { return font.WidthTwips(text); }
+  double HeightTwips(const QString& text) override { return font.HeightTwips(text); }
+  FontMeasurer font{QFont("DejaVu Sans", 12)};
+};
+
+// A message of megabytes is sized by measuring only as much of it as decides its window (as a label
+// measured whole, a line of 20 MB took seconds and gigabytes), and every message gets the window it
+// got when measured whole.
+TEST(MessageSizing, AMessageIsMeasuredOnlyAsFarAsItDecidesTheWindow) {
+  MessageSettings s;
+  FontMeasurer measurer(QFont("DejaVu Sans", 12));
+  WholeWidths whole;
+  const QString wide = QString("word ").repeated(40);
+  const QString cases[] = {"Hello", wide, wide.repeated(3), wide.repeated(12), QStringList(9, "x").join("\r\n"),
+                           "a\r\n" + wide.repeated(6) + "\r\nb", QStringList(7, wide).join("\r\n")};
+  for (const QString& text : cases) {
+    const MessageSize bounded = SizeMessage(text, s, measurer, 12000), measured = SizeMessage(text, s, whole, 12000);
+    EXPECT_EQ(bounded.height, measured.height) << text.size();
+    EXPECT_EQ(bounded.big, measured.big) << text.size();
+    if (!measured.big) EXPECT_EQ(bounded.lines, measured.lines) << text.size();
+  }
+  const QString huge = QString("word ").repeated(4'200'000);  // 21 MB on one line
+  QElapsedTimer clock;
+  clock.start();
+  const MessageSize size = SizeMessage(huge, s, measurer, 12000);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_TRUE(size.big);
+  EXPECT_EQ(size.height, 4440);
+  EXPECT_GT(size.lines, 8);
 }
 
 TEST(MessageLine, FourteenFieldsByteForByte) {

@@ -11,6 +11,7 @@
 
 using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
+#include "tests/support/HugeText.h"
 #include "tests/support/Drawn.h"
 
 namespace {
@@ -195,6 +196,26 @@ TEST_F(VistrelWindow, TheShowOnTheWindowAndSlideShowAgain) {
   EXPECT_EQ(started, QStringList({"m2", "m2", "m2"}));
   EXPECT_EQ(f.Text[0]->toPlainText(), "First");
   EXPECT_TRUE(f.btn[3]->isHidden());
+}
+
+// A slide of megabytes on one line shows at once, whole, laying out only what its box shows (laid
+// out whole, a slide of 5 MB took seconds), and its message window gets it whole.
+TEST_F(VistrelWindow, AHugeSlideShowsAtOnceAndWhole) {
+  Settings({{"vsshappear", "2"}});
+  const QString huge = hugetext::OneLine(5'000'000);
+  Everyday({{"08:30", "00" + huge}, {"09:05", "00Second"}});
+  frmMain& f = Open();
+  f.Timer2_Tick();
+  f.grab();
+  EXPECT_EQ(started, QStringList{"m"});
+  EXPECT_TRUE(f.Text[0]->isVisible());
+  EXPECT_TRUE(f.Text[0]->toPlainText() == huge);
+  EXPECT_LT(hugetext::LaidOut(f.Text[0]->document()), hugetext::kInView);
+  QFile line(dir.filePath("m.rdf"));
+  ASSERT_TRUE(line.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(line.readAll().endsWith(huge.toUtf8() + "\r\n"));
+  f.Timer4_Tick();
+  EXPECT_EQ(f.Text[0]->toPlainText(), "Second");
 }
 
 TEST_F(VistrelWindow, TheEndOfAShowOffTheScreenEndsTheProgram) {

@@ -17,11 +17,11 @@ std::pair<int, int> DisplayRange() {
 
 }  // namespace
 
-XServer::XServer(QSize screen) {
+XServer::XServer(QSize screen, const QStringList& arguments) {
   if (QStandardPaths::findExecutable("Xvfb").isEmpty()) return;
   const auto [first, last] = DisplayRange();
   for (int n = first; n <= last && !ok(); ++n)
-    if (!QFile::exists(QString("/tmp/.X%1-lock").arg(n)) && Start(n, screen)) display_ = ":" + QString::number(n);
+    if (!QFile::exists(QString("/tmp/.X%1-lock").arg(n)) && Start(n, screen, arguments)) display_ = ":" + QString::number(n);
 }
 
 XServer::~XServer() {
@@ -33,11 +33,12 @@ XServer::~XServer() {
 
 // Another test may start a server on the same number at the same moment: only the winner writes
 // the number to its standard output, once it takes clients (-displayfd).
-bool XServer::Start(int number, QSize screen) {
+bool XServer::Start(int number, QSize screen, const QStringList& arguments) {
   auto server = std::make_unique<QProcess>();
   server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server->start("Xvfb", {":" + QString::number(number), "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen",
-                         "0", QString("%1x%2x24").arg(screen.width()).arg(screen.height())});
+  server->start("Xvfb", QStringList{":" + QString::number(number), "-displayfd", "1", "-noreset", "-nolisten", "tcp",
+                                    "-screen", "0", QString("%1x%2x24").arg(screen.width()).arg(screen.height())} +
+                            arguments);
   if (!server->waitForStarted(5000)) return false;
   QByteArray said;
   const bool ready = WaitUntil(

@@ -13,8 +13,8 @@ namespace harness {
 class XServer {
  public:
   // Starts Xvfb on the first free display of SUITE_TEST_DISPLAYS ("first-last", 90-99 when unset),
-  // with one screen of this size.
-  explicit XServer(QSize screen = {1280, 800});
+  // with one screen of this size and these arguments besides (such as "-maxclients", "64").
+  explicit XServer(QSize screen = {1280, 800}, const QStringList& arguments = {});
   ~XServer();
 
   bool ok() const { return !display_.isEmpty(); }
@@ -28,7 +28,7 @@ class XServer {
   std::optional<QString> windowOf(qint64 pid, int ms = 10000) const;
 
  private:
-  bool Start(int number, QSize screen);
+  bool Start(int number, QSize screen, const QStringList& arguments);
 
   std::unique_ptr<QProcess> server_;
   QString display_;

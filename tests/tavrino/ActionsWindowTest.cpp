@@ -13,6 +13,7 @@
 #include "scheduler/TavrinoState.h"
 #include "scheduler/TrayI.h"
 #include "scheduler/frmTestOnly.h"
+#include "tests/support/HugeText.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST_F(StartUp, StoredRunStateDecidesWhetherTheStartMinuteFires) {
     form.reset();
     ResetTavrinoState();
   }
+}
+
+// A message of megabytes on one line fires whole to the scrolling window, and the due-message box
+// shows it whole, laying out only what it shows.
+TEST_F(StartUp, AHugeMessageFiresWholeAndItsBoxShowsItAtOnce) {
+  const QString huge = hugetext::OneLine(5'000'000);
+  WriteSettings({{"ssact", "0"}});
+  WriteEveryday({{"10:00", "10:05", huge}});
+  frmMain& f = Open();
+  EXPECT_TRUE(MessageFields().value(13) == huge);
+  EXPECT_EQ(folder->started(), QStringList{"m"});
+  f.ShowBoth();
+  f.grab();
+  ASSERT_TRUE(f.Text[0]->isVisible());
+  EXPECT_TRUE(f.Text[0]->toPlainText() == huge);
+  EXPECT_LT(hugetext::LaidOut(f.Text[0]->document()), hugetext::kInView);
 }
 
 TEST_F(StartUp, LoadResetsAnyWaitingChangeSignal) {

@@ -40,7 +40,7 @@ class CopyMenuTest : public TavrinoFixture {};
 TEST_F(CopyMenuTest, ItemsFollowTheBoxClickedLast) {
   frmMain& f = Open();
   f.Text[0]->setPlainText("first line\nsecond line");
-  f.Text[1]->setPlainText({});
+  f.Text[1]->setPlainText(QString());
   f.Copy->OpenOn(1, {});
   EXPECT_FALSE(f.Copy->mcopy->isEnabled());
   EXPECT_FALSE(f.Copy->mcopyall->isEnabled());

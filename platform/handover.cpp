@@ -1,0 +1,128 @@
+#include "platform/handover.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/singleinstance.h"
+
+namespace platform {
+namespace {
+
+constexpr char kTaken = 'k';
+
+// An abstract socket name: nothing is left in a folder, and the name is free once its holder ends.
+sockaddr_un Address(const QString& program, socklen_t* length) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = "handover-" + InstanceKey(program).toUtf8();
+  const size_t size = std::min<size_t>(name.size(), sizeof address.sun_path - 1);
+  std::memcpy(address.sun_path + 1, name.constData(), size);
+  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+  return address;
+}
+
+// Abstract names know no file permissions: the other end must be a process of this user.
+bool SameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+void Timeouts(int fd, int seconds) {
+  const timeval t{seconds, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
+bool SendAll(int fd, const char* data, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool ReceiveAll(int fd, char* data, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::recv(fd, data, static_cast<size_t>(size), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<HandOverPoint> HandOverPoint::Take(const QString& program) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return nullptr;
+  socklen_t length = 0;
+  const sockaddr_un address = Address(program, &length);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 128) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<HandOverPoint>(new HandOverPoint(fd));
+}
+
+std::unique_ptr<HandOverPoint> HandOverPoint::Adopt(int fd) {
+  if (fd < 0 || ::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return std::unique_ptr<HandOverPoint>(new HandOverPoint(fd));
+}
+
+HandOverPoint::~HandOverPoint() { ::close(fd_); }
+
+bool HandOverPoint::Wait(int ms) const {
+  pollfd p{fd_, POLLIN, 0};
+  return ::poll(&p, 1, ms) > 0;
+}
+
+std::optional<QByteArray> HandOverPoint::Accept() {
+  const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (c < 0) return std::nullopt;
+  std::optional<QByteArray> bytes;
+  quint64 size = 0;
+  Timeouts(c, 10);
+  if (SameUser(c) && ReceiveAll(c, reinterpret_cast<char*>(&size), sizeof size) && size <= quint64(kLongestHandOver)) {
+    QByteArray received(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (ReceiveAll(c, received.data(), received.size()) && SendAll(c, &kTaken, 1)) bytes = std::move(received);
+  }
+  ::close(c);
+  return bytes;
+}
+
+HandOverResult HandOver(const QString& program, const QByteArray& bytes) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return HandOverResult::NoTaker;
+  socklen_t length = 0;
+  const sockaddr_un address = Address(program, &length);
+  HandOverResult result = HandOverResult::NoTaker;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    const quint64 size = static_cast<quint64>(bytes.size());
+    char answer = 0;
+    Timeouts(fd, 60);  // a holder busy with a huge message of its own still answers in time
+    if (!SameUser(fd))
+      result = HandOverResult::Foreign;
+    else if (SendAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && SendAll(fd, bytes.constData(), bytes.size()) &&
+             ReceiveAll(fd, &answer, 1) && answer == kTaken)
+      result = HandOverResult::Taken;
+  }
+  ::close(fd);
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// Whether the X server takes one more client: past its limit (256 by default) it refuses every new
+// connection until one of its clients ends, and Qt ends a program that it could not connect.
+#pragma once
+
+namespace platform {
+
+enum class DisplayAnswer {
+  Takes,    // a connection could be made (or the program does not run on X)
+  Refuses,  // the X server named by DISPLAY refused the connection or did not answer
+  None,     // no X server to wait for: DISPLAY names none
+};
+
+// Connects to the X server of DISPLAY and lets go at once, when the program will run on X.
+DisplayAnswer AskDisplay();
+
+}  // namespace platform
