@@ -426,6 +426,7 @@ void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) 
   engine_->ClockTick();
   step(*engine_);
   ShowEngine();
+  ArmClock();
 }
 
 void frmMain::ShowEngine() {
@@ -567,11 +568,15 @@ void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
   // Most ticks fall in the minute already shown: nothing on screen changes then.
   if (engine_->ClockTick()) ShowEngine();
-  // Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and
-  // at a clock set meanwhile.
-  const bool zoneChanged = std::exchange(zoneChanged_, false);
-  const bool everyMinute = isVisible() || zoneChanged;
-  if (Timer1.isActive()) Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), everyMinute));
+  ArmClock(std::exchange(zoneChanged_, false));
+}
+
+// Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and at
+// a clock set meanwhile. Every step of the engine may bring a new minute that matters (a save that
+// adds a record for later today), so each one arms the clock anew.
+void frmMain::ArmClock(bool everyMinute) {
+  if (!Timer1.isActive()) return;
+  Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), everyMinute || isVisible()));
 }
 
 void frmMain::Timer2_Tick() {

@@ -94,6 +94,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void Check_Click();
   void Check_MouseUp();
   void Timer1_Tick();
+  // Sets Timer1 for the next minute that matters to what the engine holds now.
+  void ArmClock(bool everyMinute = false);
   // Runs one engine step with the current run state, then shows the engine's state.
   void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
   void ShowEngine();

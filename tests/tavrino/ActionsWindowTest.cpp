@@ -406,4 +406,20 @@ TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
   EXPECT_EQ(intervalAt("10:42:00"), 3600'000) << "at least once an hour";
 }
 
+// Unseen and with nothing more due today, the clock sleeps for up to an hour; a save that adds a
+// record for a later minute wakes it at that minute, whoever made the save.
+TEST_F(TimelineRows, ASaveThatAddsALaterRecordWakesTheSleepingClockAtItsMinute) {
+  WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
+  frmMain& f = Open();
+  ASSERT_TRUE(f.ClockNotice() && f.ClockNotice()->Active()) << "this kernel tells of a clock set";
+  platform::SetClock(Moment("10:00:20"));
+  f.Timer1_Tick();
+  ASSERT_EQ(f.Timer1.interval(), 3600'000) << "nothing due: the clock sleeps";
+  WriteEveryday({{"10:02", "10:02", "Call mum"}});
+  Set("ediset", "2");
+  ASSERT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << "Tavrino heard the save";
+  EXPECT_EQ(f.Engine().DueTime(), "10:02");
+  EXPECT_EQ(f.Timer1.interval(), 60'000 + 40'000) << "woken at the new record's minute";
+}
+
 }  // namespace
