@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/inifile.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -115,6 +116,7 @@ void StartRoutine(const QString& programName, const QString& title, WhenNotSetUp
 }
 
 void StartWindowProgram(const QString& programName, const QString& title, WhenNotSetUp whenNotSetUp) {
+  platform::GiveBackLargeBlocks();
   platform::UseDesignFonts();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   StartRoutine(programName, title, whenNotSetUp);

@@ -5,6 +5,7 @@
 
 #include "msgwin/MessageHost.h"
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 
 #ifdef MSGWIN_SCROLLS
@@ -16,6 +17,7 @@ const char* const kProgram = "m2";
 #endif
 
 int main(int argc, char** argv) {
+  platform::GiveBackLargeBlocks();
   std::vector<QByteArray> lines;
   std::unique_ptr<platform::HandOverPoint> point;
   if (auto resumed = msgwin::ResumedFrom(argc, argv)) {

@@ -25,6 +25,7 @@
 #include "editor/frmMain.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "scheduler/frmMain.h"
@@ -148,6 +149,7 @@ int Vistrel() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  platform::GiveBackLargeBlocks();  // as the programs do
   platform::UseDesignFonts();
   if (argc < 4) {
     std::fprintf(stderr, "usage: huge_view STEP FOLDER yyyy-MM-ddThh:mm:ss\n");
