@@ -234,6 +234,9 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
     result.stoppedSave = FinishStoppedSave();
     // Tavrino reloads the day from the files that save completed, as after any save.
     if (result.stoppedSave == StoppedSave::Finished) WriteIni("ediset", "2");
+    // What a save stopped before its journal staged is told once: no save of the Editor runs
+    // while it loads its own lists.
+    if (result.stoppedSave == StoppedSave::Undone) RemoveSaveLeftovers();
   }
   const QString dropBefore = DropBefore();
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;

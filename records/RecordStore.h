@@ -154,7 +154,8 @@ class RecordStore {
   static StoppedSave FinishStoppedSave();
   // Removes the staged files of ours that stopped saves left, and a journal that cannot be followed
   // (a valid one was completed by FinishStoppedSave just before).
-  // Only a save does this: a save of the Editor may be running at any other moment.
+  // Only a save, or the Editor's load of its own lists once it has told of them, does this: a save
+  // of the Editor may be running at any other moment.
   static void RemoveSaveLeftovers();
 
   // Told the number of each step of a save's renaming before it runs (tests stop a save there):

@@ -415,6 +415,9 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     EXPECT_EQ(form->store.KindKeys(0, 1), journal ? "09:0009:00" : "07:3008:00");
     EXPECT_EQ(ReadIni("ediset"), journal ? "2" : "0") << "Tavrino reloads the lists the save completed";
     EXPECT_FALSE(QFile::exists(dir.filePath("lists.journal")));
+    form.reset();
+    Open();
+    EXPECT_TRUE(boxes.empty()) << "a stopped save is told of once";
     QTest::mouseClick(form->btnn[0], Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}))
         << "the save leaves nothing of the stopped one";
