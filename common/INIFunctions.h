@@ -37,9 +37,7 @@ namespace common {
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
 // stored, one message box names the settings file and says what was lost: `lost` is a sentence
-// such as "The window positions were not saved."
-inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");
-
+// such as kPositionsNotSaved.
 class SavingSettings {
  public:
   explicit SavingSettings(QString lost);
@@ -54,6 +52,9 @@ class SavingSettings {
   int failuresBefore_;
   bool outermost_;
 };
+
+// What a close that could not store the window positions lost.
+inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");
 
 // What a program does when the first-run marker is missing.
 enum class WhenNotSetUp { End, ShowAnyway, StartHalvane };

@@ -2,7 +2,6 @@
 #include "dayview/cal.h"
 
 #include <QLabel>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 #include "common/EscKey.h"

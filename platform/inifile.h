@@ -42,8 +42,9 @@ bool IniWritable(const QString& file);
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Stores many keys in one locked read-modify-write and one replacement of the file (or one write
-// in place, see IniUpdate): a reader or a crash sees either none of them or all of them. Each key is placed as IniWrite would place it, one
-// after the other in the given order. False when the file could not be written.
+// in place, see IniUpdate): a reader or a crash sees either none of them or all of them. Each key
+// is placed as IniWrite would place it, one after the other in the given order. False when the file
+// could not be written.
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues);
 

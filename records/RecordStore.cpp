@@ -166,14 +166,8 @@ bool LoadResult::AnyUnreadable() const {
 bool LoadResult::AnyRejected() const {
   return std::any_of(rejected.begin(), rejected.end(), [](int n) { return n > 0; });
 }
-bool LoadResult::AnyOverFull() const {
-  return std::any_of(overFull.begin(), overFull.end(), [](int n) { return n > 0; });
-}
 bool ImportPlan::AnyRefused() const {
   return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
-}
-bool ImportPlan::AnyNothingKept() const {
-  return std::any_of(nothingKept.begin(), nothingKept.end(), [](bool b) { return b; });
 }
 bool ImportPlan::AnyTaken() const {
   return std::any_of(taken.begin(), taken.end(), [](int n) { return n > 0; });

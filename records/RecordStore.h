@@ -58,7 +58,6 @@ struct LoadResult {
   bool AnyRefused() const;
   bool AnyUnreadable() const;
   bool AnyRejected() const;
-  bool AnyOverFull() const;
 };
 
 // What an import would do, found out before anything changes.
@@ -73,7 +72,6 @@ struct ImportPlan {
   KindSet nothingKept{};
   std::array<int, kKindCount> taken{};     // records the import would take in
   bool AnyRefused() const;
-  bool AnyNothingKept() const;
   bool AnyTaken() const;
 };
 
@@ -132,9 +130,10 @@ class RecordStore {
   // not written, the window is not unloaded, the rows stay as they are and, in mode 0, every list
   // file is as it was before. Mode 0 renames its files in from a journal (see FinishStoppedSave),
   // so a save stopped at any moment leaves all of them as before it or all as it writes them; it
-  // first removes what earlier saves that were stopped left behind (RemoveSaveLeftovers). The files of a kind that could not be read are never written or
-  // removed. A list file some of whose records the load could not read is first copied beside
-  // itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
+  // first removes what earlier saves that were stopped left behind (RemoveSaveLeftovers). The
+  // files of a kind that could not be read are never written or removed. A list file some of whose
+  // records the load could not read is first copied beside itself (see UnreadCopyPath), so the
+  // save never drops bytes the user has not seen.
   bool SaveLists(int mode);
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.

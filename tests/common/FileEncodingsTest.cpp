@@ -80,7 +80,7 @@ const Reader kReaders[] = {
                  ListRecords(lineEnd));
      }},
     {"exchange file", "list0a.rdf", kList,
-     [](const QString& folder, const QString& lineEnd) {
+     [](const QString& folder, const QString&) {
        records::RecordStore store;
        records::KindSet ticked{};
        ticked[0] = true;
