@@ -2,15 +2,19 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <utility>
+
+#include "platform/links.h"
 
 namespace platform {
 namespace {
@@ -18,44 +22,109 @@ namespace {
 // What every staged file's name carries, so that a leftover can be told from a user's file.
 const QString kStagedMark = QStringLiteral(".staged-");
 
+// Keeps errno across the clean-up after a failed step, so the caller can tell why.
+class KeepErrno {
+ public:
+  KeepErrno() : saved_(errno) {}
+  ~KeepErrno() { errno = saved_; }
+
+ private:
+  int saved_;
+};
+
+bool WriteAll(int fd, const QByteArray& bytes, off_t at) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, at + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// A write past the process's file size limit is cut short: in place, the old content would be
+// left half overwritten.
+bool WithinSizeLimit(qsizetype size) {
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || rlim_t(size) <= limit.rlim_cur)
+    return true;
+  errno = EFBIG;
+  return false;
+}
+
 // Writes over the file where it stands. Room for the new content is taken first, so a full disk
 // fails before a byte of the old content changes; the new content is then written from the start
 // and the file cut to its length. A small content is one write, so a crash leaves the old file or
 // the new one; only a crash between the write and the cut leaves old bytes after the new: no
 // settings reader takes them, as the new content holds every key before them, and the next message
 // line replaces them.
-bool WriteInPlace(const QString& file, const QByteArray& bytes) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+bool WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
+  if (!WithinSizeLimit(bytes.size())) return false;
+  const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool written = true;
   if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0)
-    written = errno != ENOSPC && errno != EDQUOT;  // a file system that cannot reserve room goes on
-  for (qsizetype done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    done += n > 0 ? n : 0;
-  }
-  written = written && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+    written = errno == EOPNOTSUPP || errno == ENOSYS;  // a file system that cannot reserve room goes on
+  written = written && WriteAll(fd, bytes, 0) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+  const KeepErrno keep;
   ::close(fd);
   return written;
+}
+
+// Opens a new file beside target, named after it: "<name>.XXXXXX".
+int OpenBeside(const QByteArray& target, QByteArray& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate() % 1000000).rightJustified(6, '0');
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+enum class Replaced {
+  Yes,
+  Refused,  // no file could be put beside the target, or renamed over it: the old file is untouched
+  Failed,   // the new content could not be written in full: the old file is untouched
+};
+
+// The content goes to a new file beside the target, written, flushed and synced before the rename,
+// so that the target is the old file or the new one whole, never a file the disk had no room for.
+Replaced ReplaceThroughNewFile(const QByteArray& target, const QByteArray& bytes) {
+  QByteArray name;
+  const int fd = OpenBeside(target, name);
+  if (fd < 0) return Replaced::Refused;
+  // The file a reader finds must carry the permissions the old one had, not those of a new file.
+  struct stat old {};
+  if (::stat(target.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  const bool written = WriteAll(fd, bytes, 0) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && std::rename(name.constData(), target.constData()) == 0) return Replaced::Yes;
+  const KeepErrno keep;
+  ::unlink(name.constData());
+  return written && closed ? Replaced::Refused : Replaced::Failed;
 }
 
 }  // namespace
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile out(path);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return ReplaceThroughNewFile(QFile::encodeName(LinkTarget(path)), bytes) == Replaced::Yes;
 }
 
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes) {
-  return ReplaceFile(path, bytes) || (QFileInfo::exists(path) && WriteInPlace(path, bytes));
+  const QByteArray target = QFile::encodeName(LinkTarget(path));
+  struct stat file {};
+  const bool exists = ::stat(target.constData(), &file) == 0;
+  // A rename would part a file of several names from the others; written in place, all keep it.
+  if (exists && S_ISREG(file.st_mode) && file.st_nlink > 1) return WriteInPlace(target, bytes);
+  switch (ReplaceThroughNewFile(target, bytes)) {
+    case Replaced::Yes:
+      return true;
+    case Replaced::Refused:
+      return exists && WriteInPlace(target, bytes);
+    case Replaced::Failed:
+      break;
+  }
+  return false;
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept

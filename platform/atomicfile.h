@@ -1,4 +1,5 @@
-// Writing a file whole: a temporary file beside it, renamed over it, so no reader ever sees half.
+// Writing a file whole or not at all: a new file beside it, renamed over it, so no reader ever sees
+// half and a full disk never costs the old file.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -7,11 +8,17 @@
 
 namespace platform {
 
-// False when the file could not be written; the old file then stays as it was.
+// The content is written to a new file beside the file, flushed and synced, and only then renamed
+// over it. A symbolic link is followed: the file it names is replaced, and the link stays. False
+// when the file could not be written, errno then saying why; the old file stays as it was, byte for
+// byte.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
-// ReplaceFile, or where the folder refuses the temporary file (a shared install whose files alone
-// the user may write) the existing file written over where it stands. False when neither could.
+// ReplaceFile, or the existing file written over where it stands: where the folder refuses the new
+// file (a shared install whose files alone the user may write), and where the file has more names
+// than one (hard links), which a rename would part from it. Where the writers of the file share a
+// lock, the caller holds it. False when it could not be written (errno says why); the old file then
+// stays as it was.
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes);
 
 // A file written in two steps, so that several files can be replaced together: Stage writes the

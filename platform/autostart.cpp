@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/atomicfile.h"
 
 namespace platform {
 namespace {
@@ -36,11 +37,10 @@ AutostartResult WriteAutostartEntry(const QString& name, const QString& programP
   std::error_code ec;
   std::filesystem::create_directories(QFile::encodeName(AutostartFolder()).constData(), ec);
   if (ec) return {AutostartResult::OpeningFolder, ec.value()};
-  QSaveFile out(AutostartEntryPath(name));
-  QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
-                     "\nExec=" + QuotedExec(programPath).toUtf8() + "\n";
+  const QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
+                           "\nExec=" + QuotedExec(programPath).toUtf8() + "\n";
   errno = 0;
-  if (!out.open(QIODevice::WriteOnly) || out.write(entry) != entry.size() || !out.commit())
+  if (!ReplaceOrWriteInPlace(AutostartEntryPath(name), entry))
     return {AutostartResult::WritingEntry, errno ? errno : EIO};
   return {};
 }

@@ -16,6 +16,7 @@
 #include "common/mStartUp.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "tests/support/Harness.h"
 
 namespace {
 
@@ -169,6 +170,19 @@ TEST_F(RunMenu, AFailedSwitchLeavesTheMarkFlippedUntilTheMenuOpensAgain) {
   mnuActivate->trigger();
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_TRUE(mnuActivate->isChecked());
+  OpenMenu();
+  EXPECT_FALSE(mnuActivate->isChecked());
+}
+
+// On a full disk the entry cannot be written: the box tells the error, no empty entry is left, and
+// the menu shows no mark when it opens again.
+TEST_F(RunMenu, OnAFullDiskTheSwitchSaysSoAndLeavesNoEntry) {
+  {
+    const harness::FileSizeLimit full(32);
+    mnuActivate->trigger();
+  }
+  EXPECT_EQ(boxes, QStringList{"Error " + QString::number(EFBIG) + " setting key\r\n"});
+  EXPECT_FALSE(QFile::exists(entry()));
   OpenMenu();
   EXPECT_FALSE(mnuActivate->isChecked());
 }

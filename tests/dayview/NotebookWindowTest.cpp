@@ -265,6 +265,22 @@ TEST_F(NotebookWindow, OkeyAndTheCloseBoxSaveThePositionsOnce) {
   EXPECT_EQ(folder->setting("ediset"), "3");
 }
 
+// Closed on a full disk, Notebook leaves the settings file as it was, byte for byte, and says once
+// what was lost.
+TEST_F(NotebookWindow, ClosedOnAFullDiskLeavesTheSettingsAsTheyWereAndSaysSoOnce) {
+  notebook::frmMain& f = Open();
+  f.move(20, 45);
+  const QByteArray stored = folder->readFile("Brovik_Studio.INI");
+  {
+    const harness::FileSizeLimit full(256);
+    f.close();
+  }
+  EXPECT_EQ(folder->readFile("Brovik_Studio.INI"), stored);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("The settings file could not be written:\n" + SettingsFile));
+  EXPECT_TRUE(boxes[0].endsWith(common::kPositionsNotSaved));
+}
+
 TEST_F(NotebookWindow, AddEditStartsTheEditorAndLeavesTheChangeSignalToIt) {
   // Tavrino, waiting since it started Notebook, must go on waiting for the Editor's save ("2"):
   // a "3" from Notebook would end that wait before the save.

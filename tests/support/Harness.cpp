@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -40,6 +41,34 @@ ObeyFilePermissions::~ObeyFilePermissions() {
   if (!changed_ || !Capabilities(data, false)) return;
   for (int i = 0; i < 2; ++i) data[i].effective = saved_[i];
   Capabilities(data, true);
+}
+
+namespace {
+
+// A write past the limit sends SIGXFSZ, which would end the process; ignored, the write fails.
+void LimitFileSize(rlim_t bytes) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  saved_ = limit.rlim_cur;
+  LimitFileSize(rlim_t(bytes));
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = rlim_t(saved_);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, SIG_DFL);
 }
 
 ProgramFolder::ProgramFolder() {
@@ -108,7 +137,7 @@ QString FakeTimeLibrary() {
 }
 
 Program::Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment,
-                 const QStringList& extraEnvironment)
+                 const QStringList& extraEnvironment, std::optional<qint64> fileSizeLimit)
     : process_(std::make_unique<QProcess>()) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -126,8 +155,9 @@ Program::Program(const ProgramFolder& folder, const QString& name, std::optional
   }
   process_->setProcessEnvironment(env);
   // A program run by root would read a file whose permissions forbid it; none of ours needs to.
-  process_->setChildProcessModifier([] {
+  process_->setChildProcessModifier([fileSizeLimit] {
     for (int cap : kOverrides) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    if (fileSizeLimit) LimitFileSize(rlim_t(*fileSizeLimit));
   });
   process_->setWorkingDirectory(folder.path());
   process_->setProcessChannelMode(QProcess::MergedChannels);

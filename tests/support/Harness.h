@@ -45,8 +45,10 @@ class Program {
  public:
   // Starts the named program of the folder on the offscreen platform. With a moment given, its
   // clock starts there (libfaketime) and runs on in real time.
+  // With a file size limit, every write past that many bytes of a file fails (EFBIG), as on a
+  // full disk.
   Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment = std::nullopt,
-          const QStringList& extraEnvironment = {});
+          const QStringList& extraEnvironment = {}, std::optional<qint64> fileSizeLimit = std::nullopt);
   ~Program();
 
   bool waitForExit(int ms = 20000);
@@ -76,6 +78,19 @@ class ObeyFilePermissions {
  private:
   unsigned saved_[2] = {0, 0};  // the effective sets before
   bool changed_ = false;
+};
+
+// While it lives, every write of this process past `bytes` of a file fails (EFBIG), as on a full
+// disk: a write that fails after its file was opened.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qint64 bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long saved_ = 0;
 };
 
 // Polls until the condition holds or the time runs out, serving the event loop meanwhile.

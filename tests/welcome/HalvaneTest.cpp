@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "platform/inifile.h"
@@ -71,6 +73,56 @@ TEST(Halvane, UnwritableSettingsFileSaysSoAndStartsNothing) {
   EXPECT_TRUE(folder.messageBoxes()[0].startsWith("Halvane\tThe settings file could not be written"));
   EXPECT_TRUE(folder.started().isEmpty());
   EXPECT_FALSE(folder.exists("Brovik_Studio.INI"));
+}
+
+// On a full disk the defaults cannot be written: Halvane says so once and ends, and starts no
+// Tavrino, which would only start Halvane again. The folder holds no settings file, not even an
+// empty one.
+TEST(Halvane, OnAFileSizeLimitSaysSoAndEndsWithoutStartingTavrino) {
+  ProgramFolder folder;
+  folder.replaceWithRecorder("Tavrino");
+  Program halvane(folder, "Halvane", std::nullopt, {}, 600);  // the defaults take some 1600 bytes
+  ASSERT_TRUE(halvane.waitForExit());
+  ASSERT_EQ(folder.messageBoxes().size(), 1) << folder.messageBoxes().join("\n").toStdString();
+  EXPECT_TRUE(folder.messageBoxes()[0].startsWith("Halvane\tThe settings file could not be written"));
+  EXPECT_TRUE(folder.started().isEmpty());
+  EXPECT_FALSE(folder.exists("Brovik_Studio.INI"));
+}
+
+// The same on a real tmpfs filled to the brim, in a mount namespace of Halvane's own: its program
+// folder is the full tmpfs, with the built Halvane bound into it.
+TEST(Halvane, OnAFullTmpfsSaysSoAndEndsWithoutStartingTavrino) {
+  ProgramFolder folder;
+  QTemporaryDir scratch, out;
+  const QString script = R"(
+    mount --make-rprivate / && mount --bind "$P" "$S" && mount -t tmpfs -o size=128k tmpfs "$P" || exit 99
+    touch "$P/Halvane" && mount --bind "$S/Halvane" "$P/Halvane" || exit 99
+    dd if=/dev/zero of="$P/filler" bs=4k 2>/dev/null
+    timeout 20 "$P/Halvane"
+    echo $? > "$OUT/rc"
+    ls -A "$P" > "$OUT/files"
+  )";
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("SUITE_MSGBOX_LOG", out.filePath("msgbox.log"));
+  env.insert("P", folder.path());
+  env.insert("S", scratch.path());
+  env.insert("OUT", out.path());
+  run.setProcessEnvironment(env);
+  run.start("unshare", {"-m", "sh", "-c", script});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  if (run.exitCode() == 99 || run.error() == QProcess::FailedToStart)
+    GTEST_SKIP() << "no tmpfs may be mounted here";
+  auto read = [&](const QString& name) {
+    QFile f(out.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  EXPECT_EQ(read("rc"), "0\n");
+  const QStringList boxes = read("msgbox.log").split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(boxes.size(), 1) << "one box, and none saying Tavrino could not be started: " << boxes.join("\n").toStdString();
+  EXPECT_TRUE(boxes[0].startsWith("Halvane\tThe settings file could not be written"));
+  EXPECT_EQ(read("files"), "Halvane\nfiller\n") << "no settings file, no file left beside it";
 }
 
 TEST(IniWriteMany, PlacesEachKeyAsASingleWriteWouldInOneReplacement) {
