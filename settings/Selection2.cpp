@@ -501,7 +501,11 @@ void Selection2::SizeSampleLabels() {
   Label[33]->setText(c.maxLines);
 }
 
-void Selection2::WriteTestMessage() {
+std::optional<QString> Selection2::BoxTitle() const {
+  return host_ ? std::optional(host_->ProgramTitle()) : std::nullopt;
+}
+
+bool Selection2::WriteTestMessage() {
   const QFont font = Label[3]->font();
   const auto colour = [this](int i) { return QString::number(platform::NumberFromColor(SwatchColor(i))); };
   scheduler::MessageSettings s;
@@ -516,14 +520,20 @@ void Selection2::WriteTestMessage() {
   s.mfont = font.family();
   s.mbold = TrueFalse(font.bold());
   s.mital = TrueFalse(font.italic());
-  scheduler::WriteMessageFile(platform::ProgramFolder(),
-                              scheduler::MessageLineFields(s, platform::Now().toString("hh:mm"), LabelHeight(9), kTestText));
+  return scheduler::WriteMessageFile(
+      platform::ProgramFolder(),
+      scheduler::MessageLineFields(s, platform::Now().toString("hh:mm"), LabelHeight(9), kTestText));
 }
 
 void Selection2::Test_Click() {
   SizeSampleLabels();
-  WriteTestMessage();
-  platform::StartProgram("m2");
+  // The window would show the message the file held before.
+  if (WriteTestMessage())
+    platform::StartProgram("m2");
+  else
+    platform::MsgBox("The message file could not be written:\n" + platform::InProgramFolder("m.rdf") +
+                         "\n\nThe test message is not shown.",
+                     BoxTitle());
   if (Check[3]->isChecked()) platform::Beep();
 }
 
@@ -533,8 +543,7 @@ void Selection2::cbo0_Click() {
   SizeSampleLabels();
   const LineLength check = CheckLineLength(LabelWidth(3), LabelWidth(7), ScreenWidth);
   if (check == LineLength::Fits) return;
-  const std::optional<QString> title = host_ ? std::optional(host_->ProgramTitle()) : std::nullopt;
-  platform::MsgBox(check == LineLength::WiderThanDesktop ? kLineWiderThanDesktop : kLineWiderThanForms, title);
+  platform::MsgBox(check == LineLength::WiderThanDesktop ? kLineWiderThanDesktop : kLineWiderThanForms, BoxTitle());
   cbo[0]->setCurrentIndex(-1);
   SetListText(cbo[0], items::CharsPerLine().contains(stored) ? stored : common::DefaultOf("cboh"));
 }
@@ -733,7 +742,10 @@ void Selection2::Cancel() {
   LoadSettings();
   WriteTestMessage();
   if (Standalone()) {
-    WriteIni(common::ediset::kKey, common::ediset::kSetCancelled);
+    {
+      const common::SavingSettings saving("Tavrino was not told that Set was closed without saving.");
+      WriteIni(common::ediset::kKey, common::ediset::kSetCancelled);
+    }
     Unload();
     return;
   }

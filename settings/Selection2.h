@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "common/DrawnLines.h"
 #include "scheduler/Speech.h"
@@ -46,7 +47,7 @@ class Selection2 : public QWidget {
 
   void LoadSettings();
   void SizeSampleLabels();
-  void WriteTestMessage();
+  bool WriteTestMessage();  // false when "m.rdf" could not be written
   void ChooseMessageFont();
   void ChooseFormsFont();
   void ReadMonthIndexes();
@@ -100,6 +101,7 @@ class Selection2 : public QWidget {
 
  private:
   bool Standalone() const { return host_ == nullptr; }
+  std::optional<QString> BoxTitle() const;  // the host's title; Set's boxes carry the program's
   QStringList& VacationFlags();
   std::array<QString, 12>& SpeechCopies();
   void BuildControls();

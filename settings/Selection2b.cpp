@@ -109,7 +109,10 @@ void Selection2b::btn_Click(int index) {
   host_->ShowMain();
   hide();
   if (index != 0) return;
-  for (int k = 0; k < 4; ++k) WriteIni("vcbut" + QString::number(k + 1), cbo[k]->currentText());
+  {
+    const common::SavingSettings saving("The minutes of the quick time buttons were not saved.");
+    for (int k = 0; k < 4; ++k) WriteIni("vcbut" + QString::number(k + 1), cbo[k]->currentText());
+  }
   host_->ApplySettings();
 }
 

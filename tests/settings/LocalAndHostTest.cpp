@@ -10,6 +10,7 @@
 #include "settings/Selection2b.h"
 #include "tests/settings/EventLoop.h"
 #include "tests/settings/Selection2Fixture.h"
+#include "tests/support/Harness.h"
 
 using editor::frmMain;
 
@@ -36,6 +37,21 @@ TEST_F(Selection2bTest, ShowsTheStoredMinutesEachTimeAndSaveWritesThem) {
   EXPECT_EQ(ReadIni("vcbut2"), common::DefaultOf("vcbut2"));
   EXPECT_EQ(ReadIni("ediset"), "0");
   EXPECT_EQ(host.calls, (std::vector<QString>{"show", "show", "apply"}));
+}
+
+TEST_F(Selection2bTest, OnAFullDiskTheMinutesStayAsTheyWereAndTheUserIsToldOnce) {
+  settings::Selection2b local(&host);
+  local.show();
+  local.cbo[0]->setCurrentText("40");
+  const QByteArray stored = ReadFile("Brovik_Studio.INI");
+  {
+    const harness::FileSizeLimit full(64);
+    Click(local.btn[0]);
+  }
+  EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("The settings file could not be written:\n" + SettingsFile));
+  EXPECT_TRUE(boxes[0].text.endsWith("The minutes of the quick time buttons were not saved."));
 }
 
 using EditorHostsSettings = DialogTest;

@@ -141,6 +141,38 @@ TEST_F(Selection2Save, InAFolderThatRefusesNewFiles) {
   }
 }
 
+// On a full disk the settings file stays as it was, byte for byte, and the user is told once what
+// was lost. A Save that was not stored keeps the dialog open with the user's choices.
+TEST_F(Selection2Save, OnAFullDiskTheFileStaysAsItWasAndTheUserIsToldOnce) {
+  const struct {
+    const char* name;
+    bool hosted;
+    int button;
+    const char* lost;
+  } cases[] = {{"Save", true, 0, "were not saved"},
+               {"Set's Save", false, 0, "were not saved"},
+               {"Set's Cancel", false, 1, "Tavrino was not told"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    host.calls.clear();
+    Open(c.hosted);
+    Pick(form->cbo[5], "30");
+    const QByteArray stored = ReadFile("Brovik_Studio.INI");
+    {
+      const harness::FileSizeLimit full(64);
+      Click(form->btn[c.button]);
+    }
+    EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("The settings file could not be written:\n" + SettingsFile))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(c.lost)) << boxes[0].text.toStdString();
+    EXPECT_EQ(form->isVisible(), c.button == 0);
+    EXPECT_TRUE(host.calls.empty());
+  }
+}
+
 TEST_F(Selection2Save, SaveOwnCorrectionsShowInTheControls) {
   Open();
   form->TabStrip1->setCurrentIndex(6);
@@ -224,6 +256,31 @@ TEST_F(Selection2Preview, TestWritesTheSampleSizesOfTheChosenLines) {
   EXPECT_EQ(line[4].toInt(), qRound(measure.WidthTwips(QString(20, 'X'))));
   EXPECT_EQ(line[5].toInt(), qRound(measure.HeightTwips("X\r\nX\r\nX")));
   EXPECT_EQ(line[10], form->Label[3]->font().family());
+}
+
+// "Test" on a full disk: the message file stays as it was, the user is told, and no window is
+// started on the message the file still holds.
+TEST_F(Selection2Preview, TestThatCannotWriteTheMessageFileSaysSoAndStartsNoWindow) {
+  WriteFile("m2", "#!/bin/sh\necho m2 >> \"$(dirname \"$0\")/started.log\"\n");
+  QFile::setPermissions(dir.filePath("m2"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray old = "09:00*%*12*%*0*%*1*%*6300*%*1665*%*0*%*0*%*0*%*24*%*Arial*%*False*%*False*%*Old\r\n";
+  WriteFile("m.rdf", old);
+  Open();
+  {
+    const harness::FileSizeLimit full(64);
+    Click(form->btn[5]);
+  }
+  EXPECT_EQ(ReadFile("m.rdf"), old);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The message file could not be written:\n" + dir.filePath("m.rdf") +
+                               "\n\nThe test message is not shown.");
+  EXPECT_EQ(boxes[0].title, "Editor");
+
+  Click(form->btn[5]);  // with room again
+  ASSERT_TRUE(harness::WaitUntil([&] { return ReadFile("started.log") == "m2\n"; }));
+  EXPECT_EQ(MessageLine().value(13), "    Text of Message Here...");
+  QTest::qWait(200);
+  EXPECT_EQ(ReadFile("started.log"), "m2\n") << "the test on the full disk started nothing";
 }
 
 TEST_F(Selection2Save, SavedSizesMeasureTheChosenLineCounts) {
