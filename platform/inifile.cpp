@@ -43,14 +43,26 @@ QString TrimBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
+// One pair of single or double quotes around the whole value, which the reader takes off.
+bool Enclosed(const QString& value) {
+  return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+// The value as its line holds it. A value the reader would trim (blanks or tabs at either end, or
+// quotes of its own around it) stands in double quotes, which the reader takes off again, so every
+// value reads back as it was written.
+QString LineValue(const QString& value) {
+  const bool blankAtEnd = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  return blankAtEnd || Enclosed(value) ? QChar('"') + value + QChar('"') : value;
+}
+
 std::optional<std::pair<QString, QString>> KeyLine(const QString& line) {
   int eq = line.indexOf('=');
   if (eq < 0) return std::nullopt;
   QString key = TrimBlanks(line.left(eq));
   if (key.startsWith(';')) return std::nullopt;
   QString value = TrimBlanks(line.mid(eq + 1));
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.mid(1, value.size() - 2);
+  if (Enclosed(value)) value = value.mid(1, value.size() - 2);
   return std::make_pair(key, value);
 }
 
@@ -135,7 +147,7 @@ class FolderLock {
 };
 
 QByteArray KeyLineBytes(const QString& key, const QString& value) {
-  return EncodeText(key + "=" + value) + "\r\n";
+  return EncodeText(key + "=" + LineValue(value)) + "\r\n";
 }
 
 // Puts the key's line where the system's writer would: in place, at the end of its section, or in

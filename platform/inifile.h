@@ -38,7 +38,8 @@ bool IniUnreadable(const QString& file);
 // takes a new file.
 bool IniWritable(const QString& file);
 
-// True when the value was stored.
+// True when the value was stored. Every value reads back as it was written: one the reader would
+// trim (blanks or tabs at either end, quotes around it) is stored in double quotes.
 bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Stores many keys in one locked read-modify-write and one replacement of the file (or one write

@@ -1,5 +1,6 @@
 // Any bytes as the settings file, then one key written over it. Every read gives at most 254
-// characters; the written value reads back as the file's rules make it; every other key keeps its value.
+// characters; the written value reads back as it was written (line breaks blanked); every other key
+// keeps its value.
 #include <QHash>
 #include <QStringList>
 
@@ -22,17 +23,10 @@ QStringList KeysToWatch(const QByteArray& file) {
   return keys;
 }
 
-// How a stored value reads back: line breaks were blanked by the writer; the reader drops the blanks
-// and tabs around it and one pair of enclosing quotes, and gives at most 254 characters.
+// How a stored value reads back: line breaks were blanked by the writer, and the reader gives at
+// most 254 characters; nothing else of it is lost.
 QString AsReadBack(QString value) {
   value.replace('\r', ' ').replace('\n', ' ');
-  qsizetype b = 0, e = value.size();
-  auto blank = [&](qsizetype i) { return value[i] == ' ' || value[i] == '\t'; };
-  while (b < e && blank(b)) ++b;
-  while (e > b && blank(e - 1)) --e;
-  value = value.mid(b, e - b);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.mid(1, value.size() - 2);
   if (value.size() > kIniValueMax) value.truncate(value[kIniValueMax - 1].isHighSurrogate() ? kIniValueMax - 1 : kIniValueMax);
   return value;
 }

@@ -100,6 +100,24 @@ TEST_F(IniFile, WritingCreatesTheFileAndSection) {
   EXPECT_EQ(Bytes(), "[Settings]\r\nDIS=1\r\nmformc=12632256\r\n");
 }
 
+// What the reader would take off (blanks and tabs at either end, one pair of quotes around the
+// whole) is kept by the writer: every value reads back as it was written.
+TEST_F(IniFile, WhatIsWrittenReadsBackAsItWas) {
+  const QString values[] = {"\"Hello there\"", "'Hello'", "\tTabbed\t", " blank before", "blank after ",
+                            "\"\"", "\"", "'", "\"unmatched", "a \"quoted\" middle", " ", "\t", "\"'mixed\"'",
+                            " \" in blanks \" "};
+  for (const QString& value : values) {
+    SCOPED_TRACE(value.toStdString());
+    WriteIni("textbh", value);
+    EXPECT_EQ(ReadIni("textbh"), value);
+    WriteIniAll({{"textah", value}});
+    EXPECT_EQ(ReadIni("textah"), value);
+  }
+  WriteIni("lpo", "15");
+  WriteIni("mfont", "MS Sans Serif");
+  EXPECT_TRUE(Bytes().contains("\r\nlpo=15\r\nmfont=MS Sans Serif\r\n")) << "a plain value stands as it is";
+}
+
 TEST_F(IniFile, LineBreaksBecomeBlanks) {
   WriteIni("textbh", "two\r\nlines\nand\rmore");
   EXPECT_EQ(ReadIni("textbh"), "two  lines and more");

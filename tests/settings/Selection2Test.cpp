@@ -14,6 +14,7 @@
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "platform/units.h"
+#include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "tests/settings/Selection2Fixture.h"
@@ -52,22 +53,29 @@ TEST_F(Selection2Save, WritesEveryKeyThenTheSignalAndTheHostComesBackBehindItsSw
   }
 }
 
-// Save trims blanks alone: a tab or a line break is part of the text. The box then shows what
-// was stored, a line break stored as a blank.
+// Save trims blanks alone: a tab or a line break is part of the text, and so are quotes around it.
+// The box then shows what was stored, a line break stored as a blank, and every reader of the
+// file (Tavrino's, a dialog opened later) gets the text as the box shows it.
 TEST_F(Selection2Save, SpeechTextsLoseOnlyTheirBlanksAndShowWhatWasSaved) {
   Open();
   form->TS[0]->setText("  \tat\t  ");
+  form->TS[1]->setText(" \"Hello there\" ");
+  form->TS[2]->setText("'o'");
   form->TS[3]->setText(" two\nlines ");
   form->TS[4]->setText("   ");
   Click(form->btn[0]);
-  const QByteArray file = ReadFile("Brovik_Studio.INI");
-  EXPECT_TRUE(file.contains("\r\ntextbh=\tat\t\r\n")) << file.toStdString();
-  EXPECT_TRUE(file.contains("\r\ntextami=two lines\r\n"));
-  EXPECT_TRUE(file.contains("\r\ntextbm=\r\n"));
-  EXPECT_EQ(form->TS[0]->text(), "\tat\t");
-  EXPECT_EQ(form->TS[3]->text(), "two lines");
-  EXPECT_EQ(form->TS[4]->text(), "");
+  const QStringList saved = {"\tat\t", "\"Hello there\"", "'o'", "two lines", ""};
+  for (int i = 0; i < saved.size(); ++i) EXPECT_EQ(form->TS[i]->text(), saved[i]) << i;
   EXPECT_EQ(host.speech[0], "\tat\t");
+  EXPECT_EQ(ReadIni("textbh"), "\tat\t");
+  EXPECT_EQ(ReadIni("textah"), "\"Hello there\"");
+  const scheduler::SpeechTexts read = scheduler::ReadEngineSettings().speech;
+  EXPECT_EQ(QStringList({read.beforeHour, read.afterHour, read.beforeMinutes, read.afterMinutes, read.beforeMessage}),
+            saved)
+      << "as Tavrino reads them";
+
+  Open(false);  // Set reads its texts from the file
+  for (int i = 0; i < saved.size(); ++i) EXPECT_EQ(form->TS[i]->text(), saved[i]) << i;
 }
 
 // The settings file keeps 254 characters of a value: a box whose text goes there takes no more,
