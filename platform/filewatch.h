@@ -2,6 +2,9 @@
 // renamed over it, so a program waits for another program's change without reading the file again
 // and again.
 #pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +16,9 @@ class FileWatch : public QObject {
   Q_OBJECT
  public:
   // Watches the folder, not the file: a file replaced by a rename is a new file, and a watch on the
-  // old one would hear nothing more.
+  // old one would hear nothing more. Where the name is a symbolic link, the folder of the file it
+  // names is watched too (of each link on the way), and a link changed to name another file is
+  // followed there.
   FileWatch(const QString& folder, const QString& name, QObject* parent = nullptr);
   ~FileWatch() override;
   // False when the kernel refused the watch (too many watches, a folder it cannot watch): the
@@ -27,9 +32,12 @@ class FileWatch : public QObject {
 
  private:
   void Read();
+  // Watches the folder of every file on the way from the name to the file it finally names.
+  void WatchChain();
 
   int fd_ = -1;
-  QByteArray name_;
+  QString path_;
+  QHash<int, QList<QByteArray>> names_;  // the names heard in each watched folder
   QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "platform/atomicfile.h"
 #include "platform/clocknotice.h"
@@ -53,6 +55,38 @@ TEST(FileWatch, HearsTheFileReplacedOrWrittenInPlaceAndNothingElseOfTheFolder) {
   Write(dir.filePath("Brovik_Studio.INI.bak"), "x");
   QFile(file).open(QIODevice::ReadOnly);  // read only
   EXPECT_EQ(Heard(changed), 0) << "other files, or the file only read";
+}
+
+// A file kept elsewhere through a link (a settings file in a folder of dotfiles) is written at the
+// file the link names: the watch hears it there, and follows the link when it is made to name
+// another file.
+TEST(FileWatch, FollowsALinkToTheFileItNamesAndToAnyFileItIsChangedToName) {
+  QTemporaryDir dir, dotfiles, other;
+  const QString link = dir.filePath("Brovik_Studio.INI"), kept = dotfiles.filePath("tavrino.ini");
+  Write(kept, "[Settings]\r\n");
+  ASSERT_TRUE(QFile::link(kept, link));
+  platform::FileWatch watch(dir.path(), "Brovik_Studio.INI");
+  ASSERT_TRUE(watch.Active());
+  QSignalSpy changed(&watch, &platform::FileWatch::Changed);
+
+  ASSERT_TRUE(platform::ReplaceFile(link, "[Settings]\r\nediset=2\r\n"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays";
+  EXPECT_EQ(Heard(changed), 1) << "replaced where the link leads";
+  Write(kept, "[Settings]\r\nediset=4\r\n");
+  EXPECT_EQ(Heard(changed), 1) << "written in place where the link leads";
+  Write(dotfiles.filePath("tavrino.ini.bak"), "x");
+  EXPECT_EQ(Heard(changed), 0) << "another file of that folder";
+
+  // Linked anew, as "ln -sf" does: a new link renamed over the old one.
+  const QString moved = other.filePath("moved.ini");
+  Write(moved, "[Settings]\r\n");
+  ASSERT_TRUE(QFile::link(moved, dir.filePath("new-link")));
+  ASSERT_EQ(std::rename(QFile::encodeName(dir.filePath("new-link")).constData(), QFile::encodeName(link).constData()), 0);
+  EXPECT_EQ(Heard(changed), 1) << "the link changed";
+  Write(moved, "[Settings]\r\nediset=2\r\n");
+  EXPECT_EQ(Heard(changed), 1) << "written where the link leads now";
+  Write(kept, "[Settings]\r\nediset=1\r\n");
+  EXPECT_EQ(Heard(changed), 0) << "the file the link named before";
 }
 
 TEST(FileWatch, AFolderTheKernelWillNotWatchGivesAnInactiveWatch) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/ChangeSignal.h"
@@ -161,6 +163,32 @@ TEST_F(ChangeSignal, TavrinosOwnWritesAreHeardAndEndThere) {
     QTest::qWait(20);
     EXPECT_EQ(SettingsFileIdentity(), settled) << "the file was written again";
   }
+}
+
+// A settings file kept in another folder through a link: the programs write the file it names, and
+// Tavrino hears them there, and there again once the link names another file.
+TEST_F(ChangeSignal, ASettingsFileKeptElsewhereThroughALinkIsHeard) {
+  QTemporaryDir dotfiles, moved;
+  const QString link = folder->file("Brovik_Studio.INI");
+  const QString kept = dotfiles.filePath("tavrino.ini");
+  ASSERT_TRUE(QFile::rename(link, kept));
+  ASSERT_TRUE(QFile::link(kept, link));
+  frmMain& f = Open();
+  WriteEveryday({{"10:00", "10:00", "Saved in the Editor"}});
+  Set("ediset", "2");
+  EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << "heard and reset";
+  EXPECT_EQ(MessageFields().value(13), "Saved in the Editor");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+  ASSERT_TRUE(QFile::copy(kept, moved.filePath("tavrino.ini")));
+  ASSERT_TRUE(QFile::remove(link));
+  ASSERT_TRUE(QFile::link(moved.filePath("tavrino.ini"), link));
+  Deliver();
+  Set("interval1", "5");
+  Set("ediset", "1");
+  EXPECT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << "heard where the link leads now";
+  EXPECT_EQ(f.Engine().MessageInterval(), 5000);
+  EXPECT_FALSE(f.Timer6.isActive()) << "heard by the watch, not by reading every 3 seconds";
 }
 
 // Where the kernel will not watch the folder, Tavrino reads the change signal every 3 seconds.
