@@ -87,8 +87,9 @@ enum class Replaced {
   Failed,   // the new content could not be written in full: the old file is untouched
 };
 
-// The content goes to a new file beside the target, written, flushed and synced before the rename,
-// so that the target is the old file or the new one whole, never a file the disk had no room for.
+// The content goes to a new file beside the target, written in full, synced and closed before the
+// rename, so that the target is the old file or the new one whole, never a file the disk had no
+// room for.
 Replaced ReplaceThroughNewFile(const QByteArray& target, const QByteArray& bytes) {
   QByteArray name;
   const int fd = OpenBeside(target, name);

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The content is written to a new file beside the file, flushed and synced, and only then renamed
+// The content is written in full to a new file beside the file and synced, and only then renamed
 // over it. A symbolic link is followed: the file it names is replaced, and the link stays. False
 // when the file could not be written, errno then saying why; the old file stays as it was, byte for
 // byte.
