@@ -5,7 +5,8 @@
 #include <functional>
 #include <utility>
 
-// Program folder followed by "/Brovik_Studio.INI"; set once by the start routine.
+// Program folder followed by "/Brovik_Studio.INI"; set once by the start routine (SettingsFileNow
+// follows the folder when it moves).
 extern QString SettingsFile;
 
 constexpr int kIniValueMax = 254;
@@ -80,5 +81,8 @@ bool SettingsWritable();
 
 // SettingsFile for the current program folder (tests that change the folder call it again).
 void SetSettingsFileFromProgramFolder();
+
+// The settings file to read and write now: SettingsFile, in the program folder where it is now.
+QString SettingsFileNow();
 
 }  // namespace common

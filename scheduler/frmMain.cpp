@@ -310,7 +310,7 @@ void frmMain::Form_Load() {
   Applied = scheduler::ReadEngineSettings().dates;
   firstActivate_ = true;
   // Watched before the read below, so that no value written after it goes unheard.
-  const QFileInfo settings(SettingsFile);
+  const QFileInfo settings(common::SettingsFileNow());
   settingsWatch_ = new platform::FileWatch(settings.absolutePath(), settings.fileName(), this);
   connect(settingsWatch_, &platform::FileWatch::Changed, this, &frmMain::ReadChangeSignal);
   if (!settingsWatch_->Active()) Timer6.start();

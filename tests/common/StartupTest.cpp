@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "tests/support/Harness.h"
@@ -34,6 +35,29 @@ TEST_P(ViewerStart, MarkedFolderShowsTheWindowAndASecondStartEnds) {
   EXPECT_TRUE(first.running());
   first.terminate();
   EXPECT_TRUE(first.waitForExit());
+}
+
+// The program folder renamed while a program runs: a start from the folder's new name is still a
+// second start, and the running program's closing writes into the settings file where it is now.
+TEST_P(ViewerStart, AfterItsFolderIsRenamedASecondStartEndsAndTheCloseWritesThere) {
+  ProgramFolder folder;
+  QTemporaryDir elsewhere;
+  const QString boxes = "SUITE_MSGBOX_LOG=" + elsewhere.filePath("msgbox.log");
+  folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}, {"lpo", "x"}});
+  Program first(folder, GetParam(), std::nullopt, {boxes});
+  ASSERT_TRUE(first.waitUntilReady());
+  folder.rename(folder.path() + "-renamed");
+  Program second(folder, GetParam(), std::nullopt, {boxes});
+  EXPECT_TRUE(second.waitForExit(10000));
+  EXPECT_TRUE(first.running());
+  first.terminate();
+  EXPECT_TRUE(first.waitForExit());
+  EXPECT_FALSE(QFile::exists(elsewhere.filePath("msgbox.log")));
+  if (QString(GetParam()) == "Vistrel") return;  // it writes nothing when it closes
+  EXPECT_EQ(folder.setting("ediset"), "3");
+  bool number = false;
+  folder.setting("lpo").toInt(&number);
+  EXPECT_TRUE(number) << "the window position";
 }
 
 TEST_P(ViewerStart, DisStoredAsQuestionMarkCountsAsMissing) {

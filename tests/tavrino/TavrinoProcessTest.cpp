@@ -90,6 +90,21 @@ TEST_F(TavrinoProcess, ARecordSavedForALaterMinuteWhileTheClockSleepsIsShownAtIt
   EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*Call mum\r\n"));
 }
 
+// The program folder renamed while Tavrino runs, its executable with it: the next record is handed
+// to the message window of the folder where it is now, through the message file there.
+TEST_F(TavrinoProcess, AfterItsFolderIsRenamedTheNextRecordIsShownFromThere) {
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}});
+  folder.writeFile("list0.rdf", "10:0110:05*%*shm00Stand up*%*\r\n");
+  // Twenty seconds for a loaded machine to start the program before its record's minute.
+  Program tavrino(folder, "Tavrino", Moment("10:00:40"));
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  ASSERT_TRUE(folder.started().isEmpty()) << "fired before the rename: the machine was too slow";
+  folder.rename(folder.path() + "-renamed");
+  ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 40000)) << "not shown";
+  EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*Stand up\r\n"));
+  EXPECT_TRUE(tavrino.running());
+}
+
 TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   Program tavrino(folder, "Tavrino", Moment("10:00:20"));
