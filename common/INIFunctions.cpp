@@ -1,6 +1,7 @@
 #include "common/INIFunctions.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "platform/fonts.h"
 #include "platform/memory.h"
@@ -31,6 +32,7 @@ QString CutToLimit(QString value) {
 // The settings writes of this program that could not be stored, and how many SavingSettings are open.
 int writeFailures = 0;
 int savingDepth = 0;
+bool endingOnRequest = false;
 
 bool Counted(bool stored) {
   if (!stored) ++writeFailures;
@@ -87,11 +89,19 @@ SavingSettings::~SavingSettings() {
   --savingDepth;
   if (!outermost_ || !Failed()) return;
   const QString file = SettingsFileNow();
+  // Nobody may be there to answer a box now, and the end must not wait for one.
+  if (endingOnRequest) {
+    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(file), qPrintable(lost_));
+    return;
+  }
   platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" + lost_, std::nullopt, QMessageBox::Ok,
                    QMessageBox::Warning);
 }
 
 bool SavingSettings::Failed() const { return writeFailures != failuresBefore_; }
+
+void SetEndingOnRequest() { endingOnRequest = true; }
 
 bool SettingsWritable() { return platform::IniWritable(SettingsFileNow()); }
 

@@ -38,7 +38,8 @@ namespace common {
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
 // stored, one message box names the settings file and says what was lost: `lost` is a sentence
-// such as kPositionsNotSaved.
+// such as kPositionsNotSaved. A program that ends on a request from outside says it on the standard
+// error instead (SetEndingOnRequest).
 class SavingSettings {
  public:
   explicit SavingSettings(QString lost);
@@ -53,6 +54,10 @@ class SavingSettings {
   int failuresBefore_;
   bool outermost_;
 };
+
+// The program ends because it was asked to from outside (the session's end, Tavrino closing its
+// siblings): from now on a loss is told without a box that would hold the end.
+void SetEndingOnRequest();
 
 // What a close that could not store the window positions lost.
 inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");

@@ -52,6 +52,11 @@ bool StartEditor();
 // main window is hidden behind a settings dialog.
 void CloseOthersAndQuit(QWidget* form);
 
+// A request from outside to end (SIGTERM: the session's end, Tavrino closing its siblings) runs the
+// form's closing as its close box does, with no box that waits for an answer, and then ends the
+// program at once, whatever box or dialog is open.
+void EndOnTerminateRequest(QWidget* form);
+
 // A list that reports a click, or the release of a key pressed in it, once it has moved its own
 // current row and selection (a click on a row already selected changes the selection only on release).
 class ReleaseList : public QTreeWidget {
