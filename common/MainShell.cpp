@@ -100,8 +100,9 @@ bool StartEditor() {
 }
 
 void CloseOthersAndQuit(QWidget* form) {
+  // Hidden, they are not asked to close again by quit(), which a settings dialog would refuse.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != form && w->isVisible()) w->close();
+    if (w != form && w->isVisible()) w->hide();
   QCoreApplication::quit();
 }
 
