@@ -1,6 +1,7 @@
 #include "common/INIFunctions.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "platform/fonts.h"
 #include "platform/memory.h"
@@ -14,6 +15,9 @@ QString SettingsFile;
 
 namespace {
 const QString kSection = QStringLiteral("Settings");
+const QString kSettingsName = QStringLiteral("Brovik_Studio.INI");
+// SettingsFile as the start routine set it from the program folder.
+QString setFromFolder;
 
 // The limit counts characters, and a character beyond the basic plane takes two UTF-16 units:
 // never end a value in the middle of one.
@@ -28,6 +32,7 @@ QString CutToLimit(QString value) {
 // The settings writes of this program that could not be stored, and how many SavingSettings are open.
 int writeFailures = 0;
 int savingDepth = 0;
+bool endingOnRequest = false;
 
 bool Counted(bool stored) {
   if (!stored) ++writeFailures;
@@ -50,13 +55,15 @@ bool WriteIni(const QString& file, const QString& section, const QString& key, c
   return Counted(platform::IniWrite(file, section, key, StoredText(value)));
 }
 
-QString ReadIni(const QString& key) { return ReadIni(SettingsFile, kSection, key, "?"); }
+QString ReadIni(const QString& key) { return ReadIni(common::SettingsFileNow(), kSection, key, "?"); }
 
-bool WriteIni(const QString& key, const QString& value) { return WriteIni(SettingsFile, kSection, key, value); }
+bool WriteIni(const QString& key, const QString& value) {
+  return WriteIni(common::SettingsFileNow(), kSection, key, value);
+}
 
 bool WriteIniIf(const QString& key, const std::function<bool(const QString&)>& stillHolds, const QString& value) {
   const QString cleaned = StoredText(value);
-  const auto outcome = platform::IniUpdate(SettingsFile, kSection, key,
+  const auto outcome = platform::IniUpdate(common::SettingsFileNow(), kSection, key,
                                            [&](const std::optional<QString>& current) -> std::optional<QString> {
                                              if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?")))
                                                return std::nullopt;
@@ -70,7 +77,7 @@ bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues) {
   QList<std::pair<QString, QString>> cleaned;
   cleaned.reserve(keysAndValues.size());
   for (const auto& [key, value] : keysAndValues) cleaned.append({key, StoredText(value)});
-  return Counted(platform::IniWriteMany(SettingsFile, kSection, cleaned));
+  return Counted(platform::IniWriteMany(common::SettingsFileNow(), kSection, cleaned));
 }
 
 namespace common {
@@ -81,19 +88,36 @@ SavingSettings::SavingSettings(QString lost)
 SavingSettings::~SavingSettings() {
   --savingDepth;
   if (!outermost_ || !Failed()) return;
-  platform::MsgBox("The settings file could not be written:\n" + SettingsFile + "\n\n" + lost_, std::nullopt,
-                   QMessageBox::Ok, QMessageBox::Warning);
+  const QString file = SettingsFileNow();
+  // Nobody may be there to answer a box now, and the end must not wait for one.
+  if (endingOnRequest) {
+    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(file), qPrintable(lost_));
+    return;
+  }
+  platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" + lost_, std::nullopt, QMessageBox::Ok,
+                   QMessageBox::Warning);
 }
 
 bool SavingSettings::Failed() const { return writeFailures != failuresBefore_; }
 
-bool SettingsWritable() { return platform::IniWritable(SettingsFile); }
+void SetEndingOnRequest() { endingOnRequest = true; }
 
-void SetSettingsFileFromProgramFolder() { SettingsFile = platform::InProgramFolder("Brovik_Studio.INI"); }
+bool SettingsWritable() { return platform::IniWritable(SettingsFileNow()); }
+
+void SetSettingsFileFromProgramFolder() { SettingsFile = setFromFolder = platform::InProgramFolder(kSettingsName); }
+
+QString SettingsFileNow() {
+  // Set from the program folder, the file is where that folder is now, renamed or moved while the
+  // program runs; a file named otherwise (by a test) stays where it was named.
+  if (!setFromFolder.isEmpty() && SettingsFile == setFromFolder) return platform::InProgramFolder(kSettingsName);
+  return SettingsFile;
+}
 
 void EndIfSettingsUnreadable() {
-  if (!platform::IniUnreadable(SettingsFile)) return;
-  platform::MsgBox("The settings file cannot be read:\n" + SettingsFile +
+  const QString file = SettingsFileNow();
+  if (!platform::IniUnreadable(file)) return;
+  platform::MsgBox("The settings file cannot be read:\n" + file +
                    "\n\nIt was left as it is. Make it readable and start the program again.");
   platform::EndAtOnce();
 }

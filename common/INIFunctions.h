@@ -5,7 +5,8 @@
 #include <functional>
 #include <utility>
 
-// Program folder followed by "/Brovik_Studio.INI"; set once by the start routine.
+// Program folder followed by "/Brovik_Studio.INI"; set once by the start routine (SettingsFileNow
+// follows the folder when it moves).
 extern QString SettingsFile;
 
 constexpr int kIniValueMax = 254;
@@ -37,7 +38,8 @@ namespace common {
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
 // stored, one message box names the settings file and says what was lost: `lost` is a sentence
-// such as kPositionsNotSaved.
+// such as kPositionsNotSaved. A program that ends on a request from outside says it on the standard
+// error instead (SetEndingOnRequest).
 class SavingSettings {
  public:
   explicit SavingSettings(QString lost);
@@ -52,6 +54,10 @@ class SavingSettings {
   int failuresBefore_;
   bool outermost_;
 };
+
+// The program ends because it was asked to from outside (the session's end, Tavrino closing its
+// siblings): from now on a loss is told without a box that would hold the end.
+void SetEndingOnRequest();
 
 // What a close that could not store the window positions lost.
 inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");
@@ -80,5 +86,8 @@ bool SettingsWritable();
 
 // SettingsFile for the current program folder (tests that change the folder call it again).
 void SetSettingsFileFromProgramFolder();
+
+// The settings file to read and write now: SettingsFile, in the program folder where it is now.
+QString SettingsFileNow();
 
 }  // namespace common

@@ -13,10 +13,12 @@
 #include "common/Help.h"
 #include "common/ListRows.h"
 #include "common/HelpKey.h"
+#include "common/INIFunctions.h"
 #include "common/RunMenu.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/termsignal.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 
@@ -98,9 +100,18 @@ bool StartEditor() {
 }
 
 void CloseOthersAndQuit(QWidget* form) {
+  // Hidden, they are not asked to close again by quit(), which a settings dialog would refuse.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != form && w->isVisible()) w->close();
+    if (w != form && w->isVisible()) w->hide();
   QCoreApplication::quit();
+}
+
+void EndOnTerminateRequest(QWidget* form) {
+  platform::OnTerminateRequest([form] {
+    SetEndingOnRequest();
+    form->close();  // while a close of the user's is under way, this one adds nothing
+    QCoreApplication::exit(0);
+  });
 }
 
 ReleaseList::ReleaseList(QWidget* parent) : QTreeWidget(parent) { common::ShowShortRows(this); }

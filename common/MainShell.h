@@ -48,9 +48,15 @@ QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick);
 // viewer stays open, so the user is not left with nothing.
 bool StartEditor();
 
-// Closing the main window closes every other window of the program and ends it, even while the
-// main window is hidden behind a settings dialog.
+// Closing the main window ends the program, even while the main window is hidden behind a settings
+// dialog. The other windows go with it unasked: a dialog's own close would act (the settings
+// dialog's as its Cancel, which writes the message file).
 void CloseOthersAndQuit(QWidget* form);
+
+// A request from outside to end (SIGTERM: the session's end, Tavrino closing its siblings) runs the
+// form's closing as its close box does, with no box that waits for an answer, and then ends the
+// program at once, whatever box or dialog is open.
+void EndOnTerminateRequest(QWidget* form);
 
 // A list that reports a click, or the release of a key pressed in it, once it has moved its own
 // current row and selection (a click on a row already selected changes the selection only on release).

@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "common/MainShell.h"
 #include "dayview/frmMain.h"
-#include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   form.Form_Load();
   form.ShowBoth();
   form.Form_Activate();
-  // SIGTERM is a close request: the positions and the change signal are written as on any close.
-  platform::OnTerminateRequest([&form] { form.close(); });
+  // SIGTERM closes as the close box does (positions, change signal), then ends at once.
+  common::EndOnTerminateRequest(&form);
   return QApplication::exec();
 }

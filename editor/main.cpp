@@ -2,9 +2,9 @@
 #include <QApplication>
 
 #include "common/INIFunctions.h"
+#include "common/MainShell.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
-#include "platform/termsignal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     window.pActiv();
     window.FirstActivation = false;
   });
-  platform::OnTerminateRequest([&window] { window.close(); });
+  // SIGTERM closes as the close box does (positions, change signal), then ends at once.
+  common::EndOnTerminateRequest(&window);
   window.show();
   // Asks for the focus, so the first activation (which applies the settings) also comes where no
   // window manager hands it out.

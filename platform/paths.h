@@ -4,11 +4,15 @@
 
 namespace platform {
 
-// The folder of the running executable, unless a test has named another.
+// The folder where the running executable is now, unless a test has named another. Asked anew at
+// each use: the folder may be renamed or moved while a program runs.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 
 // A file written "\name" in the system's texts: the program folder, "/", name.
 QString InProgramFolder(const QString& name);
+
+// The program folder was removed while the program runs: none of its files can be reached.
+bool ProgramFolderGone();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -13,8 +14,14 @@
 namespace platform {
 
 QString InstanceKey(const QString& programName) {
-  const QByteArray folderHash =
-      QCryptographicHash::hash(QFile::encodeName(ProgramFolder()), QCryptographicHash::Sha1).toHex().left(16);
+  // The folder itself names the installation, not its path: a program started from the folder after
+  // it was renamed finds the ones started before.
+  const QByteArray path = QFile::encodeName(ProgramFolder());
+  struct stat folder {};
+  QByteArray identity = path;
+  if (::stat(path.constData(), &folder) == 0)
+    identity = QByteArray::number(quint64(folder.st_dev)) + ":" + QByteArray::number(quint64(folder.st_ino));
+  const QByteArray folderHash = QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(16);
   return programName + "-" + QString::fromLatin1(folderHash) + "-" + QString::number(getuid());
 }
 

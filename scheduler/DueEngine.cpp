@@ -327,6 +327,7 @@ void DueEngine::Send(const QStringList& line, bool big) {
   const bool written = WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  else if (ports_.notShown) ports_.notShown();
   spokenLine_ = line;
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }

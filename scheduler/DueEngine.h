@@ -73,6 +73,8 @@ struct EnginePorts {
   VoiceFactory makeVoice;                            // platform::MakeVoice when empty
   // The check mark of "Speek base messages", asked at each message sent; never when empty.
   std::function<bool()> speakBase;
+  // The message file could not be written, so no window shows the message; nothing when empty.
+  std::function<void()> notShown;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.

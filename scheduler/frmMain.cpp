@@ -89,6 +89,8 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.host = this;
   // One state decides both what the launcher menu shows and whether a message is spoken.
   ports.speakBase = [this] { return Tray->mnuSpeekBM->isChecked(); };
+  // Told once the engine's step is over: a box holds the thread, and the clock ticks on meanwhile.
+  ports.notShown = [this] { QTimer::singleShot(0, this, &frmMain::TellFolderGone); };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -310,7 +312,7 @@ void frmMain::Form_Load() {
   Applied = scheduler::ReadEngineSettings().dates;
   firstActivate_ = true;
   // Watched before the read below, so that no value written after it goes unheard.
-  const QFileInfo settings(SettingsFile);
+  const QFileInfo settings(common::SettingsFileNow());
   settingsWatch_ = new platform::FileWatch(settings.absolutePath(), settings.fileName(), this);
   connect(settingsWatch_, &platform::FileWatch::Changed, this, &frmMain::ReadChangeSignal);
   if (!settingsWatch_->Active()) Timer6.start();
@@ -512,6 +514,15 @@ void frmMain::EnterPickedDayState(const QString& marquee) {
 }
 
 void frmMain::ShowCalendarDate() { ::ShowCalendarDate(*Calendar, *this); }
+
+void frmMain::TellFolderGone() {
+  if (folderGoneTold_ || !platform::ProgramFolderGone()) return;
+  folderGoneTold_ = true;
+  platform::MsgBox("Reminders cannot be shown: the program folder\n" + platform::ProgramFolder() +
+                       "\nis gone, and with it the message windows and the record lists.\n\nStart Tavrino "
+                       "again from the folder where the programs are now.",
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
 
 bool frmMain::Start(const QString& program) {
   if (platform::StartProgram(program)) return true;

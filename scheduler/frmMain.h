@@ -117,6 +117,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void HideBoth();
   // Starts a program of the folder; a failure is reported and false returned.
   bool Start(const QString& program);
+  // Once per run, when a message could not be handed over because the program folder is gone.
+  void TellFolderGone();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
   // session and on SIGTERM, whatever HideOnClose says.
   void QuitTavrino();
@@ -173,6 +175,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   QString marquee_;
   int marqueePosition_ = 0;
   bool ended_ = false;
+  bool folderGoneTold_ = false;
 };
 
 }  // namespace tavrino

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "tests/support/Harness.h"
@@ -34,6 +35,29 @@ TEST_P(ViewerStart, MarkedFolderShowsTheWindowAndASecondStartEnds) {
   EXPECT_TRUE(first.running());
   first.terminate();
   EXPECT_TRUE(first.waitForExit());
+}
+
+// The program folder renamed while a program runs: a start from the folder's new name is still a
+// second start, and the running program's closing writes into the settings file where it is now.
+TEST_P(ViewerStart, AfterItsFolderIsRenamedASecondStartEndsAndTheCloseWritesThere) {
+  ProgramFolder folder;
+  QTemporaryDir elsewhere;
+  const QString boxes = "SUITE_MSGBOX_LOG=" + elsewhere.filePath("msgbox.log");
+  folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}, {"lpo", "x"}});
+  Program first(folder, GetParam(), std::nullopt, {boxes});
+  ASSERT_TRUE(first.waitUntilReady());
+  folder.rename(folder.path() + "-renamed");
+  Program second(folder, GetParam(), std::nullopt, {boxes});
+  EXPECT_TRUE(second.waitForExit(10000));
+  EXPECT_TRUE(first.running());
+  first.terminate();
+  EXPECT_TRUE(first.waitForExit());
+  EXPECT_FALSE(QFile::exists(elsewhere.filePath("msgbox.log")));
+  if (QString(GetParam()) == "Vistrel") return;  // it writes nothing when it closes
+  EXPECT_EQ(folder.setting("ediset"), "3");
+  bool number = false;
+  folder.setting("lpo").toInt(&number);
+  EXPECT_TRUE(number) << "the window position";
 }
 
 TEST_P(ViewerStart, DisStoredAsQuestionMarkCountsAsMissing) {
@@ -136,7 +160,8 @@ TEST(ForeignEncodings, EveryProgramReadsAUtf16SettingsFileAndKeepsItsEncoding) {
 // A shared install: the user may write the settings file but not the program folder. The programs
 // (which never hold the rights that override file permissions, see Program) store their window
 // positions and the change signal in place when they close. Where not even the file may be
-// written, the closing program says so.
+// written, a close asked for from outside (a logout, Tavrino) ends at once, with real message
+// boxes, and says what was lost on the standard error.
 TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
   for (bool fileWritable : {true, false}) {
     for (const char* name : {"Editor", "Calmoro", "Notebook"}) {
@@ -152,11 +177,12 @@ TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
       const auto open = QFile::permissions(folder.path());
       ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                            QFile::ExeOther));
-      Program program(folder, name);
+      // A box that waited for an answer would hold the end: none is answered here.
+      Program program(folder, name, std::nullopt, fileWritable ? QStringList() : QStringList{"SUITE_MSGBOX_LOG="});
       const bool ready = program.waitUntilReady();
       QThread::msleep(700);  // past the start-up load
       program.terminate();
-      const bool ended = program.waitForExit();
+      const bool ended = program.waitForExit(4000);  // Tavrino waits 5 s before it kills
       QFile::setPermissions(folder.path(), open);
       ASSERT_TRUE(ready);
       ASSERT_TRUE(ended);
@@ -170,8 +196,10 @@ TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
                   QStringList{"Brovik_Studio.INI"});
       } else {
         EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
-        ASSERT_EQ(folder.messageBoxes().size(), 1);
-        EXPECT_TRUE(folder.messageBoxes()[0].contains("The window positions were not saved."));
+        const QString said = QString::fromUtf8(program.output());
+        EXPECT_TRUE(said.contains("The settings file could not be written: " + folder.file("Brovik_Studio.INI") +
+                                  ". The window positions were not saved."))
+            << said.toStdString();
       }
     }
   }

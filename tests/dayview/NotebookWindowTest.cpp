@@ -350,6 +350,21 @@ TEST_F(NotebookWindow, EscClosesFromTheWindowAndTheCalendarOnlyAfterItsOwnPress)
 
 namespace {
 
+// The dialog goes with its host, as in the Editor and Calmoro: only its Cancel rewrites the message
+// file, which a message window may be about to read.
+TEST_F(NotebookWindow, ClosedWhileHiddenBehindTheSettingsItEndsAndLeavesTheMessageFile) {
+  folder->writeFile("m.rdf", "a message on its way");
+  notebook::frmMain& f = Open();
+  int ended = 0;
+  f.OnEnded = [&ended] { ++ended; };
+  f.mnuSett->trigger();
+  ASSERT_FALSE(f.isVisible());
+  f.close();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(folder->readFile("m.rdf"), "a message on its way");
+  EXPECT_FALSE(f.isVisible() || f.Calendar->isVisible()) << "not shown again on its way out";
+}
+
 TEST_F(NotebookWindow, SettingsHideBothWindowsAndSaveBringsThemBackSwept) {
   WriteSettings({{"ediset", "0"}});
   notebook::frmMain& f = Open();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/XPButton.h"
@@ -378,6 +379,35 @@ TEST_F(LauncherRoadOnScreen, AnEditorOpenedByHandSavesAfterTavrinoWasStartedAgai
 
   SaveStandUpAndExpectItFired(editor);
   EXPECT_TRUE(tavrino->running());
+}
+
+// The program folder renamed while Tavrino runs, its executable with it: the bar starts its programs
+// from the folder where it is now, and the Actions window's place goes into the settings file there.
+TEST_F(LauncherRoadOnScreen, AfterItsFolderIsRenamedTheBarStartsItsProgramsAndThePlaceIsKept) {
+  QTemporaryDir elsewhere;
+  const QString boxes = elsewhere.filePath("msgbox.log");
+  harness::Program tavrino(folder, "Tavrino", QDateTime(QDate(2024, 3, 16), QTime(10, 0, 2)),
+                           x.environment() << "SUITE_MSGBOX_LOG=" + boxes);
+  const QString bar = x.waitForWindow(tavrino.pid(), "", 30000);  // a loaded machine may take its time
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  folder.rename(folder.path() + "-renamed");
+
+  ASSERT_TRUE(launch(tavrino, bar, "Actions"));
+  const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS");
+  const QPoint before = x.framePlace(actions);
+  x.tool("xdotool", {"windowmove", actions, QString::number(before.x() + 90), QString::number(before.y() + 60)});
+  QPoint at;
+  ASSERT_TRUE(harness::WaitUntil([&] { return (at = x.framePlace(actions)) != before; })) << "not moved";
+  x.tool("xdotool", {"windowactivate", "--sync", actions});
+  x.tool("xdotool", {"key", "Escape"});
+  ASSERT_TRUE(harness::WaitUntil([&] { return !x.mapped(actions); })) << "Esc hides the Actions window";
+  EXPECT_EQ(folder.setting("lpo"), QString::number(at.x() * 15));
+  EXPECT_EQ(folder.setting("tpo"), QString::number(at.y() * 15));
+
+  EXPECT_TRUE(launch(tavrino, bar, "Editor")) << "the Editor did not start";
+  QFile said(boxes);
+  EXPECT_FALSE(said.exists()) << (said.open(QIODevice::ReadOnly) ? said.readAll().toStdString() : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstButton, LauncherRoadOnScreen, ::testing::Values("Reminder", "Actions"),

@@ -8,8 +8,11 @@
 
 using CalmoroHostsSettings = SettingsFolder;
 
-TEST_F(CalmoroHostsSettings, ClosedWhileHiddenBehindTheDialogCalmoroStillEnds) {
+// The dialog goes with its host, as in the Editor and Notebook: only its Cancel rewrites the message
+// file, which a message window may be about to read.
+TEST_F(CalmoroHostsSettings, ClosedWhileHiddenBehindTheDialogCalmoroStillEndsAndLeavesTheMessageFile) {
   WriteIni("DIS", "1");
+  WriteFile("m.rdf", "a message on its way");
   monthview::frmMain calmoro;
   calmoro.show();
   calmoro.Form_Activate();
@@ -17,4 +20,6 @@ TEST_F(CalmoroHostsSettings, ClosedWhileHiddenBehindTheDialogCalmoroStillEnds) {
   ASSERT_NE(calmoro.Selection2, nullptr);
   ASSERT_FALSE(calmoro.isVisible());
   EXPECT_TRUE(EndsTheProgram([&calmoro] { calmoro.close(); }));
+  EXPECT_EQ(ReadFile("m.rdf"), "a message on its way");
+  EXPECT_FALSE(calmoro.isVisible()) << "not shown again on its way out";
 }

@@ -103,14 +103,20 @@ TEST_F(EditorHostsSettings, LocalSaveRecaptionsTheQuickOffsetButtons) {
   EXPECT_TRUE(editor.btnn[2]->Caption().contains("45"));
 }
 
-TEST_F(EditorHostsSettings, ClosedWhileHiddenBehindEitherDialogTheEditorStillEnds) {
+// The dialog goes with its host, as in Calmoro and Notebook: only its Cancel rewrites the message
+// file, which a message window may be about to read.
+TEST_F(EditorHostsSettings, ClosedWhileHiddenBehindEitherDialogTheEditorStillEndsAndLeavesTheMessageFile) {
   WriteIni("DIS", "1");
   for (bool local : {false, true}) {
+    SCOPED_TRACE(local ? "local" : "general");
+    WriteFile("m.rdf", "a message on its way");
     frmMain editor;
     editor.show();
     editor.pActiv();
     (local ? editor.mnuSett2 : editor.mnuSett)->trigger();
     ASSERT_FALSE(editor.isVisible());
-    EXPECT_TRUE(EndsTheProgram([&editor] { editor.close(); })) << (local ? "local" : "general");
+    EXPECT_TRUE(EndsTheProgram([&editor] { editor.close(); }));
+    EXPECT_EQ(ReadFile("m.rdf"), "a message on its way");
+    EXPECT_FALSE(editor.isVisible()) << "not shown again on its way out";
   }
 }

@@ -81,6 +81,15 @@ ProgramFolder::ProgramFolder() {
   }
 }
 
+ProgramFolder::~ProgramFolder() {
+  if (!renamed_.isEmpty()) QDir().rename(renamed_, dir_.path());
+}
+
+void ProgramFolder::rename(const QString& to) {
+  ASSERT_TRUE(QDir().rename(path(), to)) << to.toStdString();
+  renamed_ = to;
+}
+
 void ProgramFolder::writeSettings(std::initializer_list<std::pair<QString, QString>> keys) {
   QByteArray text = "[Settings]\r\n";
   for (const auto& [k, v] : keys) text += (k + "=" + v).toUtf8() + "\r\n";

@@ -16,9 +16,14 @@ namespace harness {
 class ProgramFolder {
  public:
   ProgramFolder();  // every program of the build, linked into a fresh folder
+  ~ProgramFolder();
 
-  QString path() const { return dir_.path(); }
-  QString file(const QString& name) const { return dir_.filePath(name); }
+  QString path() const { return renamed_.isEmpty() ? dir_.path() : renamed_; }
+  QString file(const QString& name) const { return path() + "/" + name; }
+
+  // Renames the folder, as a user may while its programs run; path() and file() follow it. (It gets
+  // its first name back before it is removed.)
+  void rename(const QString& to);
 
   // Writes the settings file with these keys (section Settings), replacing any earlier one.
   void writeSettings(std::initializer_list<std::pair<QString, QString>> keys);
@@ -39,6 +44,7 @@ class ProgramFolder {
 
  private:
   QTemporaryDir dir_;
+  QString renamed_;
 };
 
 class Program {

@@ -1,6 +1,9 @@
 // The real Tavrino in a temporary program folder: start-up, firing at the minute, its ways out.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "tests/support/Harness.h"
@@ -88,6 +91,46 @@ TEST_F(TavrinoProcess, ARecordSavedForALaterMinuteWhileTheClockSleepsIsShownAtIt
   // Three minutes of its clock are nine seconds; a clock asleep until the hour would take three minutes.
   ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 45000)) << "not shown at its minute";
   EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*Call mum\r\n"));
+}
+
+// The program folder renamed while Tavrino runs, its executable with it: the next record is handed
+// to the message window of the folder where it is now, through the message file there.
+TEST_F(TavrinoProcess, AfterItsFolderIsRenamedTheNextRecordIsShownFromThere) {
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}});
+  folder.writeFile("list0.rdf", "10:0110:05*%*shm00Stand up*%*\r\n");
+  // Twenty seconds for a loaded machine to start the program before its record's minute.
+  Program tavrino(folder, "Tavrino", Moment("10:00:40"));
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  ASSERT_TRUE(folder.started().isEmpty()) << "fired before the rename: the machine was too slow";
+  folder.rename(folder.path() + "-renamed");
+  ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 40000)) << "not shown";
+  EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*Stand up\r\n"));
+  EXPECT_TRUE(tavrino.running());
+}
+
+// Where the program folder is gone, nothing can show a reminder: Tavrino says so once, and runs on.
+TEST_F(TavrinoProcess, WhereItsFolderIsGoneItSaysOnceThatRemindersCannotBeShown) {
+  QTemporaryDir elsewhere;
+  const QString boxes = elsewhere.filePath("msgbox.log");
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"interval1", "1"}});
+  folder.writeFile("list0.rdf", "10:0310:03*%*shm00First*%*10:0410:04*%*shm00Second*%*\r\n");
+  // Its clock ten times as fast: the records come 18 and 24 seconds after the start.
+  const QDateTime start(QDate(2024, 3, 16), QTime(10, 0, 0), Qt::UTC);
+  Program tavrino(folder, "Tavrino", start,
+                  {"TZ=UTC", "FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x10",
+                   "SUITE_MSGBOX_LOG=" + boxes});
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  QThread::msleep(1500);  // past the start timer's load of today, fifteen seconds of its clock
+  ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(boxes); }, 40000)) << "no word";
+  QThread::msleep(9000);  // past the second record
+  QFile log(boxes);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList said = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains("Reminders cannot be shown")) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(folder.path())) << said[0].toStdString();
+  EXPECT_TRUE(tavrino.running());
 }
 
 TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
