@@ -263,7 +263,11 @@ void frmMain::Form_Activate() {
 
 void frmMain::Timer2_Timer() {
   Timer2->stop();
+  // The kind boxes and the month buttons work from the first moment: a box used before now has
+  // filled the lists already, and a month button has been chosen over lists still empty.
+  ClearMonthLists();
   poStart();
+  if (ChosenMonth != 0) butt_Click(ChosenMonth);
 }
 
 void frmMain::Timer3_Timer() {
