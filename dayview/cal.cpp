@@ -8,6 +8,7 @@
 #include "common/HelpKey.h"
 #include "common/Screen.h"
 #include "common/Settings.h"
+#include "dayview/CalendarDateBox.h"
 #include "platform/clock.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
@@ -26,6 +27,7 @@ cal::cal(CalendarHost& host, QWidget* owner)
   MonthView1->setObjectName("MonthView1");
   // A date typed into the calendar can lie anywhere the calendar reaches.
   MonthView1->setDateRange(scheduler::FirstKeyDate(), scheduler::LastKeyDate());
+  new dayview::CalendarDateBox(MonthView1);
   MonthView1->move(0, 0);
   // Both events of the system's calendar lead to the same routine; a pick raising both loads twice.
   connect(MonthView1, &QCalendarWidget::clicked, this, [this] { ShowCalendarDate(*this, host_); });
