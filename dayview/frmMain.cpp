@@ -43,6 +43,7 @@ constexpr int kDesignHeight = 9885;
 constexpr int kListHeight = 3255;
 constexpr int kButtonTop = 6240;
 constexpr int kBoxHeight = 1815;
+constexpr int kTimeColumnTwips = 900;
 const QColor kPaneGrey(192, 192, 192);
 const QColor kTimeBack(255, 128, 128);  // &H008080FF&
 
@@ -169,7 +170,7 @@ void frmMain::BuildLists() {
     list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     list->header()->setStretchLastSection(false);
     dayview::SizeNumberColumn(list);
-    list->setColumnWidth(1, TwipsToPixels(900));
+    list->setColumnWidth(1, TwipsToPixels(kTimeColumnTwips));
     Place(list, 240, i == 0 || i == 3 ? -7000 : scheduler::kViewListTop, 10815, kListHeight);
   }
   for (int i : {0, 2, 3}) List[i]->hide();
@@ -229,6 +230,7 @@ void frmMain::Form_Activate() {
 void frmMain::pActiv() {
   dayview::ApplyTimelineLook(Controls());
   dayview::ApplyTimelineLayout(Controls());
+  for (int i : {1, 2}) common::FitTimeColumn(List[i], 1, TwipsToPixels(kTimeColumnTwips));
   const bool fromList = common::SettingText("vfrom1") == "1";
   Check->setChecked(fromList);
   SetColumnWidths(fromList);
