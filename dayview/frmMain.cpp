@@ -380,10 +380,28 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   }
   List[0]->clearSelection();
   if (QTreeWidgetItem* today = List[0]->topLevelItem(t.TodaySelected() - 1)) today->setSelected(true);
+  if (!changes.lists) {
+    FollowDueRow();
+    return;
+  }
   if (QTreeWidgetItem* current = timeline->topLevelItem(t.TimelineCurrent() - 1)) {
     timeline->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     timeline->scrollToItem(current);
   }
+  followedRow_ = t.TimelineCurrent();
+}
+
+void frmMain::FollowDueRow() {
+  QTreeWidget* timeline = List[1];
+  QTreeWidgetItem* due = timeline->topLevelItem(today_.TodaySelected() - 1);
+  if (!due) return;
+  // A user who scrolled the rows last brought into view out of sight is reading other rows.
+  if (QTreeWidgetItem* followed = timeline->topLevelItem(followedRow_ - 1)) {
+    const QRect at = timeline->visualItemRect(followed);
+    if (!at.isValid() || !timeline->viewport()->rect().intersects(at)) return;
+  }
+  timeline->scrollToItem(due);
+  followedRow_ = today_.TodaySelected();
 }
 
 void frmMain::Timer3_Tick() {
