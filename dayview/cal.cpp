@@ -6,7 +6,7 @@
 
 #include "common/EscKey.h"
 #include "common/HelpKey.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CalendarDateBox.h"
 #include "platform/clock.h"
@@ -48,8 +48,7 @@ void cal::Load() {
 }
 
 void cal::RestorePosition() {
-  platform::PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
-                                                  platform::PixelsToTwips(width()), platform::PixelsToTwips(height())));
+  common::PlaceOnScreen(this, {qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2"))});
 }
 
 void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }

@@ -10,7 +10,7 @@
 #include "common/INIFunctions.h"
 #include "common/DrawnPicture.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
@@ -235,9 +235,7 @@ void frmMain::pActiv() {
   Check->setChecked(fromList);
   SetColumnWidths(fromList);
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
-  const QPoint at = FormPlace(this);
-  const QSize outer = platform::FormSize(this);
-  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), outer.width(), outer.height()));
+  common::PlaceOnScreen(this, FormPlace(this));
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.

@@ -12,7 +12,7 @@
 #include "common/EscKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
@@ -261,9 +261,7 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
-  const QSize outer = platform::FormSize(this);
-  PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        outer.width(), outer.height()));
+  common::PlaceOnScreen(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }

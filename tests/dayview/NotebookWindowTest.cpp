@@ -155,6 +155,7 @@ TEST_F(NotebookWindow, ATimelineClickOpensThePaneWithEveryRecordOfThatTime) {
   Tick(Moment("10:16:00"));
   EXPECT_FALSE(f.Label[11]->isHidden());
 
+  const int calendarLeft = f.Calendar->x();  // the calendar is placed anew after the save
   QTest::mouseClick(f.btn[2], Qt::LeftButton);
   EXPECT_FALSE(f.List[1]->isHidden());
   EXPECT_TRUE(f.List[2]->isHidden());
@@ -162,7 +163,7 @@ TEST_F(NotebookWindow, ATimelineClickOpensThePaneWithEveryRecordOfThatTime) {
   EXPECT_TRUE(f.Frame1->isHidden());
   EXPECT_EQ(Selected(f.List[1]), QList<int>({1, 2}));
   EXPECT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
-  EXPECT_EQ(folder->setting("lpo2"), QString::number(f.Calendar->x() * 15)) << "the button saved the positions";
+  EXPECT_EQ(folder->setting("lpo2"), QString::number(calendarLeft * 15)) << "the button saved the positions";
 }
 
 TEST_F(NotebookWindow, ARightClickOnThePaneBoxCopiesItsText) {
