@@ -3,6 +3,7 @@
 
 #include <QItemSelection>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
@@ -66,6 +67,22 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
     return;
   }
   list->selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FitTimeColumn(QTreeWidget* list, int column, int designPixels) {
+  const QFontMetrics fm(list->font());
+  auto widest = [&fm](int count) {
+    QString wide;
+    for (int n = 0; n < count; ++n) {
+      const QString two = QString::number(n).rightJustified(2, '0');
+      if (fm.horizontalAdvance(two) > fm.horizontalAdvance(wide)) wide = two;
+    }
+    return wide;
+  };
+  // An item's text stands this far in from each side of its cell, and is cut where it reaches it.
+  const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  const int width = fm.horizontalAdvance(widest(24) + ":" + widest(60)) + 2 * margin;
+  list->setColumnWidth(column, std::max(designPixels, width));
 }
 
 void ShowShortRows(QAbstractItemView* list) { list->setItemDelegate(new ShortRows(list)); }

@@ -34,6 +34,11 @@ void SelectExactly(QTreeWidget* list, const std::function<bool(int row)>& select
 // repaints the list once. For changes of what rows show, never of which rows there are.
 void ChangeRowsQuietly(QTreeWidget* list, const std::function<void()>& change);
 
+// Sets the list's column of times "hh:mm" to the width that shows the widest of them whole in the
+// list's font, or to `designPixels` where that is wider. A font chosen in the settings can be
+// larger than the design's: call it again after each.
+void FitTimeColumn(QTreeWidget* list, int column, int designPixels);
+
 // Rows of the list show and measure each text cut as RowStart cuts it; the items keep their whole
 // texts for the message pane and for firing.
 void ShowShortRows(QAbstractItemView* list);

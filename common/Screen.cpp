@@ -1,15 +1,13 @@
 #include "common/Screen.h"
 
+#include <algorithm>
+
 #include "platform/units.h"
 
 namespace common {
 
 QPoint ClampToScreen(int left, int top, int width, int height, int screenWidth, int screenHeight) {
-  if (left < 0) left = 0;
-  if (left > screenWidth - width) left = screenWidth - width;
-  if (top < 0) top = 0;
-  if (top > screenHeight - height - 600) top = screenHeight - height - 600;
-  return {left, top};
+  return {std::max(0, std::min(left, screenWidth - width)), std::max(0, std::min(top, screenHeight - height - 600))};
 }
 
 QPoint ClampToScreen(int left, int top, int width, int height) {

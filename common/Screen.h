@@ -4,9 +4,9 @@
 
 namespace common {
 
-// Left to 0 when below 0, then to screen width - width when above that; top likewise with a further
-// 600 twips kept free at the bottom. The upper bound is tested last and wins, so a window larger
-// than the screen ends with a negative left or top.
+// Left to 0 .. screen width - width, top to 0 .. screen height - height with a further 600 twips
+// kept free at the bottom. A window larger than the screen stands at the left or the top edge: its
+// title bar stays on the screen, where the user can take it.
 QPoint ClampToScreen(int left, int top, int width, int height, int screenWidth, int screenHeight);
 
 // The same against the primary screen.

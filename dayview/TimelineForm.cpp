@@ -13,6 +13,7 @@
 #include "common/Help.h"
 #include "common/INIFunctions.h"
 #include "common/RunMenu.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/FormPlacing.h"
 #include "platform/units.h"
@@ -61,7 +62,7 @@ void ApplyTimelineLayout(const TimelineControls& c) {
 }
 
 void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {
-  const QPoint main = platform::FormPlace(window), beside = platform::FormPlace(calendar);
+  const QPoint main = common::PlaceToSave(window), beside = common::PlaceToSave(calendar);
   WriteIni("lpo", QString::number(main.x()));
   WriteIni("tpo", QString::number(main.y()));
   WriteIni("lpo2", QString::number(beside.x()));

@@ -6,8 +6,9 @@
 
 #include "common/EscKey.h"
 #include "common/HelpKey.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
+#include "dayview/CalendarDateBox.h"
 #include "platform/clock.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
@@ -26,6 +27,7 @@ cal::cal(CalendarHost& host, QWidget* owner)
   MonthView1->setObjectName("MonthView1");
   // A date typed into the calendar can lie anywhere the calendar reaches.
   MonthView1->setDateRange(scheduler::FirstKeyDate(), scheduler::LastKeyDate());
+  new dayview::CalendarDateBox(MonthView1);
   MonthView1->move(0, 0);
   // Both events of the system's calendar lead to the same routine; a pick raising both loads twice.
   connect(MonthView1, &QCalendarWidget::clicked, this, [this] { ShowCalendarDate(*this, host_); });
@@ -46,8 +48,7 @@ void cal::Load() {
 }
 
 void cal::RestorePosition() {
-  platform::PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2")),
-                                                  platform::PixelsToTwips(width()), platform::PixelsToTwips(height())));
+  common::PlaceOnScreen(this, {qRound(common::SettingNumber("lpo2")), qRound(common::SettingNumber("tpo2"))});
 }
 
 void cal::SetPickedDayLook(bool timelineView) { MonthView1->setGridVisible(timelineView); }

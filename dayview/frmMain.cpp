@@ -10,7 +10,7 @@
 #include "common/INIFunctions.h"
 #include "common/DrawnPicture.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
@@ -43,6 +43,7 @@ constexpr int kDesignHeight = 9885;
 constexpr int kListHeight = 3255;
 constexpr int kButtonTop = 6240;
 constexpr int kBoxHeight = 1815;
+constexpr int kTimeColumnTwips = 900;
 const QColor kPaneGrey(192, 192, 192);
 const QColor kTimeBack(255, 128, 128);  // &H008080FF&
 
@@ -169,7 +170,7 @@ void frmMain::BuildLists() {
     list->header()->setMinimumSectionSize(1);  // "From the list" is hidden by a width of 1
     list->header()->setStretchLastSection(false);
     dayview::SizeNumberColumn(list);
-    list->setColumnWidth(1, TwipsToPixels(900));
+    list->setColumnWidth(1, TwipsToPixels(kTimeColumnTwips));
     Place(list, 240, i == 0 || i == 3 ? -7000 : scheduler::kViewListTop, 10815, kListHeight);
   }
   for (int i : {0, 2, 3}) List[i]->hide();
@@ -229,13 +230,12 @@ void frmMain::Form_Activate() {
 void frmMain::pActiv() {
   dayview::ApplyTimelineLook(Controls());
   dayview::ApplyTimelineLayout(Controls());
+  for (int i : {1, 2}) common::FitTimeColumn(List[i], 1, TwipsToPixels(kTimeColumnTwips));
   const bool fromList = common::SettingText("vfrom1") == "1";
   Check->setChecked(fromList);
   SetColumnWidths(fromList);
   for (size_t i = 0; i < SpeechTexts.size(); ++i) SpeechTexts[i] = common::SettingText(settings::SpeechTextKeys()[i]);
-  const QPoint at = FormPlace(this);
-  const QSize outer = platform::FormSize(this);
-  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), outer.width(), outer.height()));
+  common::PlaceOnScreen(this, FormPlace(this));
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   // The applied set is renewed whole, so a second apply of the same values reloads nothing.
@@ -378,10 +378,28 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
   }
   List[0]->clearSelection();
   if (QTreeWidgetItem* today = List[0]->topLevelItem(t.TodaySelected() - 1)) today->setSelected(true);
+  if (!changes.lists) {
+    FollowDueRow();
+    return;
+  }
   if (QTreeWidgetItem* current = timeline->topLevelItem(t.TimelineCurrent() - 1)) {
     timeline->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     timeline->scrollToItem(current);
   }
+  followedRow_ = t.TimelineCurrent();
+}
+
+void frmMain::FollowDueRow() {
+  QTreeWidget* timeline = List[1];
+  QTreeWidgetItem* due = timeline->topLevelItem(today_.TodaySelected() - 1);
+  if (!due) return;
+  // A user who scrolled the rows last brought into view out of sight is reading other rows.
+  if (QTreeWidgetItem* followed = timeline->topLevelItem(followedRow_ - 1)) {
+    const QRect at = timeline->visualItemRect(followed);
+    if (!at.isValid() || !timeline->viewport()->rect().intersects(at)) return;
+  }
+  timeline->scrollToItem(due);
+  followedRow_ = today_.TodaySelected();
 }
 
 void frmMain::Timer3_Tick() {

@@ -131,10 +131,13 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowToday();
   // Refills the lists only when today was loaded anew; otherwise touches the rows named.
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
+  // Brings the due row of an advance into view where the user has not scrolled away.
+  void FollowDueRow();
 
   dayview::TodayTimeline today_;
   scheduler::DayClock dayClock_;
   scheduler::ClockMinute minute_;  // the minute the clock label shows
+  int followedRow_ = 0;  // the timeline row last brought into view for the due record, 0 none
   bool firstActivation_ = true;
   QString typedCaption_;
   int typedCount_ = 0;

@@ -19,7 +19,7 @@
 #include "common/DrawnPicture.h"
 #include "common/EnterKey.h"
 #include "common/INIFunctions.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "editor/Exchange.h"
 #include "editor/ExpRec.h"
@@ -347,7 +347,7 @@ void frmMain::pActiv() {
   Text1->move(TwipsToPixels(left), Text1->y());
   Frame->move(TwipsToPixels(left), Frame->y());
 
-  PlaceForm(this, common::ClampToScreen(FormPlace(this).x(), top, editor::kWindowWidth, layout.windowHeight));
+  common::PlaceOnScreen(this, {FormPlace(this).x(), top});
 
   for (int i = 0; i < 4; ++i) btnn[i + 2]->setCaption(look.offsetCaptions[i]);
   VacationFlags = look.vacationFlags;
@@ -355,7 +355,7 @@ void frmMain::pActiv() {
 }
 
 void frmMain::SavePositions() {
-  const QPoint at = FormPlace(this);
+  const QPoint at = common::PlaceToSave(this);
   WriteIni("lpo", QString::number(at.x()));
   WriteIni("tpo", QString::number(at.y()));
 }

@@ -19,7 +19,7 @@
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "common/MainShell.h"
 #include "settings/OpenSettings.h"
@@ -263,7 +263,11 @@ void frmMain::Form_Activate() {
 
 void frmMain::Timer2_Timer() {
   Timer2->stop();
+  // The kind boxes and the month buttons work from the first moment: a box used before now has
+  // filled the lists already, and a month button has been chosen over lists still empty.
+  ClearMonthLists();
   poStart();
+  if (ChosenMonth != 0) butt_Click(ChosenMonth);
 }
 
 void frmMain::Timer3_Timer() {
@@ -300,7 +304,7 @@ void frmMain::SavePositions() {
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
   if (!editorStarted_) common::WriteViewClosed();
-  const QPoint main = FormPlace(this), kinds = FormPlace(Kinds);
+  const QPoint main = common::PlaceToSave(this), kinds = common::PlaceToSave(Kinds);
   WriteIni("lpo", QString::number(main.x()));
   WriteIni("tpo", QString::number(main.y()));
   WriteIni("lpo3", QString::number(kinds.x()));
@@ -365,8 +369,7 @@ void frmMain::pAct() {
   Text[1]->move(TwipsToPixels(left), Text[1]->y());
   Frame->move(TwipsToPixels(left), Frame->y());
 
-  const QPoint at = FormPlace(this);
-  PlaceForm(this, common::ClampToScreen(at.x(), at.y(), kWindowWidth, layout.windowHeight));
+  common::PlaceOnScreen(this, FormPlace(this));
 
   Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
@@ -662,8 +665,7 @@ void frmMain::ShowWindows() {
 }
 
 void frmMain::pPosition2() {
-  PlaceForm(Kinds, common::ClampToScreen(qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3")),
-                                         PixelsToTwips(Kinds->width()), PixelsToTwips(Kinds->height())));
+  common::PlaceOnScreen(Kinds, {qRound(common::SettingNumber("lpo3")), qRound(common::SettingNumber("tpo3"))});
 }
 
 void frmMain::Check1_MouseUp(int index) {

@@ -226,6 +226,7 @@ void SetFrameHeight(QWidget* form, int twips) {
 }
 
 QSize FormSize(const QWidget* form) {
+  if (X11Connection()) MakeWindow(const_cast<QWidget*>(form));
   const QSize outer = form->size().grownBy(FrameAround(const_cast<QWidget*>(form)));
   return {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())};
 }

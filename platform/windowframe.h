@@ -45,8 +45,8 @@ QPoint FormPlace(const QWidget* form);
 // The form's height, title bar and frame included, in twips; the client area takes what the frame
 // leaves of it. The width stays.
 void SetFrameHeight(QWidget* form, int twips);
-// The form's outer size, frame and title bar included, in twips (the client area's while the
-// window is not made yet).
+// The form's outer size, frame and title bar included, in twips, shown or not (where no window
+// system draws frames, the client area's until the window is made).
 QSize FormSize(const QWidget* form);
 
 // The form's client area on the screen, in pixels, as the X server has it. Qt's own idea of where a

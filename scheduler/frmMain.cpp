@@ -16,7 +16,7 @@
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
@@ -368,9 +368,7 @@ void frmMain::SavePositions() {
 }
 
 void frmMain::pPosition() {
-  const QSize outer = platform::FormSize(this);
-  PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        outer.width(), outer.height()));
+  common::PlaceOnScreen(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
   pPosition2();
 }
 

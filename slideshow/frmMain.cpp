@@ -12,7 +12,7 @@
 #include "common/EscKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
-#include "common/Screen.h"
+#include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/DayListRows.h"
@@ -40,6 +40,7 @@ constexpr int kCompactHeight = 7600;
 constexpr int kOffScreenLeft = -11955;
 constexpr int kListTop = 3000;
 constexpr int kListHeight = 3255;
+constexpr int kTimeColumnTwips = 800;
 const QString kCaption = "   SLIDE SHOW";
 const QColor kLightGrey(192, 192, 192);
 
@@ -174,7 +175,7 @@ void frmMain::BuildLists() {
     List[i]->setHeaderLabels({"N ", "Time", "From the list", i == 0 ? "the PC will" : "message"});
     Place(List[i], 240, i == 0 ? -7000 : kListTop, 10815, kListHeight);
     dayview::SizeNumberColumn(List[i]);
-    List[i]->setColumnWidth(1, TwipsToPixels(800));
+    List[i]->setColumnWidth(1, TwipsToPixels(kTimeColumnTwips));
   }
   List[0]->hide();
   List[2]->hide();
@@ -226,6 +227,7 @@ void frmMain::ApplyLook() {
   measurer_.SetFont(message);
   List[1]->setFont(SettingFont("lfont", "lfsize", "lbold", "lital"));
   List[2]->setFont(List[1]->font());
+  for (int i : {1, 2}) common::FitTimeColumn(List[i], 1, TwipsToPixels(kTimeColumnTwips));
   Colour(this, SettingColor("fcre"), Qt::white);
 }
 
@@ -259,9 +261,7 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Position() {
   if (show_->Settings().vsshappear == "0") return;
-  const QSize outer = platform::FormSize(this);
-  PlaceForm(this, common::ClampToScreen(qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo")),
-                                        outer.width(), outer.height()));
+  common::PlaceOnScreen(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
 }
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }

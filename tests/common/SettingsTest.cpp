@@ -101,7 +101,7 @@ TEST(Settings, AnEmptyFontNameIsMissing) {
   EXPECT_EQ(common::SettingText("textami"), "");
 }
 
-TEST(Screen, ClampFollowsTheOrderOfTheRule) {
+TEST(Screen, ClampKeepsTheTitleBarOnTheScreen) {
   struct Case {
     int left, top, width, height;
     QPoint expected;
@@ -109,7 +109,11 @@ TEST(Screen, ClampFollowsTheOrderOfTheRule) {
       {-100, -100, 1000, 1000, {0, 0}},
       {20000, 20000, 1000, 1000, {11000, 10400}},
       {500, 500, 1000, 1000, {500, 500}},
-      {0, 0, 13000, 12000, {-1000, -600}},  // larger than the screen: the upper bound wins
+      // Larger than the screen: at its left and top edges, never above or left of them.
+      {0, 0, 13000, 12000, {0, 0}},
+      {5000, 5000, 13000, 12000, {0, 0}},
+      {-5000, -5000, 13000, 11500, {0, 0}},
+      {5000, 5000, 1000, 11500, {5000, 0}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(common::ClampToScreen(c.left, c.top, c.width, c.height, 12000, 12000), c.expected);

@@ -29,6 +29,23 @@ TEST_F(NotebookLook, RowNumbersOfFourDigitsFitBesideTheirPicture) {
   for (int i : {1, 2}) drawn::ExpectFourDigitNumbersFit(f.List[i]);
 }
 
+// A list font chosen in the settings, as large as they allow, shows every time whole ("07:…" once).
+TEST_F(NotebookLook, TheTimeColumnShowsEveryTimeWholeInTheListFont) {
+  const struct {
+    const char* font;
+    const char* points;
+    const char* bold;
+  } fonts[] = {{"MS Sans Serif", "12", "False"}, {"Courier New", "14", "False"}, {"Courier New", "16", "True"},
+               {"Times New Roman", "16", "True"}};
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.font);
+    WriteSettings({{"lfont", f.font}, {"lfsize", f.points}, {"lbold", f.bold}});
+    notebook::frmMain& window = Open();
+    for (int i : {1, 2}) drawn::ExpectEveryTimeFits(window.List[i]);
+    form.reset();
+  }
+}
+
 // The calendar looks the same from the start as after " Back to TimeLine" or a new day.
 TEST_F(NotebookLook, CalendarShowsItsGridFromTheStart) {
   notebook::frmMain& f = Open(false);

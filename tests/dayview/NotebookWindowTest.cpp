@@ -2,6 +2,7 @@
 // pane, the column box, damaged settings and the closing.
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
@@ -54,6 +55,39 @@ TEST_F(NotebookWindow, ShowsTodaysTimelineAndFollowsTheClockMinute) {
   EXPECT_TRUE(f.Label[13]->isHidden());
   EXPECT_TRUE(Selected(f.List[1]).isEmpty());
   EXPECT_EQ(tags(), QList<int>({0, 1, 2, 3})) << "the clock moves the marks, it never refills the timeline";
+}
+
+// Each advance of the due record brings its row into view, never the row that was due at the load
+// (once the first rows, after midnight), and leaves the rows alone while the user reads others.
+TEST_F(NotebookWindow, TheTimelineFollowsTheDueRowUnlessTheUserScrolledAway) {
+  QByteArray day;  // every ten minutes of the day: 144 rows
+  for (int minute = 0; minute < 24 * 60; minute += 10)
+    day += QTime(minute / 60, minute % 60).toString("hh:mm").toUtf8() + "*%*00At " + QByteArray::number(minute) + "*%*";
+  WriteList(0, day);
+  platform::SetClock(Moment("00:00:10"));
+  notebook::frmMain& f = Open();
+  QTreeWidget* timeline = f.List[1];
+  auto inView = [timeline](int row) {
+    return timeline->viewport()->rect().intersects(timeline->visualItemRect(timeline->topLevelItem(row)));
+  };
+  ASSERT_EQ(Selected(timeline), QList<int>{0});
+  ASSERT_TRUE(inView(0));
+  ASSERT_FALSE(inView(73));
+  Tick(Moment("12:01:00"));
+  ASSERT_EQ(Selected(timeline), QList<int>{73});
+  EXPECT_TRUE(inView(73)) << "the 12:10 row";
+  Tick(Moment("12:11:00"));
+  EXPECT_TRUE(inView(74));
+
+  timeline->verticalScrollBar()->setValue(0);  // the user goes back to the morning
+  Tick(Moment("13:01:00"));
+  ASSERT_EQ(Selected(timeline), QList<int>{79});
+  EXPECT_EQ(timeline->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(inView(79));
+
+  timeline->scrollToItem(timeline->topLevelItem(79));  // and back to the due row
+  Tick(Moment("15:01:00"));
+  EXPECT_TRUE(inView(91)) << "followed again";
 }
 
 TEST_F(NotebookWindow, ANewDayLoadsItsOwnRecordsAndReopensTheCalendar) {
@@ -121,6 +155,7 @@ TEST_F(NotebookWindow, ATimelineClickOpensThePaneWithEveryRecordOfThatTime) {
   Tick(Moment("10:16:00"));
   EXPECT_FALSE(f.Label[11]->isHidden());
 
+  const int calendarLeft = f.Calendar->x();  // the calendar is placed anew after the save
   QTest::mouseClick(f.btn[2], Qt::LeftButton);
   EXPECT_FALSE(f.List[1]->isHidden());
   EXPECT_TRUE(f.List[2]->isHidden());
@@ -128,7 +163,7 @@ TEST_F(NotebookWindow, ATimelineClickOpensThePaneWithEveryRecordOfThatTime) {
   EXPECT_TRUE(f.Frame1->isHidden());
   EXPECT_EQ(Selected(f.List[1]), QList<int>({1, 2}));
   EXPECT_EQ(f.Label[11]->text(), "2 MESSAGES about this time!!!");
-  EXPECT_EQ(folder->setting("lpo2"), QString::number(f.Calendar->x() * 15)) << "the button saved the positions";
+  EXPECT_EQ(folder->setting("lpo2"), QString::number(calendarLeft * 15)) << "the button saved the positions";
 }
 
 TEST_F(NotebookWindow, ARightClickOnThePaneBoxCopiesItsText) {

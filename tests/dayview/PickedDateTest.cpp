@@ -3,7 +3,9 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QRegularExpression>
+#include <QLabel>
+
+#include "dayview/CalendarDateBox.h"
 
 namespace {
 
@@ -89,25 +91,61 @@ TEST_F(PickedDate, ADateWithoutRecordsAndTheWayBack) {
   EXPECT_FALSE(f.Label[13]->isHidden());
 }
 
-// A date typed into the calendar (the keys go to its date editor) stays among the dates whose key
-// is eight digits, the dates a list file can name; "28021900" once landed on 25 November 4714 BC.
-TEST_F(PickedDate, ATypedDateStaysAmongTheDatesAListFileCanName) {
+// Digits typed into the calendar's days pick the date they spell, day first as the suite writes
+// dates, or are refused and the calendar keeps its date. Qt's own box read the month as a name:
+// "0" gave 1 January 0001, "2922023" 29 December 2023, "28021900" 25 November 4714 BC.
+TEST_F(PickedDate, TypedDigitsPickTheDateTheySpellOrNone) {
   notebook::frmMain& f = Open();
   QCalendarWidget* calendar = f.Calendar->MonthView1;
-  EXPECT_EQ(calendar->minimumDate(), QDate(1, 1, 1));
-  EXPECT_EQ(calendar->maximumDate(), QDate(9999, 12, 31));
   QWidget* days = calendar->findChild<QAbstractItemView*>();
   ASSERT_TRUE(days);
-  days->setFocus();
-  for (const char* typed : {"28021900", "2802", "31129999", "01010001"}) {
-    SCOPED_TRACE(typed);
-    calendar->setSelectedDate(QDate(2024, 3, 16));
-    QTest::keyClicks(days, typed);
+  const QDate shown(2024, 3, 16);
+  const struct {
+    const char* typed;
+    QDate picked;  // null: refused
+  } cases[] = {{"20032024", {2024, 3, 20}}, {"28021900", {1900, 2, 28}}, {"31129999", {9999, 12, 31}},
+               {"01010001", {1, 1, 1}},     {"29022024", {2024, 2, 29}}, {"2802", {2024, 2, 28}},
+               {"5", {2024, 3, 5}},         {"20.3.2024", {2024, 3, 20}}, {"0", {}},
+               {"2922023", {}},             {"29022023", {}},             {"31042024", {}},
+               {"00000000", {}},            {"1313", {}},                 {"15/03/24", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    calendar->setSelectedDate(shown);
+    f.Label[9]->setText("untouched");
+    days->setFocus();
+    QTest::keyClicks(days, c.typed);
     QTest::keyClick(days, Qt::Key_Return);
-    const QDate picked = calendar->selectedDate();
-    EXPECT_TRUE(picked.isValid() && picked.year() >= 1 && picked.year() <= 9999) << picked.year();
-    EXPECT_TRUE(QRegularExpression("^\\d{8}$").match(f.Label[9]->text()).hasMatch()) << f.Label[9]->text().toStdString();
+    const QDate expected = c.picked.isNull() ? shown : c.picked;
+    EXPECT_EQ(calendar->selectedDate().toString(Qt::ISODate).toStdString(), expected.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(f.Label[9]->text().toStdString(), c.picked.isNull() ? "untouched" : c.picked.toString("yyyyMMdd").toStdString());
   }
+}
+
+// The box at work: Backspace takes a key back, a pause takes the date as Enter does, Esc closes the
+// box and leaves the calendar and Notebook as they were.
+TEST_F(PickedDate, TheDateBoxTakesBackAKeyTakesAPauseAndEsc) {
+  notebook::frmMain& f = Open();
+  QCalendarWidget* calendar = f.Calendar->MonthView1;
+  QWidget* days = calendar->findChild<QAbstractItemView*>();
+  QWidget* box = calendar->findChild<QWidget*>("DateBox");
+  ASSERT_TRUE(days && box);
+  days->setFocus();
+  QTest::keyClicks(days, "2103");
+  EXPECT_TRUE(box->isVisibleTo(calendar));
+  EXPECT_EQ(static_cast<QLabel*>(box)->text(), "21/03");
+  QTest::keyClick(days, Qt::Key_Backspace);
+  QTest::keyClicks(days, "42025");
+  EXPECT_EQ(static_cast<QLabel*>(box)->text(), "21/04/2025");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return calendar->selectedDate() == QDate(2025, 4, 21); }, 5000));
+  EXPECT_FALSE(box->isVisibleTo(calendar));
+  EXPECT_EQ(f.Label[9]->text(), "20250421");
+
+  QTest::keyClicks(days, "01012000");
+  QTest::keyClick(days, Qt::Key_Escape);
+  EXPECT_FALSE(box->isVisibleTo(calendar));
+  QTest::qWait(dayview::CalendarDateBox::kTakeAfterMs + 300);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2025, 4, 21));
+  EXPECT_TRUE(f.isVisible()) << "the Esc that closed the box closes no window";
 }
 
 }  // namespace

@@ -375,7 +375,8 @@ TEST_F(EditorWindow, BrokenPositionAndLookKeysFallBackAndTheWindowStaysOnScreen)
   WriteIni("fsrebig", "0");
   Open();
   EXPECT_EQ(form->x(), 0);
-  EXPECT_EQ(form->y(), TwipsToPixels(platform::ScreenHeightTwips() - 7600 - 600));
+  EXPECT_EQ(form->frameGeometry().bottom() + 1, TwipsToPixels(platform::ScreenHeightTwips() - 600))
+      << "the frame ends 600 twips above the screen's bottom";
   EXPECT_EQ(form->Text1->width(), TwipsToPixels(5100));
   EXPECT_EQ(form->btnn[3]->Caption(), "-15");
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "common/DrawnPicture.h"
@@ -176,6 +177,58 @@ TEST_F(CalmoroWindow, TheKindFilterOfTheMonthModeReloadsAllMonths) {
   EXPECT_EQ(Column(Month(), 5), QStringList{"12:00| fifteenth"});
   QTest::mouseClick(form->butt[0], Qt::LeftButton);
   EXPECT_EQ(Column(Month(), 5), december);
+}
+
+// The "Kind of records" window works from its first showing and the month buttons from the
+// window's: whatever the user does before the start-up load, the load ends with the lists and the
+// month that the same clicks give after it (a box unticked before it once doubled every month).
+TEST_F(CalmoroWindow, ClicksBeforeTheStartUpLoadGiveTheListsOfTheSameClicksAfterIt) {
+  Write(8, kSpecial);
+  Write(10, "201000*%*11monthly twentieth*%*\r\n");  // the 20th of every month
+  // The months as they show: a row's number is its place in the month shown.
+  auto months = [this] {
+    monthview::MonthLists m = form->Months;
+    for (auto& rows : m)
+      for (auto& row : rows) row.n = 0;
+    return m;
+  };
+  struct Shown {
+    monthview::MonthLists months;
+    int chosen;
+    QStringList rows;
+    QString count;
+  };
+  auto shown = [&] { return Shown{months(), form->ChosenMonth, Column(Month(), 5), form->Label[7]->text()}; };
+  const struct {
+    const char* road;
+    std::function<void()> act;
+  } roads[] = {
+      {"Each Month unticked", [this] { ClickKind(2); }},
+      {"Each Month unticked and ticked again", [this] { ClickKind(2), ClickKind(2); }},
+      {"February chosen", [this] { QTest::mouseClick(form->butt[2], Qt::LeftButton); }},
+      {"February chosen, then Special unticked",
+       [this] { QTest::mouseClick(form->butt[2], Qt::LeftButton), ClickKind(0); }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    Open();
+    r.act();
+    const Shown after = shown();
+    form.reset();
+    form = std::make_unique<frmMain>();
+    form->ShowWindows();
+    form->Form_Activate();
+    form->Timer2->stop();  // the start-up load comes when the test says
+    r.act();
+    form->Timer2_Timer();
+    const Shown before = shown();
+    EXPECT_EQ(before.months, after.months);
+    EXPECT_EQ(before.chosen, after.chosen);
+    EXPECT_EQ(before.rows, after.rows);
+    EXPECT_EQ(before.count, after.count);
+    EXPECT_FALSE(before.rows.isEmpty());
+    form.reset();
+  }
 }
 
 // Today, Thursday 10 December, at 09:30.

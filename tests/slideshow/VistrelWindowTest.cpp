@@ -357,6 +357,13 @@ TEST_F(VistrelWindow, CloseMinutesReachTheMessageLineAsStored) {
   }
 }
 
+// The largest list font the settings allow shows every time whole.
+TEST_F(VistrelWindow, TheTimeColumnShowsEveryTimeWholeInTheListFont) {
+  Settings({{"vsshappear", "1"}, {"lfont", "Courier New"}, {"lfsize", "16"}, {"lbold", "True"}});
+  frmMain& f = Open();
+  for (int i : {1, 2}) drawn::ExpectEveryTimeFits(f.List[i]);
+}
+
 // The message pane's light red edges, and a row number of four digits beside its picture.
 TEST_F(VistrelWindow, PaneHasItsEdgesAndRowsTheirWholeNumbers) {
   Settings({{"vsshappear", "1"}});

@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTime>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/units.h"
@@ -79,6 +81,22 @@ inline void ExpectFourDigitNumbersFit(QTreeWidget* list) {
   list->resizeColumnToContents(0);
   EXPECT_LE(list->columnWidth(0), room) << "the room a row numbered 1000 needs";
   list->setColumnWidth(0, room);
+  list->clear();
+}
+
+// Every time of the day shows whole in the list's "Time" column (column 1): none needs more room
+// than the column has.
+inline void ExpectEveryTimeFits(QTreeWidget* list) {
+  list->clear();
+  QList<QTreeWidgetItem*> rows;
+  for (int minute = 0; minute < 24 * 60; ++minute)
+    rows.append(new QTreeWidgetItem({"1", QTime(minute / 60, minute % 60).toString("hh:mm"), "Everyday", "Call"}));
+  list->addTopLevelItems(rows);
+  int needed = 0;
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    needed = std::max(needed, list->sizeHintForIndex(list->model()->index(row, 1)).width());
+  EXPECT_LE(needed, list->columnWidth(1)) << "in " << list->font().family().toStdString() << " "
+                                          << list->font().pointSizeF() << " pt";
   list->clear();
 }
 
