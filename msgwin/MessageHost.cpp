@@ -154,7 +154,6 @@ void MessageHost::Show(const QByteArray& line) {
   windows_.append(window);
   window->show();
   window->raise();
-  window->activateWindow();
 }
 
 void MessageHost::EndIfEmpty() {

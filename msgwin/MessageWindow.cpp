@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "common/EscKey.h"
@@ -74,7 +75,10 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
     connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
     closeTimer_.start();
   }
-  // A click anywhere in the window closes it, whichever child has the mouse.
+  // A message comes while the user types elsewhere: it shows in front and leaves the keys where
+  // they go. A click on it gives it the keyboard.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  // A click in the window closes it, whichever child has the mouse.
   qApp->installEventFilter(this);
   common::BindEscClose(this);
 }
@@ -107,7 +111,9 @@ int MessageWindow::FittedHeight(int width) const {
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   const bool mine = widget && (widget == this || isAncestorOf(widget));
-  if (mine && event->type() == QEvent::MouseButtonPress) {
+  // The scroll bar of a long message scrolls it (and the click gives the window the keyboard, for
+  // the keys that scroll on and Esc); a click anywhere else closes the window.
+  if (mine && event->type() == QEvent::MouseButtonPress && !qobject_cast<QScrollBar*>(widget)) {
     close();
     return true;
   }

@@ -19,26 +19,12 @@
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
 #include "tests/support/XServer.h"
+#include "tests/msgwin/MessageLines.h"
 
 using namespace msgwin;
+using msgwin_tests::Line;
 
 namespace {
-
-QByteArray Line(const QString& message = "Call home", const QString& minutes = "1") {
-  scheduler::MessageSettings s;
-  s.mts = "14";
-  s.mtc = "255";  // red
-  s.vclose = minutes;
-  s.mwidth = "6000";
-  s.mformc = "16711680";  // blue
-  s.mbgc = "65280";       // green
-  s.mforec = "0";
-  s.mfsize = "11.25";
-  s.mfont = "DejaVu Sans";
-  s.mbold = "True";
-  s.mital = "False";
-  return scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", 1665, message));
-}
 
 // What the scheduler applies from a settings file holding these keys.
 scheduler::MessageSettings AppliedFrom(std::initializer_list<std::pair<QString, QString>> keys) {
