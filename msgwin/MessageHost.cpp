@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <chrono>
@@ -16,9 +17,8 @@
 namespace msgwin {
 namespace {
 
-// The start that hands over finds the point held but not answering while its holder is still
-// starting or already ending: it asks again, this long at most, then shows its message itself.
-constexpr int kHandOverTries = 500;
+// The start that hands over finds the point held but not answering while its holder is ending: it
+// asks again after this pause, until the hand-over's time is up.
 constexpr auto kHandOverPause = std::chrono::milliseconds(20);
 
 struct Armed {
@@ -72,19 +72,21 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 Start HandOverOrTake(const QString& program, const QByteArray& line) {
-  for (int i = 0; i < kHandOverTries; ++i) {
+  const QDeadlineTimer deadline(platform::kHandOverMSecs);
+  for (;;) {
     if (auto point = platform::HandOverPoint::Take(program)) return {false, std::move(point)};
-    switch (platform::HandOver(program, line)) {
+    switch (platform::HandOver(program, line, deadline)) {
       case platform::HandOverResult::Taken:
         return {true, nullptr};
       case platform::HandOverResult::Foreign:
+      case platform::HandOverResult::Unconfirmed:
         return {};
       case platform::HandOverResult::NoTaker:
+        if (deadline.hasExpired()) return {};
         std::this_thread::sleep_for(kHandOverPause);
         break;
     }
   }
-  return {};
 }
 
 void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& lines) {
@@ -94,7 +96,8 @@ void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& 
       continue;
     }
     if (!point->Wait(1000)) continue;
-    while (auto line = point->Accept()) lines.push_back(std::move(*line));
+    while (auto received = point->Receive())
+      if (received->Confirm()) lines.push_back(received->bytes());
   }
 }
 
@@ -136,9 +139,9 @@ MessageHost::~MessageHost() = default;
 
 void MessageHost::TakeHandOvers() {
   while (point_) {
-    const auto line = point_->Accept();
-    if (!line) return;
-    Show(*line);
+    auto received = point_->Receive();
+    if (!received) return;
+    if (received->Confirm()) Show(received->bytes());
   }
 }
 

@@ -19,7 +19,8 @@ namespace msgwin {
 
 // What a start of the program does with the message it read: hands it over to the process that
 // shows the program's messages (`handed`), or becomes that process (`point`); with neither, another
-// user's process holds the name, and the message shows in a process of its own.
+// user's process holds the name or the holder did not confirm in time (it hangs), and the message
+// shows in a process of its own.
 struct Start {
   bool handed = false;
   std::unique_ptr<platform::HandOverPoint> point;
