@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/xdisplay.h"
 
 namespace msgwin {
@@ -25,7 +26,7 @@ struct Armed {
   const char* argv0 = nullptr;
   QByteArray program;  // the executable, by the name it was started by: "/proc/self/exe" would rename the process
   const platform::HandOverPoint* point = nullptr;
-  const std::vector<QByteArray>* lines = nullptr;
+  const std::vector<HeldMessage>* held = nullptr;
   bool refused = false;  // Qt said it could not connect to the X server
   QtMessageHandler previous = nullptr;
 };
@@ -41,16 +42,33 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Starts the program anew on the same point with the messages held: each as its length, then its bytes.
+bool WriteNumber(int fd, quint64 n) { return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n); }
+
+bool WriteBytes(int fd, const QByteArray& bytes) {
+  return WriteNumber(fd, static_cast<quint64>(bytes.size())) && WriteAll(fd, bytes.constData(), size_t(bytes.size()));
+}
+
+bool ReadNumber(int fd, quint64& n) { return ::read(fd, &n, sizeof n) == sizeof n; }
+
+std::optional<QByteArray> ReadBytes(int fd) {
+  quint64 size = 0;
+  if (!ReadNumber(fd, size) || size > quint64(platform::kLongestHandOver)) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  qsizetype got = 0;
+  for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got))) > 0;) got += n;
+  if (got < bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+// Starts the program anew on the same point with the messages held: each as the moment its window
+// closes, its entry and its line.
 void Resume() {
   const int memory = ::memfd_create("messages", 0);  // open across the start anew
   if (memory < 0) return;
-  for (const QByteArray& line : *armed.lines) {
-    const quint64 size = static_cast<quint64>(line.size());
-    if (!WriteAll(memory, reinterpret_cast<const char*>(&size), sizeof size) ||
-        !WriteAll(memory, line.constData(), static_cast<size_t>(line.size())))
+  for (const HeldMessage& held : *armed.held)
+    if (!WriteNumber(memory, quint64(held.closesAt)) || !WriteBytes(memory, held.entry.toUtf8()) ||
+        !WriteBytes(memory, held.line))
       return;
-  }
   ::lseek(memory, 0, SEEK_SET);
   const int point = armed.point ? armed.point->fd() : -1;
   if (point >= 0) ::fcntl(point, F_SETFD, 0);
@@ -63,7 +81,7 @@ void Resume() {
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (context.category && qstrcmp(context.category, "qt.qpa.xcb") == 0 && message.contains("connect"))
     armed.refused = true;
-  if (type == QtFatalMsg && armed.lines && (armed.refused || platform::AskDisplay() == platform::DisplayAnswer::Refuses))
+  if (type == QtFatalMsg && armed.held && (armed.refused || platform::AskDisplay() == platform::DisplayAnswer::Refuses))
     Resume();  // returns only when the start anew failed
   if (armed.previous) armed.previous(type, context, message);
   else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
@@ -89,7 +107,14 @@ Start HandOverOrTake(const QString& program, const QByteArray& line) {
   }
 }
 
-void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& lines) {
+std::optional<HeldMessage> TakeIn(platform::ReceivedHandOver received, ShownMessages& shown) {
+  HeldMessage held = shown.Keep(received.bytes());
+  if (received.Confirm()) return held;
+  shown.Remove(held);
+  return std::nullopt;
+}
+
+void WaitForTheDisplay(platform::HandOverPoint* point, ShownMessages& shown, std::vector<HeldMessage>& held) {
   while (platform::AskDisplay() == platform::DisplayAnswer::Refuses) {
     if (!point) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -97,13 +122,13 @@ void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& 
     }
     if (!point->Wait(1000)) continue;
     while (auto received = point->Receive())
-      if (received->Confirm()) lines.push_back(received->bytes());
+      if (auto taken = TakeIn(std::move(*received), shown)) held.push_back(std::move(*taken));
   }
 }
 
 ResumeIfRefused::ResumeIfRefused(const char* argv0, const platform::HandOverPoint* point,
-                                 const std::vector<QByteArray>& lines) {
-  armed = {argv0, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")), point, &lines, false, nullptr};
+                                 const std::vector<HeldMessage>& held) {
+  armed = {argv0, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")), point, &held, false, nullptr};
   armed.previous = qInstallMessageHandler(OnQtMessage);
 }
 
@@ -117,19 +142,18 @@ std::optional<Resumed> ResumedFrom(int argc, char** argv) {
   Resumed resumed;
   resumed.point = platform::HandOverPoint::Adopt(std::atoi(argv[2]));
   const int memory = std::atoi(argv[3]);
-  for (quint64 size = 0; ::read(memory, &size, sizeof size) == sizeof size && size <= quint64(platform::kLongestHandOver);) {
-    QByteArray line(static_cast<qsizetype>(size), Qt::Uninitialized);
-    qsizetype got = 0;
-    for (ssize_t n; got < line.size() && (n = ::read(memory, line.data() + got, size_t(line.size() - got))) > 0;) got += n;
-    if (got < line.size()) break;
-    resumed.lines.push_back(std::move(line));
+  for (quint64 closesAt = 0; ReadNumber(memory, closesAt);) {
+    const auto entry = ReadBytes(memory);
+    const auto line = entry ? ReadBytes(memory) : std::nullopt;
+    if (!line) break;
+    resumed.held.push_back({QString::fromUtf8(*entry), *line, qint64(closesAt)});
   }
   ::close(memory);
   return resumed;
 }
 
-MessageHost::MessageHost(WindowKind kind, std::unique_ptr<platform::HandOverPoint> point)
-    : kind_(kind), point_(std::move(point)) {
+MessageHost::MessageHost(WindowKind kind, std::unique_ptr<platform::HandOverPoint> point, ShownMessages shown)
+    : kind_(kind), point_(std::move(point)), shown_(std::move(shown)) {
   if (!point_) return;
   notifier_ = new QSocketNotifier(point_->fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &MessageHost::TakeHandOvers);
@@ -141,16 +165,23 @@ void MessageHost::TakeHandOvers() {
   while (point_) {
     auto received = point_->Receive();
     if (!received) return;
-    if (received->Confirm()) Show(received->bytes());
+    if (auto held = TakeIn(std::move(*received), shown_)) Show(std::move(*held));
   }
 }
 
-void MessageHost::Show(const QByteArray& line) {
-  const auto content = ReadMessageLine(line);
-  if (!content) return;
+void MessageHost::Show(HeldMessage held) {
+  const auto content = ReadMessageLine(held.line);
+  const qint64 now = platform::NowMSecs();
+  if (!content || (held.closesAt > 0 && held.closesAt <= now)) {
+    shown_.Remove(held);
+    return;
+  }
   auto* window = new MessageWindow(*content, kind_);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  connect(window, &MessageWindow::closed, this, [this, window] {
+  if (held.closesAt > 0) window->CloseAfter(held.closesAt - now);
+  else if (content->closeMinutes > 0) shown_.Shown(held, now + window->closeTimer().interval());
+  connect(window, &MessageWindow::closed, this, [this, window, held] {
+    shown_.Remove(held);
     windows_.removeOne(window);
     EndIfEmpty();
   });
@@ -164,7 +195,9 @@ void MessageHost::EndIfEmpty() {
 }
 
 void MessageHost::End() {
-  // Free the point first: a start that comes now takes it and shows its message itself.
+  // The folder goes while the point is held: a start that takes the point keeps its messages there.
+  shown_.Done();
+  // Then the point is freed: a start that comes now takes it and shows its message itself.
   delete notifier_;
   notifier_ = nullptr;
   point_.reset();

@@ -1,4 +1,4 @@
-// A host of the message windows that hangs holds back no message.
+// A host of the message windows that hangs or dies holds back and loses no message.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -49,6 +49,35 @@ TEST_F(MessageWindowHandOver, AHungHostHoldsBackNoMessage) {
   ASSERT_TRUE(fourth->waitForExit(kStartMs)) << "the host that runs again takes messages";
   EXPECT_EQ(fourth->exitCode(), 0);
   EXPECT_EQ(Numbers(x, WindowsOf(host->pid(), 2)), QSet<int>({1, 4}));
+}
+
+// A killed host took every window it showed with it: the next start shows them again, all but the
+// one the user closed, and its own; once all are closed, nothing comes back.
+TEST_F(MessageWindowHandOver, WhatAKilledHostShowedShowsAgainAtTheNextStart) {
+  auto host = Start(Numbered(1));
+  ASSERT_EQ(WindowsOf(host->pid(), 1).size(), 1);
+  for (int i = 2; i <= 5; ++i) {
+    auto start = Start(Numbered(i));
+    ASSERT_TRUE(start->waitForExit(kStartMs)) << "message " << i << " is handed over";
+  }
+  const QStringList shown = WindowsOf(host->pid(), 5);
+  ASSERT_EQ(Numbers(x, shown), QSet<int>({1, 2, 3, 4, 5}));
+  for (const QString& w : shown)
+    if (Numbers(x, {w}) == QSet<int>{3}) x.tool("xdotool", {"mousemove", "--window", w, "20", "20", "click", "1"});
+  ASSERT_EQ(Numbers(x, WindowsOf(host->pid(), 4)), QSet<int>({1, 2, 4, 5})) << "the user closed message 3";
+
+  ASSERT_EQ(::kill(host->pid(), SIGKILL), 0);
+  ASSERT_TRUE(host->waitForExit());
+  auto next = Start(Numbered(6));
+  const QStringList again = WindowsOf(next->pid(), 5);
+  EXPECT_EQ(Numbers(x, again), QSet<int>({1, 2, 4, 5, 6}));
+
+  for (const QString& w : again) x.tool("xdotool", {"mousemove", "--window", w, "20", "20", "click", "1"});
+  ASSERT_TRUE(next->waitForExit(kStartMs)) << "the last window closed ends the host";
+  auto last = Start(Numbered(7));
+  EXPECT_EQ(Numbers(x, WindowsOf(last->pid(), 1)), QSet<int>{7});
+  QTest::qWait(500);
+  EXPECT_EQ(x.visibleWindows(last->pid()).size(), 1) << "nothing closed comes back";
 }
 
 }  // namespace
