@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -178,8 +179,12 @@ void MessageHost::Show(HeldMessage held) {
   }
   auto* window = new MessageWindow(*content, kind_);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  if (held.closesAt > 0) window->CloseAfter(held.closesAt - now);
-  else if (content->closeMinutes > 0) shown_.Shown(held, now + window->closeTimer().interval());
+  if (const qint64 minutes = window->closeTimer().interval(); minutes > 0) {
+    // Shown again, it closes when it would have, and never later than its own minutes from now
+    // (after a clock set back).
+    if (held.closesAt > 0) window->CloseAfter(std::min(held.closesAt - now, minutes));
+    else shown_.Shown(held, now + minutes);
+  }
   connect(window, &MessageWindow::closed, this, [this, window, held] {
     shown_.Remove(held);
     windows_.removeOne(window);

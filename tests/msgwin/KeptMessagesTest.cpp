@@ -93,12 +93,15 @@ TEST_F(KeptMessages, AStoreThatCannotBeHadKeepsNothingAndShowsAllTheSame) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther);
   };
-  for (const std::function<void()>& taken : {std::function<void()>(aFile), std::function<void()>(anOpenFolder)}) {
+  QTemporaryDir elsewhere;
+  const auto aLink = [&] { QFile::link(elsewhere.path(), folder); };
+  for (const std::function<void()>& taken :
+       {std::function<void()>(aFile), std::function<void()>(anOpenFolder), std::function<void()>(aLink)}) {
     taken();
     ShownMessages host("m2");
     const HeldMessage held = host.Keep(Line());
     EXPECT_TRUE(held.entry.isEmpty());
-    EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing is written into a folder others may enter";
+    EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing is written into a folder others may enter or another's link";
     EXPECT_TRUE(host.Left(kNow).empty());
     msgwin::MessageHost shower(msgwin::WindowKind::Fitted, nullptr, std::move(host));
     shower.Show(held);
@@ -113,25 +116,30 @@ TEST_F(KeptMessages, AStoreThatCannotBeHadKeepsNothingAndShowsAllTheSame) {
 TEST_F(KeptMessages, AWindowShownAgainKeepsItsTimeAndItsEntryGoesWithIt) {
   {
     ShownMessages dead("m2");
-    HeldMessage held = dead.Keep(Line("Tea", "1"));
-    dead.Shown(held, kNow + 20000);
+    HeldMessage tea = dead.Keep(Line("Tea", "1"));
+    dead.Shown(tea, kNow + 20000);
+    HeldMessage cake = dead.Keep(Line("Cake", "1"));
+    dead.Shown(cake, kNow + 10 * 3600000);  // shown before the clock was set back ten hours
   }
   ShownMessages store("m2");
   std::vector<HeldMessage> left = store.Left(kNow);
-  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left.size(), 2u);
   left.push_back(store.Keep(Line("Coffee", "2")));
   msgwin::MessageHost host(msgwin::WindowKind::Fitted, nullptr, std::move(store));
   QSignalSpy finished(&host, &msgwin::MessageHost::finished);
   for (HeldMessage& held : left) host.Show(std::move(held));
-  ASSERT_EQ(host.Windows().size(), 2);
+  ASSERT_EQ(host.Windows().size(), 3);
   EXPECT_EQ(host.Windows()[0]->closeTimer().interval(), 20000);
-  EXPECT_EQ(host.Windows()[1]->closeTimer().interval(), 2 * 60000);
+  EXPECT_EQ(host.Windows()[1]->closeTimer().interval(), 60000) << "never longer than its own minute";
+  EXPECT_EQ(host.Windows()[2]->closeTimer().interval(), 2 * 60000);
   const std::vector<HeldMessage> kept = ShownMessages("m2").Left(kNow);
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[1].closesAt, kNow + 2 * 60000);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2].closesAt, kNow + 2 * 60000);
 
-  host.Windows()[0]->close();
-  EXPECT_EQ(Stored().size(), 1);
+  for (int open = 3; open > 1; --open) {
+    host.Windows()[0]->close();
+    EXPECT_EQ(Stored().size(), open - 1);
+  }
   host.Windows()[0]->close();
   EXPECT_EQ(finished.count(), 1);
   EXPECT_TRUE(StoreFolder().isEmpty()) << "the store goes with the host's last window";

@@ -19,14 +19,20 @@ namespace msgwin_tests {
 // A loaded machine starts a program slowly: this long for its window to show.
 constexpr int kStartMs = 15000;
 
+// The program folder's own runtime folder, for what "m" and "m2" keep while they show: a test that
+// kills them leaves nothing behind in the shared temp folder.
+inline QStringList OwnRuntimeFolder(const harness::ProgramFolder& folder) {
+  QDir().mkdir(folder.file("run"));
+  QFile::setPermissions(folder.file("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return {"XDG_RUNTIME_DIR=" + folder.file("run")};
+}
+
 // The message windows of the program folder's "m" and "m2", with the folder's own runtime folder.
 class MessageWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    ASSERT_TRUE(QDir().mkdir(folder.file("run")));
-    QFile::setPermissions(folder.file("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   void TearDown() override {
     for (const QString program : {"m", "m2", "Vistrel"})
@@ -36,7 +42,7 @@ class MessageWindows : public ::testing::Test {
       }
   }
 
-  QStringList Environment() const { return x.environment() << "XDG_RUNTIME_DIR=" + folder.file("run"); }
+  QStringList Environment() const { return x.environment() + OwnRuntimeFolder(folder); }
 
   // Writes the message and starts the program on it.
   std::unique_ptr<harness::Program> Start(const QByteArray& line, const QString& program = "m2") {

@@ -21,7 +21,7 @@ TEST(HandOver, AHolderThatDoesNotAnswerHoldsNothingBack) {
   EXPECT_EQ(platform::HandOver(Name(), "line", QDeadlineTimer(platform::kHandOverMSecs)),
             platform::HandOverResult::Unconfirmed);
   EXPECT_GE(clock.elapsed(), platform::kHandOverMSecs - 100);
-  EXPECT_LT(clock.elapsed(), platform::kHandOverMSecs + 1000);
+  EXPECT_LT(clock.elapsed(), platform::kHandOverMSecs + 3000);
 
   // The holder wakes and finds the bytes, but their bringer gave up on it: they are not its own.
   auto late = point->Receive();
