@@ -111,7 +111,7 @@ Start HandOverOrTake(const QString& program, const QByteArray& line) {
 std::optional<HeldMessage> TakeIn(platform::ReceivedHandOver received, ShownMessages& shown) {
   HeldMessage held = shown.Keep(received.bytes());
   if (received.Confirm()) return held;
-  shown.Remove(held);
+  shown.Remove(held.entry);
   return std::nullopt;
 }
 
@@ -174,19 +174,20 @@ void MessageHost::Show(HeldMessage held) {
   const auto content = ReadMessageLine(held.line);
   const qint64 now = platform::NowMSecs();
   if (!content || (held.closesAt > 0 && held.closesAt <= now)) {
-    shown_.Remove(held);
+    shown_.Remove(held.entry);
     return;
   }
   auto* window = new MessageWindow(*content, kind_);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  if (const qint64 minutes = window->closeTimer().interval(); minutes > 0) {
+  if (const qint64 ownTime = window->closeTimer().interval(); ownTime > 0) {
     // Shown again, it closes when it would have, and never later than its own minutes from now
     // (after a clock set back).
-    if (held.closesAt > 0) window->CloseAfter(std::min(held.closesAt - now, minutes));
-    else shown_.Shown(held, now + minutes);
+    if (held.closesAt > 0) window->CloseAfter(std::min(held.closesAt - now, ownTime));
+    else shown_.Shown(held, now + ownTime);
   }
-  connect(window, &MessageWindow::closed, this, [this, window, held] {
-    shown_.Remove(held);
+  // The entry alone goes with the window: the line of a huge message is not held twice.
+  connect(window, &MessageWindow::closed, this, [this, window, entry = held.entry] {
+    shown_.Remove(entry);
     windows_.removeOne(window);
     EndIfEmpty();
   });

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <algorithm>
 
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
@@ -75,8 +74,8 @@ void ShownMessages::Shown(HeldMessage& held, qint64 closesAt) const {
   ::close(fd);
 }
 
-void ShownMessages::Remove(const HeldMessage& held) const {
-  if (!held.entry.isEmpty()) QFile::remove(folder_ + "/" + held.entry);
+void ShownMessages::Remove(const QString& entry) const {
+  if (!entry.isEmpty()) QFile::remove(folder_ + "/" + entry);
 }
 
 void ShownMessages::Done() const {

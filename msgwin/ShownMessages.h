@@ -29,7 +29,7 @@ class ShownMessages {
   HeldMessage Keep(const QByteArray& line);
   // Its window shows and closes by itself at that moment.
   void Shown(HeldMessage& held, qint64 closesAt) const;
-  void Remove(const HeldMessage& held) const;
+  void Remove(const QString& entry) const;
   // The host ends with nothing on screen: its folder goes, so that none stays behind in a shared
   // temp folder.
   void Done() const;

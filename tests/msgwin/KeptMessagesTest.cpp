@@ -58,7 +58,7 @@ TEST_F(KeptMessages, WhatADeadHostStillShowedIsLeftInOrderAndNothingElse) {
     HeldMessage over = host.Keep("its minute ran out");
     host.Shown(over, kNow - 1);
     HeldMessage closed = host.Keep("closed by the user");
-    host.Remove(closed);
+    host.Remove(closed.entry);
     HeldMessage stays = host.Keep("stays until closed");
     host.Shown(stays, 0);
     ASSERT_FALSE(waiting.entry.isEmpty());
