@@ -4,28 +4,30 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/xdisplay.h"
 
 namespace msgwin {
 namespace {
 
-// The start that hands over finds the point held but not answering while its holder is still
-// starting or already ending: it asks again, this long at most, then shows its message itself.
-constexpr int kHandOverTries = 500;
+// The start that hands over finds the point held but not answering while its holder is ending: it
+// asks again after this pause, until the hand-over's time is up.
 constexpr auto kHandOverPause = std::chrono::milliseconds(20);
 
 struct Armed {
   const char* argv0 = nullptr;
   QByteArray program;  // the executable, by the name it was started by: "/proc/self/exe" would rename the process
   const platform::HandOverPoint* point = nullptr;
-  const std::vector<QByteArray>* lines = nullptr;
+  const std::vector<HeldMessage>* held = nullptr;
   bool refused = false;  // Qt said it could not connect to the X server
   QtMessageHandler previous = nullptr;
 };
@@ -41,16 +43,33 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Starts the program anew on the same point with the messages held: each as its length, then its bytes.
+bool WriteNumber(int fd, quint64 n) { return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n); }
+
+bool WriteBytes(int fd, const QByteArray& bytes) {
+  return WriteNumber(fd, static_cast<quint64>(bytes.size())) && WriteAll(fd, bytes.constData(), size_t(bytes.size()));
+}
+
+bool ReadNumber(int fd, quint64& n) { return ::read(fd, &n, sizeof n) == sizeof n; }
+
+std::optional<QByteArray> ReadBytes(int fd) {
+  quint64 size = 0;
+  if (!ReadNumber(fd, size) || size > quint64(platform::kLongestHandOver)) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  qsizetype got = 0;
+  for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got))) > 0;) got += n;
+  if (got < bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+// Starts the program anew on the same point with the messages held: each as the moment its window
+// closes, its entry and its line.
 void Resume() {
   const int memory = ::memfd_create("messages", 0);  // open across the start anew
   if (memory < 0) return;
-  for (const QByteArray& line : *armed.lines) {
-    const quint64 size = static_cast<quint64>(line.size());
-    if (!WriteAll(memory, reinterpret_cast<const char*>(&size), sizeof size) ||
-        !WriteAll(memory, line.constData(), static_cast<size_t>(line.size())))
+  for (const HeldMessage& held : *armed.held)
+    if (!WriteNumber(memory, quint64(held.closesAt)) || !WriteBytes(memory, held.entry.toUtf8()) ||
+        !WriteBytes(memory, held.line))
       return;
-  }
   ::lseek(memory, 0, SEEK_SET);
   const int point = armed.point ? armed.point->fd() : -1;
   if (point >= 0) ::fcntl(point, F_SETFD, 0);
@@ -63,7 +82,7 @@ void Resume() {
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (context.category && qstrcmp(context.category, "qt.qpa.xcb") == 0 && message.contains("connect"))
     armed.refused = true;
-  if (type == QtFatalMsg && armed.lines && (armed.refused || platform::AskDisplay() == platform::DisplayAnswer::Refuses))
+  if (type == QtFatalMsg && armed.held && (armed.refused || platform::AskDisplay() == platform::DisplayAnswer::Refuses))
     Resume();  // returns only when the start anew failed
   if (armed.previous) armed.previous(type, context, message);
   else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
@@ -72,35 +91,45 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 Start HandOverOrTake(const QString& program, const QByteArray& line) {
-  for (int i = 0; i < kHandOverTries; ++i) {
+  const QDeadlineTimer deadline(platform::kHandOverMSecs);
+  for (;;) {
     if (auto point = platform::HandOverPoint::Take(program)) return {false, std::move(point)};
-    switch (platform::HandOver(program, line)) {
+    switch (platform::HandOver(program, line, deadline)) {
       case platform::HandOverResult::Taken:
         return {true, nullptr};
       case platform::HandOverResult::Foreign:
+      case platform::HandOverResult::Unconfirmed:
         return {};
       case platform::HandOverResult::NoTaker:
+        if (deadline.hasExpired()) return {};
         std::this_thread::sleep_for(kHandOverPause);
         break;
     }
   }
-  return {};
 }
 
-void WaitForTheDisplay(platform::HandOverPoint* point, std::vector<QByteArray>& lines) {
+std::optional<HeldMessage> TakeIn(platform::ReceivedHandOver received, ShownMessages& shown) {
+  HeldMessage held = shown.Keep(received.bytes());
+  if (received.Confirm()) return held;
+  shown.Remove(held.entry);
+  return std::nullopt;
+}
+
+void WaitForTheDisplay(platform::HandOverPoint* point, ShownMessages& shown, std::vector<HeldMessage>& held) {
   while (platform::AskDisplay() == platform::DisplayAnswer::Refuses) {
     if (!point) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       continue;
     }
     if (!point->Wait(1000)) continue;
-    while (auto line = point->Accept()) lines.push_back(std::move(*line));
+    while (auto received = point->Receive())
+      if (auto taken = TakeIn(std::move(*received), shown)) held.push_back(std::move(*taken));
   }
 }
 
 ResumeIfRefused::ResumeIfRefused(const char* argv0, const platform::HandOverPoint* point,
-                                 const std::vector<QByteArray>& lines) {
-  armed = {argv0, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")), point, &lines, false, nullptr};
+                                 const std::vector<HeldMessage>& held) {
+  armed = {argv0, QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")), point, &held, false, nullptr};
   armed.previous = qInstallMessageHandler(OnQtMessage);
 }
 
@@ -114,19 +143,18 @@ std::optional<Resumed> ResumedFrom(int argc, char** argv) {
   Resumed resumed;
   resumed.point = platform::HandOverPoint::Adopt(std::atoi(argv[2]));
   const int memory = std::atoi(argv[3]);
-  for (quint64 size = 0; ::read(memory, &size, sizeof size) == sizeof size && size <= quint64(platform::kLongestHandOver);) {
-    QByteArray line(static_cast<qsizetype>(size), Qt::Uninitialized);
-    qsizetype got = 0;
-    for (ssize_t n; got < line.size() && (n = ::read(memory, line.data() + got, size_t(line.size() - got))) > 0;) got += n;
-    if (got < line.size()) break;
-    resumed.lines.push_back(std::move(line));
+  for (quint64 closesAt = 0; ReadNumber(memory, closesAt);) {
+    const auto entry = ReadBytes(memory);
+    const auto line = entry ? ReadBytes(memory) : std::nullopt;
+    if (!line) break;
+    resumed.held.push_back({QString::fromUtf8(*entry), *line, qint64(closesAt)});
   }
   ::close(memory);
   return resumed;
 }
 
-MessageHost::MessageHost(WindowKind kind, std::unique_ptr<platform::HandOverPoint> point)
-    : kind_(kind), point_(std::move(point)) {
+MessageHost::MessageHost(WindowKind kind, std::unique_ptr<platform::HandOverPoint> point, ShownMessages shown)
+    : kind_(kind), point_(std::move(point)), shown_(std::move(shown)) {
   if (!point_) return;
   notifier_ = new QSocketNotifier(point_->fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &MessageHost::TakeHandOvers);
@@ -136,25 +164,36 @@ MessageHost::~MessageHost() = default;
 
 void MessageHost::TakeHandOvers() {
   while (point_) {
-    const auto line = point_->Accept();
-    if (!line) return;
-    Show(*line);
+    auto received = point_->Receive();
+    if (!received) return;
+    if (auto held = TakeIn(std::move(*received), shown_)) Show(std::move(*held));
   }
 }
 
-void MessageHost::Show(const QByteArray& line) {
-  const auto content = ReadMessageLine(line);
-  if (!content) return;
+void MessageHost::Show(HeldMessage held) {
+  const auto content = ReadMessageLine(held.line);
+  const qint64 now = platform::NowMSecs();
+  if (!content || (held.closesAt > 0 && held.closesAt <= now)) {
+    shown_.Remove(held.entry);
+    return;
+  }
   auto* window = new MessageWindow(*content, kind_);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  connect(window, &MessageWindow::closed, this, [this, window] {
+  if (const qint64 ownTime = window->closeTimer().interval(); ownTime > 0) {
+    // Shown again, it closes when it would have, and never later than its own minutes from now
+    // (after a clock set back).
+    if (held.closesAt > 0) window->CloseAfter(std::min(held.closesAt - now, ownTime));
+    else shown_.Shown(held, now + ownTime);
+  }
+  // The entry alone goes with the window: the line of a huge message is not held twice.
+  connect(window, &MessageWindow::closed, this, [this, window, entry = held.entry] {
+    shown_.Remove(entry);
     windows_.removeOne(window);
     EndIfEmpty();
   });
   windows_.append(window);
   window->show();
   window->raise();
-  window->activateWindow();
 }
 
 void MessageHost::EndIfEmpty() {
@@ -162,7 +201,9 @@ void MessageHost::EndIfEmpty() {
 }
 
 void MessageHost::End() {
-  // Free the point first: a start that comes now takes it and shows its message itself.
+  // The folder goes while the point is held: a start that takes the point keeps its messages there.
+  shown_.Done();
+  // Then the point is freed: a start that comes now takes it and shows its message itself.
   delete notifier_;
   notifier_ = nullptr;
   point_.reset();

@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "common/EscKey.h"
 #include "common/MessageText.h"
@@ -68,15 +71,20 @@ MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
   if (kind == WindowKind::Fitted && message_) height = std::max(height, FittedHeight(width));
   setFixedSize(width, height);
 
-  if (c.closeMinutes > 0) {
-    closeTimer_.setSingleShot(true);
-    closeTimer_.setInterval(c.closeMinutes * 60 * 1000);
-    connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
-    closeTimer_.start();
-  }
-  // A click anywhere in the window closes it, whichever child has the mouse.
+  closeTimer_.setSingleShot(true);
+  connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
+  if (c.closeMinutes > 0) CloseAfter(qint64(c.closeMinutes) * 60 * 1000);
+  // A message comes while the user types elsewhere: it shows in front and leaves the keys where
+  // they go. A click on it gives it the keyboard.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  // A click in the window closes it, whichever child has the mouse.
   qApp->installEventFilter(this);
   common::BindEscClose(this);
+}
+
+void MessageWindow::CloseAfter(qint64 ms) {
+  closeTimer_.setInterval(static_cast<int>(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max())));
+  closeTimer_.start();
 }
 
 void MessageWindow::AddLabel(const MessageContent& c, const QFont& font) {
@@ -107,7 +115,9 @@ int MessageWindow::FittedHeight(int width) const {
 bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   const bool mine = widget && (widget == this || isAncestorOf(widget));
-  if (mine && event->type() == QEvent::MouseButtonPress) {
+  // The scroll bar of a long message scrolls it (and the click gives the window the keyboard, for
+  // the keys that scroll on and Esc); a click anywhere else closes the window.
+  if (mine && event->type() == QEvent::MouseButtonPress && !qobject_cast<QScrollBar*>(widget)) {
     close();
     return true;
   }

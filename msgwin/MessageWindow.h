@@ -18,6 +18,8 @@ class MessageWindow : public QWidget {
   QLabel* timeLabel() const { return time_; }
   QLabel* messageLabel() const { return message_; }  // none for a message too long for a label
   const QTimer& closeTimer() const { return closeTimer_; }
+  // Closes by itself this long from now (a window shown again after its host died keeps its time).
+  void CloseAfter(qint64 ms);
 
  signals:
   // However it closed: its minutes ran out, a click or Esc.

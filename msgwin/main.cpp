@@ -1,9 +1,10 @@
 // Stand-in for an outside message-window program: shows the message line of "m.rdf" and ends.
 // Each message starts the program anew; the first start shows its message and those of the later
-// starts, which hand theirs over to it and end.
+// starts, which hand theirs over to it and end, and what a first start that died still showed.
 #include <QApplication>
 
 #include "msgwin/MessageHost.h"
+#include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -18,11 +19,13 @@ const char* const kProgram = "m2";
 
 int main(int argc, char** argv) {
   platform::GiveBackLargeBlocks();
-  std::vector<QByteArray> lines;
+  std::vector<msgwin::HeldMessage> held;
   std::unique_ptr<platform::HandOverPoint> point;
+  msgwin::ShownMessages shown;
   if (auto resumed = msgwin::ResumedFrom(argc, argv)) {
     point = std::move(resumed->point);
-    lines = std::move(resumed->lines);
+    held = std::move(resumed->held);
+    if (point) shown = msgwin::ShownMessages(kProgram);
   } else {
     // Read before anything else: the next message replaces the file in a moment.
     const auto line = msgwin::ReadMessageBytes(platform::InProgramFolder("m.rdf"));
@@ -30,19 +33,25 @@ int main(int argc, char** argv) {
     msgwin::Start start = msgwin::HandOverOrTake(kProgram, *line);
     if (start.handed) return 0;
     point = std::move(start.point);
-    lines.push_back(*line);
+    // Only the holder of the point keeps what it shows; what is kept when it takes the point was
+    // left on screen by a holder that died.
+    if (point) {
+      shown = msgwin::ShownMessages(kProgram);
+      held = shown.Left(platform::NowMSecs());
+    }
+    held.push_back(shown.Keep(*line));
   }
-  msgwin::WaitForTheDisplay(point.get(), lines);
-  std::optional<msgwin::ResumeIfRefused> resume(std::in_place, argv[0], point.get(), lines);
+  msgwin::WaitForTheDisplay(point.get(), shown, held);
+  std::optional<msgwin::ResumeIfRefused> resume(std::in_place, argv[0], point.get(), held);
   QApplication app(argc, argv);
   resume.reset();
   platform::UseDesignFonts();
 
-  msgwin::MessageHost host(kKind, std::move(point));
+  msgwin::MessageHost host(kKind, std::move(point), std::move(shown));
   // Its windows are tool windows, which never count as the last window: the host ends the program.
   QObject::connect(&host, &msgwin::MessageHost::finished, &app, &QCoreApplication::quit);
-  for (const QByteArray& line : lines) host.Show(line);
-  lines.clear();
+  for (msgwin::HeldMessage& message : held) host.Show(std::move(message));
+  held.clear();
   host.EndIfEmpty();
   if (host.Windows().isEmpty()) return 0;
   return app.exec();

@@ -4,11 +4,30 @@
 // folder and the user; only processes of the same user may give or take.
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <memory>
 #include <optional>
 
 namespace platform {
+
+// Bytes brought to the point and read, that the bringer still holds as its own until confirmed.
+class ReceivedHandOver {
+ public:
+  ReceivedHandOver(int connection, QByteArray bytes) : connection_(connection), bytes_(std::move(bytes)) {}
+  ReceivedHandOver(ReceivedHandOver&& other) noexcept;
+  ReceivedHandOver& operator=(ReceivedHandOver&&) = delete;
+  ~ReceivedHandOver();
+
+  const QByteArray& bytes() const { return bytes_; }
+  // Tells the bringer its bytes are taken and hears it let go of them: only then are they the
+  // taker's alone. False when the bringer gave up waiting (it then shows them itself).
+  bool Confirm();
+
+ private:
+  int connection_;
+  QByteArray bytes_;
+};
 
 class HandOverPoint {
  public:
@@ -23,9 +42,8 @@ class HandOverPoint {
   // Readable when a hand-over waits (for a socket notifier, or `Wait`).
   int fd() const { return fd_; }
   bool Wait(int ms) const;
-  // The bytes of a waiting hand-over, confirmed to the process that brought them; none when none
-  // waits or the hand-over failed (the bringer then tries again).
-  std::optional<QByteArray> Accept();
+  // The bytes of a waiting hand-over, to be confirmed; none when none waits or it came damaged.
+  std::optional<ReceivedHandOver> Receive();
 
  private:
   explicit HandOverPoint(int fd) : fd_(fd) {}
@@ -33,15 +51,21 @@ class HandOverPoint {
 };
 
 enum class HandOverResult {
-  Taken,    // the holder confirmed the bytes
-  NoTaker,  // no process holds the point, or the one that held it is ending: take it
-  Foreign,  // the name is held by a process of another user: keep the bytes
+  Taken,        // the holder confirmed the bytes: they are its own now
+  NoTaker,      // no process holds the point, or the one that held it is ending: take it
+  Foreign,      // the name is held by a process of another user: keep the bytes
+  Unconfirmed,  // the holder did not confirm in time (it hangs, or is busy): keep the bytes
 };
 
-// Gives the bytes to the process that holds the program's hand-over point.
-HandOverResult HandOver(const QString& program, const QByteArray& bytes);
+// Gives the bytes to the process that holds the program's hand-over point, if it confirms them
+// before the deadline.
+HandOverResult HandOver(const QString& program, const QByteArray& bytes, QDeadlineTimer deadline);
 
 // The most a hand-over carries.
 constexpr qint64 kLongestHandOver = qint64(64) << 20;
+
+// How long either side waits for the other: a holder that has not confirmed by then is taken to
+// hang, and the bringer shows its bytes itself.
+constexpr int kHandOverMSecs = 2000;
 
 }  // namespace platform

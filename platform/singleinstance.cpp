@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 
 #include "platform/paths.h"
+#include "platform/runtimefolder.h"
 
 namespace platform {
 
@@ -26,9 +26,7 @@ QString InstanceKey(const QString& programName) {
 }
 
 bool AcquireSingleInstance(const QString& programName) {
-  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty() || !QDir(runtime).exists()) runtime = QDir::tempPath();
-  const QString lockPath = runtime + "/" + InstanceKey(programName) + ".lock";
+  const QString lockPath = RuntimeFolder() + "/" + InstanceKey(programName) + ".lock";
   int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no lock to be had: rather run twice than never
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -340,7 +340,8 @@ TEST_F(Frames, MessageWindowStaysAboveANormalWindowActivatedAfterIt) {
   folder.writeFile("m.rdf",
                    "08:05*%*14*%*255*%*30*%*6000*%*1665*%*16711680*%*65280*%*0*%*11.25*%*Liberation Sans*%*True*%*False*%*"
                    "Call home\r\n");
-  Program m2(folder, "m2", std::nullopt, x.environment());
+  // What m2 keeps while it shows goes with the program folder.
+  Program m2(folder, "m2", std::nullopt, x.environment() << "XDG_RUNTIME_DIR=" + folder.path());
   const QString message = x.waitForWindow(m2.pid(), "");
   ASSERT_FALSE(message.isEmpty()) << "m2 " << (m2.running() ? "runs" : "ended") << ": " << m2.output().toStdString();
   EXPECT_EQ(x.property(message, "_NET_FRAME_EXTENTS").remove(' '), "0,0,0,0") << "borderless";

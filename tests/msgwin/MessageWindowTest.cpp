@@ -19,26 +19,13 @@
 #include "scheduler/Message.h"
 #include "tests/support/Harness.h"
 #include "tests/support/XServer.h"
+#include "tests/msgwin/MessageLines.h"
+#include "tests/msgwin/OnScreen.h"
 
 using namespace msgwin;
+using msgwin_tests::Line;
 
 namespace {
-
-QByteArray Line(const QString& message = "Call home", const QString& minutes = "1") {
-  scheduler::MessageSettings s;
-  s.mts = "14";
-  s.mtc = "255";  // red
-  s.vclose = minutes;
-  s.mwidth = "6000";
-  s.mformc = "16711680";  // blue
-  s.mbgc = "65280";       // green
-  s.mforec = "0";
-  s.mfsize = "11.25";
-  s.mfont = "DejaVu Sans";
-  s.mbold = "True";
-  s.mital = "False";
-  return scheduler::MessageLineBytes(scheduler::MessageLineFields(s, "08:05", 1665, message));
-}
 
 // What the scheduler applies from a settings file holding these keys.
 scheduler::MessageSettings AppliedFrom(std::initializer_list<std::pair<QString, QString>> keys) {
@@ -301,7 +288,7 @@ TEST(MessageWindowProgram, MissingOrDamagedFileEndsQuietly) {
 TEST(MessageWindowProgram, ShowsAGoodLineUntilClosed) {
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line());
-  harness::Program run(folder, "m2");
+  harness::Program run(folder, "m2", std::nullopt, msgwin_tests::OwnRuntimeFolder(folder));
   EXPECT_FALSE(run.waitForExit(700));  // the window stays up
   run.terminate();
   EXPECT_TRUE(run.waitForExit());
@@ -405,7 +392,8 @@ TEST(MessageWindowProgram, EveryMessageShowsPastTheXServersClientLimit) {
   for (int i = 1; i <= kMessages; ++i) {
     SCOPED_TRACE(i);
     folder.writeFile("m.rdf", Line("Message " + QString::number(i), "0"));
-    auto run = std::make_unique<harness::Program>(folder, "m2", std::nullopt, x.environment());
+    auto run = std::make_unique<harness::Program>(folder, "m2", std::nullopt,
+                                                  x.environment() + msgwin_tests::OwnRuntimeFolder(folder));
     if (i == 1) {
       ASSERT_TRUE(x.windowOf(run->pid(), 30000)) << "the first message shows";
       first = std::move(run);
@@ -426,10 +414,11 @@ TEST(MessageWindowProgram, AMessageWaitsForAPlaceAtTheXServer) {
   OtherClients desktop(x.display(), 0);
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line("First", "0"));
-  harness::Program first(folder, "m2", std::nullopt, x.environment());
+  const QStringList environment = x.environment() + msgwin_tests::OwnRuntimeFolder(folder);
+  harness::Program first(folder, "m2", std::nullopt, environment);
   EXPECT_FALSE(first.waitForExit(2000)) << "it waits with its message";
   folder.writeFile("m.rdf", Line("Second", "0"));
-  harness::Program second(folder, "m2", std::nullopt, x.environment());
+  harness::Program second(folder, "m2", std::nullopt, environment);
   ASSERT_TRUE(second.waitForExit(30000)) << "it hands its message to the first";
   EXPECT_EQ(second.exitCode(), 0);
   desktop.Release(2);  // one place for the message windows, one for the test's look

@@ -28,6 +28,7 @@ class XSession {
   QString failure() const { return failure_; }
   // What a program needs to run on this server: DISPLAY and the xcb platform.
   QStringList environment() const;
+  QString display() const { return display_; }  // ":N"
 
   // The output of an X tool (xprop, xwininfo, xdotool) run on this server.
   QString tool(const QString& program, const QStringList& arguments) const;
