@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/MessageText.h"
+#include "common/MinuteClock.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/TodayTimeline.h"
@@ -133,6 +134,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
 
   dayview::TodayTimeline today_;
+  common::MinuteClock* clock_;  // drives Timer1
   scheduler::DayClock dayClock_;
   scheduler::ClockMinute minute_;  // the minute the clock label shows
   bool firstActivation_ = true;
