@@ -12,6 +12,7 @@
 #include "common/EscKey.h"
 #include "common/Help.h"
 #include "common/ListRows.h"
+#include "common/MinuteClock.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/RunMenu.h"
@@ -75,14 +76,13 @@ void BindMainKeys(QWidget* form) {
 
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick) {
   auto* timer = new QTimer(form);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, clock, [clock, minuteTick] {
+  auto* minutes = new MinuteClock(timer, [clock, minuteTick] {
     const QString now = platform::Now().toString("hh:mm");
     if (clock->text() == now) return;
     clock->setText(now);
     if (minuteTick) minuteTick();
   });
-  timer->start();
+  minutes->Start();
   return timer;
 }
 

@@ -38,8 +38,8 @@ QAction* AddExitItem(QMenu* menu, QWidget* form, int blanks);
 // F1 opens the help file, Esc closes the form as above.
 void BindMainKeys(QWidget* form);
 
-// Timer1: every 10 ms the clock label shows the time "hh:mm"; the label's text changes only when
-// the minute does, so its change is a minute tick, reported to minuteTick when given.
+// Timer1: the clock label shows the time "hh:mm", read at each minute (MinuteClock); a change of the
+// label is a minute tick, reported to minuteTick when given.
 QTimer* StartClock(QWidget* form, QLabel* clock, std::function<void()> minuteTick = {});
 // A timer of the form, not started, calling `tick` every `ms`.
 QTimer* MakeTimer(QWidget* form, int ms, std::function<void()> tick);

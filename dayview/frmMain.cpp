@@ -192,11 +192,10 @@ void frmMain::BuildLists() {
 }
 
 void frmMain::BuildTimers() {
-  Timer1.setInterval(200);
+  clock_ = new common::MinuteClock(&Timer1, [this] { Timer1_Tick(); });
   Timer2.setInterval(500);
   Timer3.setInterval(300);
   Tp.setInterval(15);
-  connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Tick);
   connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Tick);
   connect(&Timer3, &QTimer::timeout, this, &frmMain::Timer3_Tick);
   connect(&Tp, &QTimer::timeout, this, &frmMain::Tp_Tick);
@@ -218,7 +217,7 @@ void frmMain::Form_Load() {
   Applied = Rules = scheduler::ReadDateRules();
   VacationFlags = Rules.vacationFlags;
   firstActivation_ = true;
-  Timer1.start();
+  clock_->Start();
   Timer2.start();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/MessageText.h"
+#include "common/MinuteClock.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
 #include "dayview/TodayTimeline.h"
@@ -135,6 +136,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void FollowDueRow();
 
   dayview::TodayTimeline today_;
+  common::MinuteClock* clock_;  // drives Timer1
   scheduler::DayClock dayClock_;
   scheduler::ClockMinute minute_;  // the minute the clock label shows
   int followedRow_ = 0;  // the timeline row last brought into view for the due record, 0 none

@@ -78,10 +78,8 @@ Program Calmoro() {
             (*form)->Form_Activate();
             (*form)->Timer2_Timer();
           },
-          // Its own 10 ms clock timer; on a loaded machine it may come late.
-          [form] {
-            QTest::qWaitFor([&] { return (*form)->L0->text() == platform::Now().toString("hh:mm"); }, 5000);
-          },
+          // Its clock timer, as the next minute (or the clock set by hand) ticks it.
+          [form] { QMetaObject::invokeMethod((*form)->Timer1, "timeout"); },
           [form] { return (*form)->butt[0]->text() + " rows " + QString::number((*form)->List[12]->topLevelItemCount()); },
           [form] { form->reset(); },
           // The day mode of the day the month mode shows: today's coming record.

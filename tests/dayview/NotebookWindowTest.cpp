@@ -6,6 +6,7 @@
 
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
+#include "platform/clocknotice.h"
 #include "settings/Selection2.h"
 #include "tests/dayview/NotebookFixture.h"
 #include "tests/support/HugeText.h"
@@ -106,9 +107,15 @@ TEST_F(NotebookWindow, ANewDayLoadsItsOwnRecordsAndReopensTheCalendar) {
   EXPECT_EQ(f.Calendar->MonthView1->selectedDate(), QDate(2024, 3, 17));
   EXPECT_EQ(f.Calendar->pos(), QPoint(100, 120)) << "placed again from lpo2 and tpo2";
 
-  // The date moved to another weekday outside midnight is noticed by the weekday test.
-  Tick(Moment("12:00:00", QDate(2024, 3, 16)));
+  // The date set to another weekday outside midnight: the clock, asleep until the next minute, takes
+  // the set at once, and the weekday test starts the new day.
+  auto* notice = f.Timer1.findChild<platform::ClockSetNotice*>();
+  ASSERT_TRUE(notice && f.Timer1.isActive());
+  platform::SetClock(Moment("12:00:30", QDate(2024, 3, 16)));
+  emit notice->ClockSet();
   EXPECT_EQ(Column(f.List[1], 3), QStringList{"09:00| Saturday only"});
+  EXPECT_EQ(f.L0->text(), "12:00");
+  EXPECT_EQ(f.Timer1.interval(), 30'000);
 }
 
 TEST_F(NotebookWindow, ANewDayWhileTheDayListIsShownLoadsTheCalendarsDateAndTypesTheCaption) {

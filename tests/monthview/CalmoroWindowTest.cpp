@@ -60,11 +60,12 @@ class CalmoroWindow : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  // Moves the clock and lets the 10 ms clock timer see the new minute; on a loaded machine the
-  // timer may come late, so wait for the clock label rather than for a fixed time.
+  // Moves the clock and ticks the clock timer, as the next minute (or the clock set by hand) would.
   void SetTime(const QDateTime& moment) {
     platform::SetClock(moment);
-    if (form) EXPECT_TRUE(QTest::qWaitFor([&] { return form->L0->text() == moment.toString("hh:mm"); }, 5000));
+    if (!form) return;
+    QMetaObject::invokeMethod(form->Timer1, "timeout");
+    EXPECT_EQ(form->L0->text(), moment.toString("hh:mm"));
   }
 
   QTreeWidget* Month() { return form->List[12]; }

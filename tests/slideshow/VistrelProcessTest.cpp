@@ -28,7 +28,8 @@ TEST(VistrelProcess, AShowOffTheScreenSendsEverySlideAndEnds) {
   folder.writeFile("list0r.rdf", "07:00*%*00Short*%*08:00*%*00" + QByteArray(12, 'x').replace("x", "line\r\n") +
                                      "*%*09:00*%*00Last one*%*\r\n");
   Program vistrel(folder, "Vistrel");
-  ASSERT_TRUE(vistrel.waitForExit(8000)) << "the show ends the program after its last slide";
+  // A show of a few seconds; a busy machine may take as long again to start the program.
+  ASSERT_TRUE(vistrel.waitForExit()) << "the show ends the program after its last slide";
   EXPECT_EQ(vistrel.exitCode(), 0);
   EXPECT_EQ(folder.started(), QStringList({"m2", "m2"}));
   EXPECT_TRUE(folder.readFile("m.rdf").startsWith("09:00*%*"));
@@ -50,7 +51,7 @@ TEST(VistrelProcess, AShowOffTheScreenWithNoRecordsEndsAndTheNextStartShows) {
   EXPECT_TRUE(folder.started().isEmpty());
   folder.writeFile("list0r.rdf", "07:00*%*00Tea*%*\r\n");
   Program vistrel(folder, "Vistrel");
-  ASSERT_TRUE(vistrel.waitForExit(8000));
+  ASSERT_TRUE(vistrel.waitForExit());
   EXPECT_EQ(folder.started(), QStringList({"m2"}));
 }
 

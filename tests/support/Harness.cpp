@@ -138,6 +138,15 @@ bool TermIn(qint64 pid, const QByteArray& mask) {
   return false;
 }
 
+qint64 MainThreadWakeups(qint64 pid) {
+  QFile status(QString("/proc/%1/task/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  qint64 switches = 0;
+  for (QByteArray line; !(line = status.readLine()).isEmpty();)
+    if (line.contains("ctxt_switches:")) switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+  return switches;
+}
+
 QString FakeTimeLibrary() {
   for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                         "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})

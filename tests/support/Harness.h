@@ -105,6 +105,10 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
 // Whether SIGTERM is set in one of the masks of /proc/PID/status ("SigCgt" caught, "SigIgn" ignored).
 bool TermIn(qint64 pid, const QByteArray& mask);
 
+// How often the main thread of the process has woken: its context switches so far (-1 when it has
+// ended). A thread that waits for events switches only when it wakes.
+qint64 MainThreadWakeups(qint64 pid);
+
 // libfaketime's preload library, empty when it is not installed.
 QString FakeTimeLibrary();
 
