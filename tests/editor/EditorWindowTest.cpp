@@ -452,48 +452,40 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
   }
 }
 
+// A full kind refuses one more record and says how many it holds: a list can take 1000 new, and
+// its own file may have brought more.
 TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {
-  Open();
-  form->cboDate->setCurrentText("Each month");
-  for (int i = 0; i < 1000; ++i) {
-    records::Row row;
-    row.key = QString::number(1 + i % 28).rightJustified(2, '0') + "10" +
-              QString::number(i / 28).rightJustified(2, '0') + "23:59";
-    row.field = "shm11n";
-    ASSERT_EQ(form->store.InsertRow(10, row), records::StoreStatus::Ok);
+  const struct {
+    int count;
+    const char* says;
+  } cases[] = {
+      {1000,
+       "The list \"Each month\" already holds 1000 records, the most a list can hold. Delete a record before you "
+       "add another."},
+      {1500,
+       "The list \"Each month\" already holds 1500 records, more than the 1000 a list can hold. Delete 501 "
+       "records before you add another."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    QByteArray file;
+    for (int i = 0; i < c.count; ++i)
+      file += QString::number(1 + i % 28).rightJustified(2, '0').toLatin1() + "10" +
+              QString::number(i / 28).rightJustified(2, '0').toLatin1() + "23:59*%*shm11n*%*";
+    WriteFile("list10.rdf", file + "\r\n");
+    Open();
+    form->cboDate->setCurrentText("Each month");
+    form->Text2->setText("15");
+    Times("07:00", "08:00");
+    Message("One more");
+    boxes.clear();
+    Add();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.says);
+    EXPECT_EQ(form->store.KindCount(10), c.count);
+    EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
+    form.reset();
   }
-  form->Text2->setText("15");
-  Times("07:00", "08:00");
-  Message("One more");
-  boxes.clear();
-  Add();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "The list \"Each month\" already holds 1000 records, the most a list can hold. Delete a record before you "
-            "add another.");
-  EXPECT_EQ(form->store.KindCount(10), 1000);
-  EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
-}
-
-// A kind whose own file brought more records than a list can take new is told the count it holds.
-TEST_F(EditorWindow, AnOverFullKindIsToldItsCount) {
-  QByteArray file;
-  for (int i = 0; i < 1500; ++i)
-    file += QString::number(1 + i % 28).rightJustified(2, '0').toLatin1() + "10" +
-            QString::number(i / 28).rightJustified(2, '0').toLatin1() + "23:59*%*shm11n*%*";
-  WriteFile("list10.rdf", file + "\r\n");
-  Open();
-  form->cboDate->setCurrentText("Each month");
-  form->Text2->setText("15");
-  Times("07:00", "08:00");
-  Message("One more");
-  boxes.clear();
-  Add();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "The list \"Each month\" already holds 1500 records, more than the 1000 a list can hold. Delete 501 "
-            "records before you add another.");
-  EXPECT_EQ(form->store.KindCount(10), 1500);
 }
 
 // A folder in the way of a list file stands for a full disk or a locked file; the message says
