@@ -1,6 +1,8 @@
 // The Editor's display settings read into one value, and the compact and tall layouts.
 #include "editor/EditorLook.h"
 
+#include <cmath>
+
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
 #include "editor/RecordEntry.h"
@@ -23,7 +25,16 @@ EditorLook ReadEditorLook() {
   EditorLook look{settings::ReadViewLook()};
   for (int i = 0; i < 4; ++i)
     look.offsetCaptions[i] = QuickOffsetCaption(OffsetMinutes("vcbut" + QString::number(i + 1)));
+  look.panelText = ReadableTextOn(look.windowBack);
   return look;
+}
+
+QColor ReadableTextOn(const QColor& back) {
+  auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const double luminance =
+      0.2126 * linear(back.redF()) + 0.7152 * linear(back.greenF()) + 0.0722 * linear(back.blueF());
+  // Contrast with white (1.05 / (L + 0.05)) against contrast with black ((L + 0.05) / 0.05).
+  return 1.05 / (luminance + 0.05) >= (luminance + 0.05) / 0.05 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 EditorLayout LayoutFor(bool tall, int screenHeightTwips) {

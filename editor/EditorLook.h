@@ -14,7 +14,12 @@ namespace editor {
 // of the quick-offset buttons.
 struct EditorLook : settings::ViewLook {
   std::array<QString, 4> offsetCaptions;  // from vcbut1 .. vcbut4
+  QColor panelText;  // captions drawn straight on the window's colour, such as " Day:"
 };
+
+// Black or white, whichever stands out more from back (the higher contrast of luminances), so a
+// caption on the window stays readable whatever colour the user gave the window.
+QColor ReadableTextOn(const QColor& back);
 
 EditorLook ReadEditorLook();
 

@@ -142,6 +142,13 @@ QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, re
   return lines.join('\n');
 }
 
+QString KindFilesList(const records::KindSet& kinds, records::ListVariant variant) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind)
+    if (kinds[kind]) lines << records::ListFileName(kind, variant) + " (\"" + records::KindNames()[kind] + "\")";
+  return lines.join('\n');
+}
+
 QString LeftOutRecords(const records::ImportPlan& plan) {
   QStringList lines;
   for (int kind = 0; kind < records::kKindCount; ++kind) {

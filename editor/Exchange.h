@@ -53,6 +53,9 @@ bool AnyKind(const records::KindSet& kinds);
 // Empty when there were none.
 QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant);
 
+// One line per kind of the set: its file of the variant and its name, as list5.rdf ("Friday").
+QString KindFilesList(const records::KindSet& kinds, records::ListVariant variant);
+
 // One line per kind of which an import would leave records out: those beyond what a list can
 // hold, or all of them when they are Special days before today. Empty when there is none.
 QString LeftOutRecords(const records::ImportPlan& plan);

@@ -6,6 +6,7 @@
 #include "editor/ListDisplay.h"
 #include "editor/RecordEntry.h"
 #include "records/RecordKeys.h"
+#include "records/RecordStore.h"
 
 namespace editor {
 
@@ -48,6 +49,14 @@ std::optional<QString> CommandRefusal(int command, int rowCount, bool selected, 
   const bool needsTimeRule = command == AddToList || command == ChangeSelected;
   if (needsTimeRule && actionAfterMessage) return QString("The ActionTime can't be over the MessageTime!");
   return std::nullopt;
+}
+
+QString KindFullNotice(const QString& kindName, int count) {
+  const QString holds = "The list \"" + kindName + "\" already holds " + QString::number(count) + " records, ";
+  const int most = records::kMaxRowsPerKind;
+  if (count <= most) return holds + "the most a list can hold. Delete a record before you add another.";
+  return holds + "more than the " + QString::number(most) + " a list can hold. Delete " +
+         QString::number(count - most + 1) + " records before you add another.";
 }
 
 QString DeleteAllQuestion(const QString& kindName) { return "Do you want to delete all : '" + kindName + "' list ?"; }

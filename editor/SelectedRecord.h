@@ -32,6 +32,10 @@ enum Command { AddToList = 0, DeleteSelected = 1, ChangeSelected = 2, DeleteAllL
 // of the kind is shown selected.
 std::optional<QString> CommandRefusal(int command, int rowCount, bool selected, bool actionAfterMessage);
 
+// Why "Add to List" took nothing into a full kind: the count it holds, which may be more than a list
+// can take new when its file brought more.
+QString KindFullNotice(const QString& kindName, int count);
+
 // The question "Delete all list" asks.
 QString DeleteAllQuestion(const QString& kindName);
 

@@ -253,6 +253,8 @@ void XPButton::showEvent(QShowEvent*) { Redraw(false); }
 
 void XPButton::changeEvent(QEvent* e) {
   const auto type = e->type();
+  // A window disabled behind a dialog takes no input, so its buttons show no hover either.
+  if (type == QEvent::EnabledChange && !isEnabled() && hoverWatch_) HoverCheck();
   if (type == QEvent::EnabledChange || type == QEvent::FontChange || type == QEvent::PaletteChange) Redraw(false);
   QWidget::changeEvent(e);
 }
@@ -345,7 +347,7 @@ void XPButton::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void XPButton::enterEvent(QEnterEvent*) {
-  if (!hover_ && moveLatch_ == 0 && QApplication::mouseButtons() == Qt::NoButton) StartHover();
+  if (isEnabled() && !hover_ && moveLatch_ == 0 && QApplication::mouseButtons() == Qt::NoButton) StartHover();
 }
 
 void XPButton::leaveEvent(QEvent*) {

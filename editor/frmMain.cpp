@@ -21,6 +21,7 @@
 #include "common/INIFunctions.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
+#include "common/WheelFocus.h"
 #include "editor/Exchange.h"
 #include "editor/ExpRec.h"
 #include "editor/ImpRec.h"
@@ -136,6 +137,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   BuildControls();
   BuildMenu();
   common::EnterPressesButtons(this);
+  common::WheelNeedsFocus(this);
 
   store.hooks.SavePositions = [this] { SavePositions(); };
   store.hooks.DisableWindow = [this] { setEnabled(false); };
@@ -190,8 +192,8 @@ void frmMain::BuildControls() {
   Place(cboHour, 2160, 120, 735, 405);
   Place(cboMinute, 3000, 120, 735, 405);
 
-  auto* dayCaption = new QLabel(" Day:", this);
-  Place(dayCaption, 8400, 180, 800, 300);
+  DayCaption = new QLabel(" Day:", this);
+  Place(DayCaption, 8400, 180, 800, 300);
   cboDate = combo();
   Place(cboDate, 9240, 120, 1830, 405);  // 60 twips over the design: "LD of month" in Arial 12 bold
   // Its drop-down list in the box's own colours: left to the style it would draw the light grey
@@ -325,6 +327,9 @@ void frmMain::pActiv() {
   QPalette windowPalette = palette();
   windowPalette.setColor(QPalette::Window, look.windowBack);
   setPalette(windowPalette);
+  QPalette captionPalette = DayCaption->palette();
+  captionPalette.setColor(QPalette::WindowText, look.panelText);
+  DayCaption->setPalette(captionPalette);
 
   QFont mirror = look.messageFont;
   mirror.setPointSizeF(Text3->font().pointSizeF());
@@ -387,8 +392,14 @@ void frmMain::LoadListsOnce() {
     ShowKindList(kind);
     List[12]->clearSelection();
   }
-  if (loaded.AnyUnreadable())
-    NoticeBox("A record list file could not be read. Its records are not shown, and saving leaves that file as it is.");
+  if (loaded.AnyUnreadable()) {
+    const QString files = editor::KindFilesList(loaded.unreadable, records::ListVariant::Action);
+    NoticeBox(files.contains('\n')
+                  ? "Record list files could not be read:\n" + files +
+                        "\nTheir records are not shown, and saving leaves those files as they are."
+                  : "A record list file could not be read: " + files +
+                        ".\nIts records are not shown, and saving leaves that file as it is.");
+  }
   if (const QString unread = editor::UnreadRecordsList(loaded.rejected, records::ListVariant::Action);
       !unread.isEmpty())
     NoticeBox("Some records could not be read and are not shown:\n" + unread +
@@ -566,8 +577,7 @@ bool frmMain::AddRecord(int room) {
     case records::StoreStatus::Ok:
       break;
     case records::StoreStatus::KindFull:
-      NoticeBox("The list \"" + kindName + "\" already holds " + QString::number(records::kMaxRowsPerKind) +
-                " records, the most a list can hold. Delete a record before you add another.");
+      NoticeBox(editor::KindFullNotice(kindName, store.KindCount(kind)));
       return false;
     default:
       NoticeBox("The record could not be added: its day or time is not valid.");

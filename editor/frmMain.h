@@ -87,7 +87,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   common::MessageText* Text1;
   QPlainTextEdit* Text3;
   QLineEdit* Text2;
-  QLabel *Label5, *L0;
+  QLabel *Label5, *L0, *DayCaption;
   QWidget* Frame;
   std::array<QFrame*, 3> Shape1;
   // List[0] .. List[11] are the record store's hidden lists (store.List); only the visible

@@ -67,6 +67,11 @@ QList<records::RawRecord> RecordsALoadKeeps(const QByteArray& file, int kind, co
   return kept;
 }
 
+QList<records::RawRecord> AsImported(QList<records::RawRecord> records) {
+  for (records::RawRecord& r : records) r.field.replace("\r\n", "\n").replace('\n', "\r\n");
+  return records;
+}
+
 int Input::Byte() { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_++]) : 0; }
 
 QByteArray Input::Rest() {

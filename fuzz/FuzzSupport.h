@@ -28,6 +28,10 @@ void Require(bool holds, const char* what);
 // Special day records dated before dropBefore (yyyymmdd; empty keeps them all).
 QList<records::RawRecord> RecordsALoadKeeps(const QByteArray& file, int kind, const QString& dropBefore);
 
+// The records as an import takes them in: a lone LF of a message becomes CR LF, as the Editor
+// stores its line breaks.
+QList<records::RawRecord> AsImported(QList<records::RawRecord> records);
+
 // Each distinct key and field once, the first of them; T has `key` and `field`.
 template <typename T>
 QList<T> Distinct(const QList<T>& all) {

@@ -17,12 +17,13 @@ using records::Row;
 
 bool Before(const Row& a, const Row& b) { return a.key < b.key; }
 
-// The rows the exchange file adds, in file order, with no mark yet (oldrec is 1).
+// The rows the exchange file adds, in file order, with no mark yet (oldrec is 1), their messages'
+// line breaks as an import stores them.
 QList<Row> Incoming(const QString& path, int kind) {
   QFile file(path);
   QList<Row> rows;
   if (!file.open(QIODevice::ReadOnly)) return rows;
-  for (const auto& r : fuzz::RecordsALoadKeeps(file.readAll(), kind, records::TodayKey()))
+  for (const auto& r : fuzz::AsImported(fuzz::RecordsALoadKeeps(file.readAll(), kind, records::TodayKey())))
     rows.append({{}, r.key, {}, r.field, records::NoMark, false});
   return rows;
 }

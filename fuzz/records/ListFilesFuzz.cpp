@@ -27,8 +27,11 @@ QList<RawRecord> InKeyOrder(QList<RawRecord> records) {
   return records;
 }
 
-// A merge takes no more than a kind can hold; the records beyond are refused.
-QList<RawRecord> Merged(const QList<RawRecord>& kept) { return InKeyOrder(kept.mid(0, records::kMaxRowsPerKind)); }
+// A merge takes no more than a kind can hold; the records beyond are refused. It stores the line
+// breaks of the messages as the Editor does.
+QList<RawRecord> Merged(const QList<RawRecord>& kept) {
+  return InKeyOrder(fuzz::AsImported(kept.mid(0, records::kMaxRowsPerKind)));
+}
 
 // The store holds exactly these records in kind, each with the mark, and nothing in the other kinds.
 void RequireRows(const records::RecordStore& store, int kind, const QList<RawRecord>& expected, int mark,

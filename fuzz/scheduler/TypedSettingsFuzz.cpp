@@ -1,7 +1,7 @@
-// Any values under the settings keys: every typed reader gives the stored value or the key's
-// first-run default, and what the programs build from them (the message line, the spoken texts,
-// the date rules, the settings dialog's values) never carries the missing-value marker and always
-// makes a message line that a message window can show.
+// Any values under the settings keys: every typed reader gives the stored value (a number only within
+// its key's limits) or the key's first-run default, and what the programs build from them (the message
+// line, the spoken texts, the date rules, the settings dialog's values) never carries the missing-value
+// marker and always makes a message line that a message window can show.
 #include <QDate>
 #include <QGuiApplication>
 #include <cmath>
@@ -31,8 +31,11 @@ void RequireTypedReads(const QString& key) {
   const QString stored = ReadIni(key).trimmed();
   const QString fallback = common::DefaultOf(key);
   fuzz::Require(common::SettingText(key) != "?", "a text setting never gives the marker");
+  // A number outside the key's limits would leave a window no one can use: it counts as malformed.
+  const common::SettingLimits limits = common::LimitsOf(key);
   bool ok = false;
   const int asInt = stored.toInt(&ok);
+  ok = ok && asInt >= limits.lowest && asInt <= limits.highest;
   fuzz::Require(common::SettingInt(key) == (ok ? asInt : fallback.toInt()), "a whole number or the default");
   fuzz::Require(std::isfinite(common::SettingNumber(key)), "a number is finite");
   fuzz::Require(common::SettingColor(key).isValid(), "a colour is valid");

@@ -80,9 +80,13 @@ class LauncherRoad : public TavrinoFixture {
     if (b.program) ASSERT_TRUE(harness::WaitUntil([&] { return Ready(b.program); }, 15000)) << b.program;
   }
 
-  // The Editor's own form enters a record of the current minute and presses " Stand by "; the
-  // Editor program that the launcher started ends with that save, as it does after one.
+  // The Editor's own form enters a record of the current minute and presses " Stand by ", in the
+  // place of the Editor program that the launcher started: that one ends first, as two Editors of
+  // one folder never run at once (a second start ends at once), and one still loading its lists
+  // would take the other's save in progress for one that was stopped.
   void SaveInTheEditor(const QString& text) {
+    for (pid_t pid : platform::ProcessesRunning(folder->file("Editor"))) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
     QPointer<editor::frmMain> editor = new editor::frmMain;
     editor->show();
     editor->pActiv();
@@ -95,8 +99,6 @@ class LauncherRoad : public TavrinoFixture {
     ASSERT_TRUE(harness::WaitUntil([&] { return !editor || !editor->isVisible(); }, 3000));
     delete editor.data();
     ASSERT_TRUE(folder->readFile("list0.rdf").contains(text.toUtf8())) << "the Editor did not save";
-    for (pid_t pid : platform::ProcessesRunning(folder->file("Editor"))) ::kill(pid, SIGKILL);
-    ASSERT_TRUE(harness::WaitUntil([&] { return !Runs("Editor"); }));
   }
 
   void Travel(const Road& road) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <memory>
 
 #include "common/INIFunctions.h"
@@ -320,6 +322,31 @@ TEST_F(EditorWindow, RecordsThatCannotBeReadAreReportedAtTheLoad) {
   EXPECT_EQ(ReadFile("list9.rdf.unread"), "0232073008:00*%*shm11day 32*%*1300073008:00*%*shm11month 13*%*\r\n");
 }
 
+// A list file that cannot be read at all (here a folder in its place) is named in the notice.
+TEST_F(EditorWindow, AListFileThatCannotBeReadIsNamed) {
+  const struct {
+    std::vector<const char*> folders;
+    const char* says;
+  } cases[] = {
+      {{"list5.rdf"},
+       "A record list file could not be read: list5.rdf (\"Friday\").\nIts records are not shown, and saving leaves "
+       "that file as it is."},
+      {{"list0.rdf", "list11.rdf"},
+       "Record list files could not be read:\nlist0.rdf (\"Everyday\")\nlist11.rdf (\"LD of month\")\nTheir "
+       "records are not shown, and saving leaves those files as they are."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    for (const char* name : c.folders) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    boxes.clear();
+    Open();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.says);
+    form.reset();
+    for (const char* name : c.folders) QDir(dir.path()).rmdir(name);
+  }
+}
+
 TEST_F(EditorWindow, KindSelectionShowsOnlyItsOwnControls) {
   Open();
   form->cboDate->setCurrentText("LD of month");
@@ -426,25 +453,40 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
   }
 }
 
+// A full kind refuses one more record and says how many it holds: a list can take 1000 new, and
+// its own file may have brought more.
 TEST_F(EditorWindow, AFullKindRefusesOneMoreRecord) {
-  Open();
-  form->cboDate->setCurrentText("Each month");
-  for (int i = 0; i < 1000; ++i) {
-    records::Row row;
-    row.key = QString::number(1 + i % 28).rightJustified(2, '0') + "10" +
-              QString::number(i / 28).rightJustified(2, '0') + "23:59";
-    row.field = "shm11n";
-    ASSERT_EQ(form->store.InsertRow(10, row), records::StoreStatus::Ok);
+  const struct {
+    int count;
+    const char* says;
+  } cases[] = {
+      {1000,
+       "The list \"Each month\" already holds 1000 records, the most a list can hold. Delete a record before you "
+       "add another."},
+      {1500,
+       "The list \"Each month\" already holds 1500 records, more than the 1000 a list can hold. Delete 501 "
+       "records before you add another."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    QByteArray file;
+    for (int i = 0; i < c.count; ++i)
+      file += QString::number(1 + i % 28).rightJustified(2, '0').toLatin1() + "10" +
+              QString::number(i / 28).rightJustified(2, '0').toLatin1() + "23:59*%*shm11n*%*";
+    WriteFile("list10.rdf", file + "\r\n");
+    Open();
+    form->cboDate->setCurrentText("Each month");
+    form->Text2->setText("15");
+    Times("07:00", "08:00");
+    Message("One more");
+    boxes.clear();
+    Add();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.says);
+    EXPECT_EQ(form->store.KindCount(10), c.count);
+    EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
+    form.reset();
   }
-  form->Text2->setText("15");
-  Times("07:00", "08:00");
-  Message("One more");
-  boxes.clear();
-  Add();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains("1000")) << boxes[0].text.toStdString();
-  EXPECT_EQ(form->store.KindCount(10), 1000);
-  EXPECT_EQ(form->store.FindKey(10, "15070008:00"), 0);
 }
 
 // A folder in the way of a list file stands for a full disk or a locked file; the message says
@@ -540,6 +582,60 @@ TEST_F(EditorWindow, KindListIsReadable) {
     for (int y = monday.top(); y < monday.bottom(); ++y) best = std::max(best, drawn::Contrast(image.pixelColor(x, y), back));
   form->cboDate->hidePopup();
   EXPECT_GE(best, 4.5) << "the contrast of text the eye reads with ease";
+}
+
+// " Day:" stands on the window's own colour, whichever the user chose, in a colour that reads.
+TEST_F(EditorWindow, DayCaptionReadsOnTheWindowColour) {
+  for (const char* fced : {"", "4210688", "14737632", "65535", "8388608"}) {
+    SCOPED_TRACE(fced);
+    if (*fced) WriteIni("fced", fced);
+    Open();
+    const QImage image = form->grab(form->DayCaption->geometry()).toImage();
+    const QColor back = image.pixelColor(image.width() - 1, 0);
+    double best = 1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y) best = std::max(best, drawn::Contrast(image.pixelColor(x, y), back));
+    EXPECT_GE(best, 4.5) << "the contrast of text the eye reads with ease";
+    form.reset();
+  }
+}
+
+// A wheel turned over a drop-down on its way across the window changes nothing: above all, the
+// kind box keeps its kind and the message typed stays. Once the box has the focus, the wheel turns it.
+TEST_F(EditorWindow, TheWheelTurnsOnlyTheBoxWithTheFocus) {
+  Open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Message("Typed");
+  auto wheel = [](QWidget* box) {
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent down(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &down);
+  };
+  const auto shown = [this](QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText();
+    return form->DTPicker->date().toString("yyyyMMdd");
+  };
+  form->cboDate->setCurrentText("Special day");
+  Message("Typed");
+  for (QWidget* box : std::initializer_list<QWidget*>{form->cboDate, form->cboHour, form->cboMinute2, form->DTPicker}) {
+    SCOPED_TRACE(box->metaObject()->className());
+    form->Text1->setFocus();
+    const QString before = shown(box);
+    wheel(box);
+    EXPECT_EQ(shown(box), before);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(form->Text1->toPlainText(), "Typed");
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    wheel(box);
+    EXPECT_NE(shown(box), before);
+    if (box == form->cboDate) {
+      form->cboDate->setCurrentText("Special day");
+      Message("Typed");
+    }
+  }
 }
 
 // Enter, on the main keys or the keypad, presses the command button that has the focus, as Space

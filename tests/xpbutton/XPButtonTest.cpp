@@ -313,6 +313,30 @@ TEST(XPButtonMouse, DraggingOffAndBackFollowsThePointer) {
   EXPECT_EQ(At(form.Look(), 4, 1), Rgb(255, 240, 207));
 }
 
+// A window disabled behind a dialog: its buttons keep their enabled face, but the pointer over one
+// shows no hover, and a hover shown when the window is disabled ends.
+TEST(XPButtonDisabled, ADisabledWindowShowsNoHover) {
+  // The bottom row of the face: its own shade, or the orange of the hover edge.
+  const Rgb face{214, 208, 197}, hover{229, 151, 0};
+  const int bottom = 23;
+  Form form;
+  QSignalSpy over(&form.btn(), &XPButton::MouseOver);
+  form.window.setEnabled(false);
+  form.Hover();
+  QTest::mouseMove(&form.btn(), QPoint(61, 13));
+  EXPECT_EQ(At(form.Look(), 4, bottom), face);
+  EXPECT_EQ(At(form.Look(), 4, 3), Rgb(255, 255, 253)) << "the enabled face stays";
+  EXPECT_EQ(over.count(), 0);
+
+  form.window.setEnabled(true);
+  QTest::mouseMove(&form.btn(), QPoint(62, 13));
+  EXPECT_EQ(At(form.Look(), 4, bottom), hover);
+  QSignalSpy out(&form.btn(), &XPButton::MouseOut);
+  form.window.setEnabled(false);
+  EXPECT_EQ(At(form.Look(), 4, bottom), face);
+  EXPECT_EQ(out.count(), 1);
+}
+
 TEST(XPButtonDisabled, NeverClicksNorReportsTheMouse) {
   Form form;
   form.btn().setCaption("&Go");
