@@ -28,7 +28,7 @@
 #include "platform/memory.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 #include "slideshow/frmMain.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/INIFunctions.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 #include "tests/support/Harness.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "platform/clocknotice.h"
 #include "platform/filewatch.h"
 #include "platform/units.h"
-#include "scheduler/RowPictures.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/TrayI.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/RowPictures.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/TrayI.h"
+#include "tavrino/frmTestOnly.h"
 #include "tests/support/HugeText.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
@@ -324,7 +324,7 @@ class TimelineRows : public TavrinoFixture {
     for (QTreeWidgetItem* item : Items(list)) {
       scheduler::RowIcon found = scheduler::RowIcon::None;
       for (auto icon : {scheduler::RowIcon::Sent, scheduler::RowIcon::Due, scheduler::RowIcon::Other})
-        if (!item->icon(0).isNull() && item->icon(0).cacheKey() == scheduler::RowPicture(icon).cacheKey()) found = icon;
+        if (!item->icon(0).isNull() && item->icon(0).cacheKey() == tavrino::RowPicture(icon).cacheKey()) found = icon;
       icons << found;
     }
     return icons;

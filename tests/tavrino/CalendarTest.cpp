@@ -5,7 +5,7 @@
 
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
-#include "scheduler/TavrinoState.h"
+#include "tavrino/TavrinoState.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "dayview/cal.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/frmTestOnly.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {

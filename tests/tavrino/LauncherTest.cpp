@@ -8,9 +8,9 @@
 #include "dayview/cal.h"
 #include "platform/units.h"
 #include "platform/windowregion.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/TrayI.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/TrayI.h"
+#include "tavrino/frmTestOnly.h"
 #include "scheduler/mCloseApp.h"
 #include "tests/tavrino/TavrinoFixture.h"
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "dayview/cal.h"
-#include "scheduler/RowPictures.h"
-#include "scheduler/TrayI.h"
+#include "tavrino/RowPictures.h"
+#include "tavrino/TrayI.h"
 #include "tests/support/Drawn.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(ActionsLook, ColumnHeadersCarryTheirPictures) {
   frmMain& f = Open();
   for (int i : {1, 2}) {
     const QTreeWidgetItem* header = f.List[i]->headerItem();
-    EXPECT_EQ(header->icon(0).cacheKey(), scheduler::RowPicture(scheduler::RowIcon::Sent).cacheKey());
+    EXPECT_EQ(header->icon(0).cacheKey(), tavrino::RowPicture(scheduler::RowIcon::Sent).cacheKey());
     EXPECT_FALSE(header->icon(1).isNull());
     EXPECT_TRUE(header->icon(2).isNull());
     EXPECT_FALSE(header->icon(3).isNull());

@@ -5,9 +5,9 @@
 
 #include "common/RunMenu.h"
 #include "dayview/cal.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/TrayI.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/TrayI.h"
+#include "tavrino/frmTestOnly.h"
 #include "tests/common/OpenedUrls.h"
 #include "tests/tavrino/TavrinoFixture.h"
 

@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "platform/clock.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/TrayI.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/TrayI.h"
+#include "tavrino/frmTestOnly.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/closeprogram.h"
 #include "platform/paths.h"
-#include "scheduler/TavrinoState.h"
+#include "tavrino/TavrinoState.h"
 
 QDateTime TavrinoFixture::Moment(const QString& hhmmss) {
   return QDateTime(QDate(2024, 3, 16), QTime::fromString(hhmmss, "hh:mm:ss"));

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/msgbox.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 #include "tests/support/Harness.h"
 
 using tavrino::frmMain;

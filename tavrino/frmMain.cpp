@@ -1,6 +1,6 @@
 // The Actions window: layout, load, activation, closing, keys, menu, buttons, positions, the copy
 // menu, the progress sweep, the settings apply routine and the change signal.
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,11 +33,11 @@
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "scheduler/DaySettings.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/RowPictures.h"
-#include "scheduler/TrayI.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/RowPictures.h"
+#include "tavrino/TrayI.h"
 #include "scheduler/ViewLayout.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/frmTestOnly.h"
 #include "scheduler/mCloseApp.h"
 
 namespace {
@@ -293,7 +293,7 @@ void frmMain::AddListColumns() {
     List[i]->header()->setStretchLastSection(false);
     for (int c = 0; c < 4; ++c) {
       List[i]->setColumnWidth(c, TwipsToPixels(columns[c].width));
-      List[i]->headerItem()->setIcon(c, scheduler::ColumnPicture(c));
+      List[i]->headerItem()->setIcon(c, tavrino::ColumnPicture(c));
     }
     dayview::SizeNumberColumn(List[i]);
   }
@@ -465,7 +465,7 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
     items.reserve(e.Timeline().size());
     for (const auto& r : e.Timeline()) {
       items.append(new QTreeWidgetItem({QString::number(r.n), r.time, r.kindName, r.message}));
-      items.last()->setIcon(0, scheduler::RowPicture(r.icon));
+      items.last()->setIcon(0, tavrino::RowPicture(r.icon));
     }
     List[1]->clear();
     List[1]->addTopLevelItems(items);
@@ -473,7 +473,7 @@ void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
     common::ChangeRowsQuietly(List[1], [&] {
       for (int row : changes.rows)
         if (QTreeWidgetItem* item = List[1]->topLevelItem(row - 1))
-          item->setIcon(0, scheduler::RowPicture(e.Timeline()[row - 1].icon));
+          item->setIcon(0, tavrino::RowPicture(e.Timeline()[row - 1].icon));
     });
     if (!changes.selection) return;
   }

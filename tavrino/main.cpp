@@ -4,7 +4,7 @@
 
 #include "common/INIFunctions.h"
 #include "platform/termsignal.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

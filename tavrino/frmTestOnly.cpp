@@ -1,6 +1,6 @@
 // The launcher bar: shaped to its picture, opened and closed by its icon, dragged by its background,
 // and the five buttons that start one program and close the others.
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/frmTestOnly.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,10 +18,10 @@
 #include "platform/units.h"
 #include "platform/windowregion.h"
 #include "platform/windowframe.h"
-#include "scheduler/LauncherPictures.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/TrayI.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/LauncherPictures.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/TrayI.h"
+#include "tavrino/frmMain.h"
 #include "scheduler/mCloseApp.h"
 
 namespace {

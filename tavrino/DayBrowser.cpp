@@ -6,16 +6,16 @@
 #include "dayview/DayListRows.h"
 #include "dayview/cal.h"
 #include "scheduler/MessagePane.h"
-#include "scheduler/RowPictures.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/frmMain.h"
+#include "tavrino/RowPictures.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/frmMain.h"
 
 namespace {
 using scheduler::RowIcon;
 
 using dayview::SelectedRow;
 
-std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), scheduler::RowPicture(icon)}; }
+std::pair<int, QIcon> Mark(RowIcon icon) { return {static_cast<int>(icon), tavrino::RowPicture(icon)}; }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "scheduler/LauncherPictures.h"
+#include "tavrino/LauncherPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

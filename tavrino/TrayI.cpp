@@ -1,11 +1,11 @@
 // The run state: stop, start and pause of the actions, with their signs, and the launcher menus.
-#include "scheduler/TrayI.h"
+#include "tavrino/TrayI.h"
 
 #include "common/INIFunctions.h"
 #include "common/RunMenu.h"
-#include "scheduler/TavrinoState.h"
-#include "scheduler/frmMain.h"
-#include "scheduler/frmTestOnly.h"
+#include "tavrino/TavrinoState.h"
+#include "tavrino/frmMain.h"
+#include "tavrino/frmTestOnly.h"
 
 namespace {
 struct PauseLength {

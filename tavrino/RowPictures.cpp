@@ -1,11 +1,11 @@
 // Drawing the pictures of the timeline's rows and column headers.
-#include "scheduler/RowPictures.h"
+#include "tavrino/RowPictures.h"
 
 #include <QPainter>
 
 #include "common/DrawnPicture.h"
 
-namespace scheduler {
+namespace tavrino {
 
 QIcon RowPicture(RowIcon icon) { return common::RowPicture(static_cast<int>(icon)); }
 
@@ -34,4 +34,4 @@ QIcon ColumnPicture(int column) {
   }
 }
 
-}  // namespace scheduler
+}  // namespace tavrino

@@ -5,9 +5,10 @@
 #include "dayview/DayListRows.h"
 #include "scheduler/DueEngine.h"
 
-namespace scheduler {
+namespace tavrino {
 
 using dayview::kRowPictureSize;
+using scheduler::RowIcon;
 
 // Clicked, sent from the buffer, due now, other, as every list draws them; none for RowIcon::None.
 QIcon RowPicture(RowIcon icon);
@@ -16,4 +17,4 @@ QIcon RowPicture(RowIcon icon);
 // clock face) and "message" (a letter); none for "From the list".
 QIcon ColumnPicture(int column);
 
-}  // namespace scheduler
+}  // namespace tavrino

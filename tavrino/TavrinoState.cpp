@@ -1,5 +1,5 @@
 // Tavrino's program-wide values.
-#include "scheduler/TavrinoState.h"
+#include "tavrino/TavrinoState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
