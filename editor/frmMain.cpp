@@ -110,6 +110,8 @@ QString StoppedSaveText(records::StoppedSave stopped) {
                             "the folder can be written.";
     case records::StoppedSave::Undone:
       return stoppedWhile + ", before that save was complete: every list is as it was before it.";
+    case records::StoppedSave::JournalUnreadable:
+      return stoppedWhile + ", and the record of that save cannot be read, so that save cannot be completed.";
   }
   return {};
 }

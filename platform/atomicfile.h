@@ -14,10 +14,20 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // the user may write) the existing file written over where it stands. False when neither could.
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes);
 
+// The file a write of path lands on: path itself or, where path is a symbolic link, the file it
+// points to (through every link of a chain), whether that file exists yet or not. Written there, a
+// link stays a link.
+QString WrittenPath(const QString& path);
+
+// Puts a staged file in place of target: renamed over it or, where the target has a second hard
+// link that a rename would part from it, copied over it in place and then removed. False when
+// neither could be done; the target then holds what it held.
+bool CommitStaged(const QString& staged, const QString& target);
+
 // A file written in two steps, so that several files can be replaced together: Stage writes the
-// new content to disk beside the file, as "<name>.staged-XXXXXX", and only Commit puts it in the
-// file's place. A staged file that is neither committed, discarded nor released is discarded when
-// the object goes.
+// new content to disk beside the file (beside the file a symbolic link points to), as
+// "<name>.staged-XXXXXX", and only Commit puts it in the file's place. A staged file that is
+// neither committed, discarded nor released is discarded when the object goes.
 class StagedFile {
  public:
   StagedFile() = default;
@@ -37,12 +47,15 @@ class StagedFile {
 
   const QString& Path() const { return path_; }
   const QString& StagedPath() const { return staged_; }
+  // Where Commit puts the content: WrittenPath of Path when it was staged.
+  const QString& Target() const { return target_; }
 
   // Whether name is what Stage calls the staged file of target (both file names, no folder).
   static bool IsStagedName(const QString& name, const QString& target);
 
  private:
   QString path_;
+  QString target_;
   QString staged_;
 };
 

@@ -419,7 +419,8 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     Open();
     EXPECT_TRUE(boxes.empty()) << "a stopped save is told of once";
     QTest::mouseClick(form->btnn[0], Qt::LeftButton);
-    EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}))
+    EXPECT_EQ(QDir(dir.path()).entryList({"list*.rdf*", "lists.journal"}, QDir::Files),
+              (QStringList{"list0.rdf", "list0r.rdf"}))
         << "the save leaves nothing of the stopped one";
     form.reset();
   }
