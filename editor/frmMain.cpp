@@ -849,10 +849,11 @@ void frmMain::mnuExpRec_Click() {
       platform::MsgBox("The records cannot be exported now: another Editor is using the record lists of this program "
                        "folder. Try again in a moment.");
     else
-      platform::MsgBox(blocked >= 0 ? "The records cannot be exported: the file of the list \"" +
-                                          records::KindNames()[blocked] + "\" could not be read when the Editor started."
-                                    : QStringLiteral("The records cannot be exported: the export files could not be "
-                                                     "written in the program folder."));
+      platform::MsgBox(blocked >= 0
+                           ? "The records cannot be exported: the file of the list \"" + records::KindNames()[blocked] +
+                                 "\" could not be read when the Editor started."
+                           : QStringLiteral("The records cannot be exported: the export files could not be written "
+                                            "in the program folder."));
     return;
   }
   ExpRec& dialog = ExportDialog();

@@ -47,8 +47,6 @@ class StagedFile {
 
   const QString& Path() const { return path_; }
   const QString& StagedPath() const { return staged_; }
-  // Where Commit puts the content: WrittenPath of Path when it was staged.
-  const QString& Target() const { return target_; }
 
   // Whether name is what Stage calls the staged file of target (both file names, no folder).
   static bool IsStagedName(const QString& name, const QString& target);

@@ -246,7 +246,8 @@ LockOutcome TakeListsLock(platform::FileLock& lock) {
 // and holds no lock file, so no save of ours can stage a file in it.
 bool NoSaveRuns(LockOutcome taken) {
   const QFileInfo lockFile(ListsLockPath(platform::ProgramFolder()));
-  return taken == LockOutcome::Held || (taken == LockOutcome::Unavailable && !lockFile.exists() && !lockFile.isSymLink());
+  return taken == LockOutcome::Held ||
+         (taken == LockOutcome::Unavailable && !lockFile.exists() && !lockFile.isSymLink());
 }
 
 }  // namespace

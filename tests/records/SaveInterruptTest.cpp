@@ -332,7 +332,7 @@ TEST_F(ListsLock, ASaveWaitsForAnotherToEnd) {
   EXPECT_EQ(ReadIni("ediset"), "2");
 }
 
-TEST_F(ListsLock, HeldForTheWholeWaitASaveOrAnExportSaysSoAndChangesNothing) {
+TEST_F(ListsLock, HeldForTheWholeWaitASaveAnExportOrAnImportSaysSoAndChangesNothing) {
   RecordStore::SetListsLockWait(std::chrono::milliseconds(200));
   Put("list0.rdf", "07:3008:00*%*shm11theirs*%*\r\n");
   // The other save's staged file, which must outlive this save's clean-up.
@@ -351,6 +351,14 @@ TEST_F(ListsLock, HeldForTheWholeWaitASaveOrAnExportSaysSoAndChangesNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList({"list*"}, QDir::Files),
               (QStringList{"list0.rdf", "list0.rdf.staged-AbCd12", "lists.lock"}));
   }
+  // An import's copy stages files too.
+  ImportPlan plan;
+  plan.bytes[2] = "07:3008:00*%*shm11imported*%*\r\n";
+  RecordStore store;
+  const ImportCopyResult copy = store.CopyExchangeFiles(plan);
+  EXPECT_TRUE(copy.failed[2]);
+  EXPECT_FALSE(copy.copied[2] || store.ImportedList[2]);
+  EXPECT_TRUE(Exists("list0.rdf.staged-AbCd12"));
 }
 
 TEST_F(ListsLock, ALoadDuringAnotherSaveLeavesItsJournalAndTellsNothingFalse) {
