@@ -3,9 +3,13 @@
 // an Editor that closes as saved did save.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -38,14 +42,31 @@ QByteArray KindList(int kind, const QString& mark, int length = 20) {
   return records::JoinList(records);
 }
 
-// The bytes a process has read so far.
-qint64 BytesRead(qint64 pid) {
-  QFile io("/proc/" + QString::number(pid) + "/io");
-  if (!io.open(QIODevice::ReadOnly)) return -1;
-  for (QByteArray line; !(line = io.readLine()).isEmpty();)
-    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-  return -1;
-}
+// Which action list files of a folder some process has read, from the kernel's word on each file
+// closed after a read.
+class ListReads {
+ public:
+  explicit ListReads(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CLOSE_NOWRITE);
+  }
+  ~ListReads() { ::close(fd_); }
+  bool All() {
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) read_.insert(QString::fromUtf8(event->name));
+        at += sizeof(inotify_event) + event->len;
+      }
+    for (int kind = 0; kind < records::kKindCount; ++kind)
+      if (!read_.contains(records::ListFileName(kind, ListVariant::Action))) return false;
+    return true;
+  }
+
+ private:
+  int fd_;
+  QSet<QString> read_;
+};
 
 class TwoEditors : public ::testing::Test {
  protected:
@@ -70,26 +91,23 @@ class TwoEditors : public ::testing::Test {
     for (int kind = 0; kind < records::kKindCount; ++kind)
       folder.writeFile(records::ListFileName(kind, ListVariant::Action), KindList(kind, mark, length));
   }
-  // Starts the login's Editor on lists of its own, and adds its record, which makes it load them.
+  // Starts the login's Editor on lists of its own and adds its record.
   void StartAndAdd(Login& login, int left) {
     PutLists(login.Mark(), login.length);
     platform::IniWrite(folder.file("Brovik_Studio.INI"), "Settings", "lpo", QString::number(left * 15));
     folder.writeFile(login.BoxLog(), "");
+    ListReads reads(folder.path());
     login.editor = std::make_unique<Program>(
         folder, "Editor", std::nullopt,
         x.environment() << "XDG_RUNTIME_DIR=" + login.runtime.path()
                         << "SUITE_MSGBOX_LOG=" + folder.file(login.BoxLog()));
     login.window = x.waitForWindow(login.editor->pid(), "   EDITOR", 30000);
     ASSERT_FALSE(login.window.isEmpty()) << "no window: " << login.editor->output().toStdString();
-    const qint64 before = BytesRead(login.editor->pid());
     Click(login, kMessageBox);
     QThread::msleep(300);
     x.tool("xdotool", {"type", "--delay", "30", login.Record()});
     Click(login, kAdd);
-    qint64 lists = 0;
-    for (int kind = 0; kind < records::kKindCount; ++kind) lists += KindList(kind, login.Mark(), login.length).size();
-    ASSERT_TRUE(WaitUntil([&] { return BytesRead(login.editor->pid()) - before >= lists; }, 20000))
-        << "the Editor did not load its lists";
+    ASSERT_TRUE(WaitUntil([&] { return reads.All(); }, 20000)) << "the Editor did not load its lists";
   }
   void Click(const Login& login, const QStringList& at) {
     x.tool("xdotool", QStringList{"mousemove", "--window", login.window} + at + QStringList{"click", "1"});
