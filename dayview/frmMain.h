@@ -133,8 +133,9 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
 
   dayview::TodayTimeline today_;
-  scheduler::DayClock dayClock_;
   scheduler::ClockMinute minute_;  // the minute the clock label shows
+  QDate readDate_;                 // the local date when it was read
+  void ReadClock(const QDateTime& now);
   bool firstActivation_ = true;
   QString typedCaption_;
   int typedCount_ = 0;
