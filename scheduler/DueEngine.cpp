@@ -29,6 +29,7 @@ DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
   if (!ports_.host) ports_.host = &noHost;
   if (ports_.drain) ports_.drain->SetInterval(kDrainFirstMs);
   if (ports_.speech) ports_.speech->SetInterval(kSpeechDelayMs);
+  sentFile_.SetFolder(Folder());
 }
 
 DueEngine::~DueEngine() = default;
@@ -147,6 +148,7 @@ void DueEngine::LoadTodayRecords() {
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
   today_ = std::move(loaded.rows);
   RenumberBuffered();
+  if (!std::exchange(startLoaded_, true)) StepOverSentBeforeStart();
   if (today_.isEmpty()) {
     display_.status = kNoRecords;  // also after a reload, which emptied the line first
     return;
@@ -156,6 +158,16 @@ void DueEngine::LoadTodayRecords() {
   appliedWeekend_ = settings_.dates.weekendDays;
   SelectNextDue();
   RefreshTimeline(0);
+}
+
+void DueEngine::StepOverSentBeforeStart() {
+  QList<QByteArray> sent = sentFile_.SentIn(minute_.at);
+  if (sent.isEmpty()) return;
+  // Only the records of this minute can fire at the load.
+  for (const DayRow& row : std::as_const(today_)) {
+    if (!minute_.Due(row.time.left(5))) continue;
+    if (sent.removeOne(SentKey(row.time, row.field))) ++firedBeforeLoad_[KeyOf(row)];
+  }
 }
 
 void DueEngine::ReloadToday() {
@@ -335,12 +347,15 @@ void DueEngine::ResyncTimeline() {
 
 // ---- firing ----
 
-void DueEngine::Send(const QStringList& line, bool big) {
+void DueEngine::Send(const QStringList& line, bool big, const RecordKey& key) {
   // A window started on a message file that could not be replaced would show the previous
   // message; the beep and the voice still tell of this one.
   const bool written = WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
+  // Noted once the window was started: a kill just before would show it again rather than never.
+  const qint64 ms = platform::NowMSecs();
+  sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second));
   spokenLine_ = line;
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
@@ -395,7 +410,7 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
       poNext();
       return AfterStep::Banner;
     }
-    if (Running()) Send(entry.line, entry.big);
+    if (Running()) Send(entry.line, entry.big, KeyOf(record));
     spacedAt_ = platform::NowMSecs();
     if (ports_.spacing) {
       ports_.spacing->SetInterval(interval_);
@@ -464,7 +479,7 @@ void DueEngine::DrainTick() {
   }
   if (Running()) {
     currentLine_ = entry.line;
-    Send(entry.line, entry.big);
+    Send(entry.line, entry.big, {entry.time, entry.field});
     ShowMessageBox(false);
   }
   ++sent_;

@@ -18,6 +18,7 @@
 #include "scheduler/DayClock.h"
 #include "scheduler/DueRows.h"
 #include "scheduler/Message.h"
+#include "scheduler/SentMinute.h"
 #include "scheduler/Speech.h"
 
 namespace scheduler {
@@ -201,7 +202,8 @@ class DueEngine {
   void BufferPassedDays();
   // The message of a record as it goes out; `text` is what its message box shows.
   BufferEntry EntryOf(const DayRow& record, const QString& day, int row, const QString& text);
-
+  // The start-up load: what was sent in this minute before Tavrino started is not sent again.
+  void StepOverSentBeforeStart();
   // What a record that went into the buffer does once the records of its minute have stepped on.
   enum class AfterStep { Banner, StartDrain };
   // One firing up to its step to the next record; what remains to do after the steps, if anything.
@@ -219,7 +221,7 @@ class DueEngine {
   // The refresh's marks: the rows that fall due with the due time image 6, the others image 7 (rows
   // marked as sent from the buffer included).
   void MarkDueRows();
-  void Send(const QStringList& line, bool big);
+  void Send(const QStringList& line, bool big, const RecordKey& key);
   void ShowMessageBox(bool shown);
   QString Folder() const;
 
@@ -248,6 +250,8 @@ class DueEngine {
   DayClock clock_;
   ClockMinute minute_;
   DayMinutes listDay_;  // the day of the loaded list, made again with the clock's at a change of zone
+  SentMinute sentFile_;
+  bool startLoaded_ = false;  // the start-up load is done
   qint64 lastHandledAt_ = 0;  // the first instant of the last handled minute
   QString dueTime_ = "99:99";
   int dueNumber_ = 0;

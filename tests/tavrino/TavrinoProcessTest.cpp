@@ -125,6 +125,68 @@ QByteArray LastMessage(const ProgramFolder& folder) {
   return line.mid(line.lastIndexOf("*%*") + 3);
 }
 
+// Killed and started again in the minute a record fired: what went out before is not shown again,
+// what had not gone out yet is. A start in a minute that has not fired fires as ever.
+struct Restart {
+  const char* name;
+  QByteArray records;  // Everyday, all but one of them at 10:00
+  const char* first;   // the first start, and the fake moment of the start after the kill
+  const char* again;
+  int sentBeforeKill;
+  QList<QByteArray> shown;  // every message shown, in order
+};
+
+const Restart kRestarts[] = {
+    {"after its only record", "10:0010:00*%*shm00Tea*%*", "10:00:02", "10:00:15", 1, {"Tea"}},
+    {"between the records of its minute",
+     "10:0010:00*%*shm00One*%*10:0010:00*%*shm00Two*%*10:0010:00*%*shm00Three*%*", "10:00:02", "10:00:15", 1,
+     {"One", "Two", "Three"}},
+    {"in the next minute", "10:0010:00*%*shm00Ten*%*10:0110:01*%*shm00Ten past*%*", "10:00:02", "10:01:05", 1,
+     {"Ten", "Ten past"}},
+};
+
+void PrintTo(const Restart& r, std::ostream* out) { *out << r.name; }
+
+class RestartInTheMinute : public ::testing::TestWithParam<Restart> {
+ protected:
+  void SetUp() override {
+    if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
+    // Each window started notes the message it was started for.
+    for (const char* p : {"m", "m2"}) {
+      folder.writeFile(p, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nsed 's/.*\\*%\\*//; s/\\r$//' m.rdf >> shown.log\n");
+      QFile::setPermissions(folder.file(p), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+  }
+  QList<QByteArray> Shown() const {
+    QList<QByteArray> lines = folder.readFile("shown.log").split('\n');
+    lines.removeLast();  // what follows the last line break
+    return lines;
+  }
+  ProgramFolder folder;
+};
+
+TEST_P(RestartInTheMinute, NothingSentIsShownAgainAndNothingUnsentIsLost) {
+  const Restart& r = GetParam();
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"interval1", "5"}});
+  folder.writeFile("list0.rdf", r.records + "\r\n");
+  {
+    Program tavrino(folder, "Tavrino", Moment(r.first));
+    // Killed once the sends are noted, each beside the message line as it went out.
+    const auto noted = [&] { return folder.readFile("m.sent").count('\n') > r.sentBeforeKill; };
+    ASSERT_TRUE(WaitUntil([&] { return noted() && Shown().size() >= r.sentBeforeKill; }, 40000))
+        << "a loaded machine may take seconds";
+    ASSERT_EQ(Shown().size(), r.sentBeforeKill);
+  }
+  Program again(folder, "Tavrino", Moment(r.again));
+  WaitUntil([&] { return Shown().size() >= r.shown.size(); }, 40000);
+  QThread::msleep(3000);  // the spacing of the minute's last message, and a little more
+  EXPECT_EQ(Shown(), r.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, RestartInTheMinute, ::testing::ValuesIn(kRestarts), [](const auto& info) {
+  return QString(info.param.name).remove(' ').toStdString();
+});
+
 // A clock that jumps without a word from the kernel (libfaketime's, read from a file the test
 // rewrites), Tavrino unseen: the jump is seen at its next minute. Forward, a record of a minute the
 // clock then reaches is shown at its minute; back, the records from the new minute on are shown again.
