@@ -98,7 +98,7 @@ ClockMinute DayMinutes::Minute(const QDateTime& now) const {
   ClockMinute m;
   const qint64 ms = now.toMSecsSinceEpoch();
   m.at = ms - now.time().second() * kSecond - now.time().msec();
-  m.shown = now.toString("hh:mm");
+  m.shown = MinuteText(now.time().hour() * 60 + now.time().minute());
   m.day = day_.isValid() ? day_ : now.date();
   if (!offsets_ || (oneOffset_ && ms >= start_ && ms < end_)) {
     m.first = m.last = m.shown;
@@ -171,7 +171,7 @@ void DayClock::ZoneChanged(qint64 at) {
 bool DayClock::Agrees(const QDateTime& now) {
   Cover(now.date());
   const qint64 ms = now.toMSecsSinceEpoch();
-  return !offsets_ || OffsetAt(*offsets_, ms) == SystemOffsetAt(ms);
+  return !offsets_ || OffsetAt(*offsets_, ms) == now.offsetFromUtc() * kSecond;
 }
 
 DayMinutes DayClock::Of(const QDate& day) {

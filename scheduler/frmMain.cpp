@@ -428,10 +428,9 @@ void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) 
 
 void frmMain::ShowEngine() {
   const scheduler::DueEngine& e = *engine_;
-  if (L0->text() != e.ClockLabel()) {
-    L0->setText(e.ClockLabel());
-    L0->adjustSize();
-  }
+  // Unseen, the minute's wake leaves the clock's text alone (setting it costs more than the whole
+  // rest of the wake); the window shown shows the minute it is.
+  if (isVisible()) ShowClock();
   Label[1]->setText(e.DueTime());
   Label[2]->setText(e.WeekdayLabel());
   Label[3]->setText(e.DateKeyLabel());
@@ -449,6 +448,12 @@ void frmMain::ShowEngine() {
   Label[13]->setText(d.messageTime);
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   ShowTimelineChanges(engine_->TakeChanges());
+}
+
+void frmMain::ShowClock() {
+  if (L0->text() == engine_->ClockLabel()) return;
+  L0->setText(engine_->ClockLabel());
+  L0->adjustSize();
 }
 
 void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
@@ -656,6 +661,7 @@ void frmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Shown mid-minute, the clock shows the minute it is.
   Timer1_Tick();
+  ShowClock();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

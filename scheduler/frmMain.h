@@ -99,6 +99,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // Runs one engine step with the current run state, then shows the engine's state.
   void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
   void ShowEngine();
+  void ShowClock();  // L0
   // Refills the lists only when the engine replaced them; otherwise touches the rows it names.
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
   static void SelectOnly(QTreeWidget* list, int row, bool scroll);

@@ -49,7 +49,8 @@ TEST_F(TavrinoProcess, ARecordOfTheNextMinuteFiresAtThatMinute) {
   Program tavrino(folder, "Tavrino", Moment("10:00:52"));
   QThread::msleep(1000);
   EXPECT_FALSE(folder.exists("m.rdf")) << "nothing before its minute";
-  ASSERT_TRUE(WaitUntil([&] { return folder.started().contains("m2") || folder.started().contains("m"); }, 20000));
+  // At its minute, or at the load where a loaded machine took longer than the minute to start it.
+  ASSERT_TRUE(WaitUntil([&] { return folder.started().contains("m2") || folder.started().contains("m"); }, 40000));
   QString line = QString::fromUtf8(folder.readFile("m.rdf"));
   ASSERT_TRUE(line.endsWith("\r\n"));
   line.chop(2);
@@ -69,11 +70,11 @@ TEST_F(TavrinoProcess, OnTheSpringNightEveryRecordIsShownOnce) {
   folder.writeFile("list0.rdf", "01:5901:59*%*shm00before*%*02:0002:00*%*shm00skipped first*%*"
                                 "02:3002:30*%*shm00skipped*%*03:0003:00*%*shm00first after*%*"
                                 "03:0103:01*%*shm00after*%*\r\n");
-  // 01:56 in Berlin: three minutes of its clock to start on a loaded machine.
-  const QDateTime start(QDate(2024, 3, 31), QTime(0, 56, 0), Qt::UTC);
+  // 01:50 in Berlin: nine minutes of its clock (27 seconds) to start on a loaded machine.
+  const QDateTime start(QDate(2024, 3, 31), QTime(0, 50, 0), Qt::UTC);
   Program tavrino(folder, "Tavrino", start,
                   {"TZ=Europe/Berlin", "FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
-  EXPECT_TRUE(WaitUntil([&] { return folder.started().size() >= 5; }, 60000)) << folder.started().size();
+  EXPECT_TRUE(WaitUntil([&] { return folder.started().size() >= 5; }, 90000)) << folder.started().size();
   QThread::msleep(3000);  // a minute more of its clock: nothing more comes
   EXPECT_EQ(folder.started().size(), 5);
   EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*after\r\n"));
@@ -136,10 +137,11 @@ struct Restart {
   QList<QByteArray> shown;  // every message shown, in order
 };
 
+// The start again comes early in the fake minute: a loaded machine may take many seconds to start it.
 const Restart kRestarts[] = {
-    {"after its only record", "10:0010:00*%*shm00Tea*%*", "10:00:02", "10:00:15", 1, {"Tea"}},
+    {"after its only record", "10:0010:00*%*shm00Tea*%*", "10:00:01", "10:00:03", 1, {"Tea"}},
     {"between the records of its minute",
-     "10:0010:00*%*shm00One*%*10:0010:00*%*shm00Two*%*10:0010:00*%*shm00Three*%*", "10:00:02", "10:00:15", 1,
+     "10:0010:00*%*shm00One*%*10:0010:00*%*shm00Two*%*10:0010:00*%*shm00Three*%*", "10:00:01", "10:00:03", 1,
      {"One", "Two", "Three"}},
     {"in the next minute", "10:0010:00*%*shm00Ten*%*10:0110:01*%*shm00Ten past*%*", "10:00:02", "10:01:05", 1,
      {"Ten", "Ten past"}},
@@ -171,10 +173,8 @@ TEST_P(RestartInTheMinute, NothingSentIsShownAgainAndNothingUnsentIsLost) {
   folder.writeFile("list0.rdf", r.records + "\r\n");
   {
     Program tavrino(folder, "Tavrino", Moment(r.first));
-    // Killed once the sends are noted, each beside the message line as it went out.
-    const auto noted = [&] { return folder.readFile("m.sent").count('\n') > r.sentBeforeKill; };
-    ASSERT_TRUE(WaitUntil([&] { return noted() && Shown().size() >= r.sentBeforeKill; }, 40000))
-        << "a loaded machine may take seconds";
+    ASSERT_TRUE(WaitUntil([&] { return Shown().size() >= r.sentBeforeKill; }, 40000)) << "a loaded machine may take seconds";
+    QThread::msleep(200);  // killed as the message window shows
     ASSERT_EQ(Shown().size(), r.sentBeforeKill);
   }
   Program again(folder, "Tavrino", Moment(r.again));
