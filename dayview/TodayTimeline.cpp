@@ -20,7 +20,7 @@ bool TodayTimeline::LoadTodayRecords(const QString& folder, const QDate& today, 
   lastDueRow_ = 0;
   label2_ = QString::number(scheduler::WeekdayNumber(today));
   label3_ = scheduler::DateKey(today);
-  if (day_.Day() != today) day_ = scheduler::DayMinutes(today);
+  day_ = today;
   // The calendar filters belong to a picked date, never to today.
   scheduler::DayRecords loaded =
       scheduler::RecordsOfDate(folder, today, rules, scheduler::Source::Reminder, scheduler::DateUse::Today);
@@ -64,9 +64,9 @@ void TodayTimeline::SetRow(int row, RowIcon icon, bool selected) {
   changes_.rows.append(row);
 }
 
-scheduler::RowRange TodayTimeline::DueRange() const {
+scheduler::RowRange TodayTimeline::DueRange() {
   return scheduler::RowsOfTimes(today_, std::min(today_.size(), timeline_.size()), dueTime_,
-                                day_.PassesWith(dueTime_), TimeOf);
+                                Minutes().PassesWith(dueTime_), TimeOf);
 }
 
 int TodayTimeline::MarkDueRows() {
@@ -100,7 +100,7 @@ void TodayTimeline::RefreshTimeline(int mode) {
     timeline_.clear();
     timeline_.reserve(today_.size());
     const scheduler::RowRange dueRange =
-        scheduler::RowsOfTimes(today_, today_.size(), dueTime_, day_.PassesWith(dueTime_), TimeOf);
+        scheduler::RowsOfTimes(today_, today_.size(), dueTime_, Minutes().PassesWith(dueTime_), TimeOf);
     for (const scheduler::DayRow& r : today_) {
       const int i = static_cast<int>(timeline_.size()) + 1;
       const bool due = i >= dueRange.first && i < dueRange.second;

@@ -57,6 +57,8 @@ class TodayTimeline {
 
   // The first instant of the minute the clock was at (ms since the epoch).
   void SetClockReference(qint64 at) { clockReference_ = at; }
+  // The clock the window reads its minutes from: today's minutes fall as it says, a new zone too.
+  scheduler::DayClock& Clock() { return clock_; }
 
   // State, by the names the window gives it.
   const QList<scheduler::DayRow>& TodayList() const { return today_; }  // List(0)
@@ -86,7 +88,7 @@ class TodayTimeline {
   void SetRow(int row, RowIcon icon, bool selected);
   // The rows of the due time take image 6 and the selection, the others image 7 and none.
   int MarkDueRows();
-  scheduler::RowRange DueRange() const;  // the rows that fall due together with the due time
+  scheduler::RowRange DueRange();  // the rows that fall due together with the due time
 
   QList<scheduler::DayRow> today_;
   int todaySelected_ = 0;
@@ -106,7 +108,10 @@ class TodayTimeline {
   QString boxText_, boxTime_;
   scheduler::EngineChanges changes_;
   scheduler::DueRows dueRows_;  // the rows marked due
-  scheduler::DayMinutes day_;    // how today's minutes fall on the clock
+  scheduler::DayClock clock_;
+  QDate day_;
+  // How today's minutes fall on the clock.
+  scheduler::DayMinutes Minutes() { return clock_.Of(day_); }
 };
 
 }  // namespace dayview

@@ -211,7 +211,8 @@ void frmMain::BuildMenus() {
 
 void frmMain::Form_Load() {
   PositionsSaved = "0";
-  today_.SetClockReference(dayClock_.Read(platform::Now()).at);
+  ReadClock(platform::Now());
+  today_.SetClockReference(minute_.at);
   PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
   Calendar->RestorePosition();
   Applied = Rules = scheduler::ReadDateRules();
@@ -272,10 +273,12 @@ void frmMain::pCopy() { Copy->pCopy(); }
 void frmMain::Timer1_Tick() {
   const QDateTime now = platform::Now();
   const QString caption = now.toString("hh:mm");
+  // A date set anew at the same minute is read too.
+  if (now.date() != readDate_ && caption == L0->text()) ReadClock(now);
   if (caption != L0->text()) {
     L0->setText(caption);
     L0->adjustSize();
-    minute_ = dayClock_.Read(now);
+    ReadClock(now);
     const auto tick = today_.MinuteTick(minute_, now.time());
     if (tick == dayview::TodayTimeline::Tick::NewDay) {
       StartNewDay();
@@ -284,8 +287,13 @@ void frmMain::Timer1_Tick() {
       ShowToday();
     }
   }
-  // The same moment as the caption: a second reading could fall into the next day before the minute does.
-  if (QString::number(scheduler::WeekdayNumber(now.date())) != today_.WeekdayLabel()) StartNewDay();
+  // The day the clock read: a zone set back across midnight leaves the clock in the later day.
+  if (QString::number(scheduler::WeekdayNumber(minute_.day)) != today_.WeekdayLabel()) StartNewDay();
+}
+
+void frmMain::ReadClock(const QDateTime& now) {
+  minute_ = today_.Clock().Read(now);
+  readDate_ = now.date();
 }
 
 void frmMain::Timer2_Tick() {
@@ -294,7 +302,7 @@ void frmMain::Timer2_Tick() {
 }
 
 void frmMain::LoadTodayRecords() {
-  if (today_.LoadTodayRecords(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first)) ShowToday();
+  if (today_.LoadTodayRecords(platform::ProgramFolder(), minute_.day, Rules, minute_.first)) ShowToday();
   Label[2]->setText(today_.WeekdayLabel());
   Label[3]->setText(today_.DateKeyLabel());
 }
@@ -304,7 +312,7 @@ void frmMain::StartNewDay() {
   if (!today_.BeginNewDay()) return;
   if (!List[1]->isHidden()) {
     ReopenCalendar();
-    today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first);
+    today_.ReloadToday(platform::ProgramFolder(), minute_.day, Rules, minute_.first);
     ShowToday();
     return;
   }
@@ -313,7 +321,7 @@ void frmMain::StartNewDay() {
   typedCount_ = 0;
   Calendar->setWindowTitle(QString());
   Timer3.start();
-  today_.ReloadToday(platform::ProgramFolder(), platform::Now().date(), Rules, minute_.first);
+  today_.ReloadToday(platform::ProgramFolder(), minute_.day, Rules, minute_.first);
   ShowToday();
   ::ShowCalendarDate(*Calendar, *this);
 }

@@ -137,8 +137,9 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
 
   dayview::TodayTimeline today_;
   common::MinuteClock* clock_;  // drives Timer1
-  scheduler::DayClock dayClock_;
   scheduler::ClockMinute minute_;  // the minute the clock label shows
+  QDate readDate_;                 // the local date when it was read
+  void ReadClock(const QDateTime& now);
   int followedRow_ = 0;  // the timeline row last brought into view for the due record, 0 none
   bool firstActivation_ = true;
   QString typedCaption_;

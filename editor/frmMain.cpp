@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -98,9 +99,22 @@ QString OverFullList(const std::array<int, records::kKindCount>& overFull, const
   return lines.join('\n');
 }
 
-QString StoppedSaveText(records::StoppedSave stopped) {
+// "list3.rdf ("Wednesday")" per line.
+QString ListFilesOfKinds(const QStringList& names) {
+  QStringList lines;
+  for (const QString& name : names) {
+    QString line = name;
+    for (int kind = 0; kind < records::kKindCount; ++kind)
+      for (auto variant : {records::ListVariant::Action, records::ListVariant::Reminder})
+        if (records::ListFileName(kind, variant) == name) line += " (\"" + records::KindNames()[kind] + "\")";
+    lines << line;
+  }
+  return lines.join('\n');
+}
+
+QString StoppedSaveText(const records::LoadResult& loaded) {
   const QString stoppedWhile = QStringLiteral("The Editor was stopped while it saved the records the last time");
-  switch (stopped) {
+  switch (loaded.stoppedSave) {
     case records::StoppedSave::None:
       return {};
     case records::StoppedSave::Finished:
@@ -111,6 +125,14 @@ QString StoppedSaveText(records::StoppedSave stopped) {
                             "the folder can be written.";
     case records::StoppedSave::Undone:
       return stoppedWhile + ", before that save was complete: every list is as it was before it.";
+    case records::StoppedSave::JournalUnreadable: {
+      const QString unread = stoppedWhile + ", and the record of that save (\"" +
+                             QFileInfo(records::SaveJournalPath(".")).fileName() +
+                             "\") cannot be read, so that save cannot be completed.\n";
+      if (loaded.notReplaced.isEmpty()) return unread + "Every list is as that save left it.";
+      return unread + "These list files were not replaced by that save and hold the records they held before it:\n" +
+             ListFilesOfKinds(loaded.notReplaced) + "\nThe other lists are as that save left them.";
+    }
   }
   return {};
 }
@@ -151,6 +173,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     List[12]->clearSelection();
   };
   store.hooks.SelectKindFromBox = [this] { cboDate_Click(); };
+  store.hooks.TellStoppedSave = [](const records::LoadResult& loaded) { NoticeBox(StoppedSaveText(loaded)); };
 
   FillLists();
   RestorePosition();
@@ -385,7 +408,9 @@ void frmMain::LoadListsOnce() {
   ListsLoaded = true;
   Timer2->stop();
   const records::LoadResult loaded = store.LoadLists(0);
-  if (const QString stopped = StoppedSaveText(loaded.stoppedSave); !stopped.isEmpty()) NoticeBox(stopped);
+  if (loaded.listsBusy)
+    NoticeBox("Another Editor was saving the records when this one opened them, and its save did not end in time: "
+              "the lists shown here may not hold what it saved.");
   // The lists are loaded showing Everyday; the kind box may name another kind by now.
   const int kind = KindOf(cboDate->currentText());
   if (kind > 0) {
@@ -789,6 +814,11 @@ void frmMain::SaveAndClose() {
   prog1->hide();
   prog1->setValue(0);
   setEnabled(true);
+  if (store.LastSaveFailure() == records::SaveFailure::Busy) {
+    platform::MsgBox("The records could not be saved now: another Editor is using the record lists of this program "
+                     "folder.\nYour records are still here; press \" Stand by \" again in a moment.");
+    return;
+  }
   if (blocked >= 0) {
     platform::MsgBox("The records could not be saved: the file of the list \"" + records::KindNames()[blocked] +
                      "\" could not be read when the Editor started, and saving would replace it.\n"
@@ -825,10 +855,15 @@ void frmMain::mnuExpRec_Click() {
   LoadListsOnce();
   const int blocked = store.KindBlockingSave();
   if (!store.SaveLists(1)) {
-    platform::MsgBox(blocked >= 0 ? "The records cannot be exported: the file of the list \"" +
-                                        records::KindNames()[blocked] + "\" could not be read when the Editor started."
-                                  : QStringLiteral("The records cannot be exported: the export files could not be "
-                                                   "written in the program folder."));
+    if (store.LastSaveFailure() == records::SaveFailure::Busy)
+      platform::MsgBox("The records cannot be exported now: another Editor is using the record lists of this program "
+                       "folder. Try again in a moment.");
+    else
+      platform::MsgBox(blocked >= 0
+                           ? "The records cannot be exported: the file of the list \"" + records::KindNames()[blocked] +
+                                 "\" could not be read when the Editor started."
+                           : QStringLiteral("The records cannot be exported: the export files could not be written "
+                                            "in the program folder."));
     return;
   }
   ExpRec& dialog = ExportDialog();

@@ -409,7 +409,7 @@ void frmMain::ClearMonthLists() {
 
 void frmMain::poStart() {
   Label[7]->clear();
-  const QDate today = platform::Now().date();
+  const QDate today = ClockNow().day;
   MonthsDate = today;
   const auto buttons = MonthButtons(today);
   for (int i = 0; i < 12; ++i) {
@@ -806,20 +806,19 @@ scheduler::ClockMinute frmMain::ClockNow() { return dayClock_.Read(platform::Now
 void frmMain::MinuteTick() {
   Label[3]->setText(ClockKey());
   if (ChosenMonth != 0) return;
+  // By instants: an autumn night's repeated hour is no clock set back, a spring night's skipped
+  // minutes pass as the clock passes the gap, and a zone set back across midnight leaves the clock
+  // in the later day.
+  const scheduler::ClockMinute minute = ClockNow();
   // A new day however the clock got there: through midnight, or by a jump over it (sleep, a clock
   // set by hand), which never shows the minute 00:00.
-  if (MonthsDate.isValid() && platform::Now().date() != MonthsDate) {
+  if (MonthsDate.isValid() && minute.day != MonthsDate) {
     DateChanged();
     return;
   }
   // Only the day list of today follows the clock (after midnight yesterday's list stays as it was),
   // and it moves on once the due record's own time has passed.
-  if (PickedDay.rows.isEmpty() || OtherDayMode != 0 ||
-      Label[9]->text() != scheduler::DateKey(platform::Now().date()))
-    return;
-  // By instants: an autumn night's repeated hour is no clock set back, and a spring night's skipped
-  // minutes pass as the clock passes the gap.
-  const scheduler::ClockMinute minute = ClockNow();
+  if (PickedDay.rows.isEmpty() || OtherDayMode != 0 || Label[9]->text() != scheduler::DateKey(minute.day)) return;
   const int due = LastDueRow > 0 ? scheduler::MinuteNumber(PickedDay.rows[LastDueRow - 1].time) : 0;
   if (minute.at < ClockReference || (due < scheduler::MinuteNumber(minute.first) && DuePending != 0)) AdvanceDue();
 }

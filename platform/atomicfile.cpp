@@ -128,13 +128,29 @@ bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes) {
   return false;
 }
 
+bool CommitStaged(const QString& staged, const QString& target) {
+  struct stat old;
+  if (::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+    QFile content(staged);
+    if (!content.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = content.readAll();
+    if (content.error() != QFileDevice::NoError || !WriteInPlace(QFile::encodeName(target), bytes)) return false;
+    // Until the staged file goes, a commit stopped here is done again from it.
+    return QFile::remove(staged);
+  }
+  return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::exchange(other.path_, {})), staged_(std::exchange(other.staged_, {})) {}
+    : path_(std::exchange(other.path_, {})),
+      target_(std::exchange(other.target_, {})),
+      staged_(std::exchange(other.staged_, {})) {}
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   if (this != &other) {
     Discard();
     path_ = std::exchange(other.path_, {});
+    target_ = std::exchange(other.target_, {});
     staged_ = std::exchange(other.staged_, {});
   }
   return *this;
@@ -144,13 +160,14 @@ StagedFile::~StagedFile() { Discard(); }
 
 bool StagedFile::Stage(const QString& path, const QByteArray& bytes) {
   Discard();
-  QTemporaryFile out(path + kStagedMark + "XXXXXX");
+  const QString target = LinkTarget(path);
+  QTemporaryFile out(target + kStagedMark + "XXXXXX");
   out.setAutoRemove(false);
   if (!out.open()) return false;
   const QString name = out.fileName();
   // The file a reader finds must carry the permissions the old one had, not the private ones of
   // a temporary file.
-  const QFileInfo old(path);
+  const QFileInfo old(target);
   out.setPermissions(old.exists() ? old.permissions()
                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther);
@@ -161,13 +178,13 @@ bool StagedFile::Stage(const QString& path, const QByteArray& bytes) {
     return false;
   }
   path_ = path;
+  target_ = target;
   staged_ = name;
   return true;
 }
 
 bool StagedFile::Commit() {
-  if (staged_.isEmpty()) return false;
-  if (std::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(path_).constData()) != 0) return false;
+  if (staged_.isEmpty() || !CommitStaged(staged_, target_)) return false;
   staged_.clear();
   return true;
 }

@@ -21,10 +21,15 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // stays as it was.
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes);
 
+// Puts a staged file in place of target: renamed over it or, where the target has a second hard
+// link that a rename would part from it, copied over it in place and then removed. False when
+// neither could be done; the target then holds what it held.
+bool CommitStaged(const QString& staged, const QString& target);
+
 // A file written in two steps, so that several files can be replaced together: Stage writes the
-// new content to disk beside the file, as "<name>.staged-XXXXXX", and only Commit puts it in the
-// file's place. A staged file that is neither committed, discarded nor released is discarded when
-// the object goes.
+// new content to disk beside the file (beside the file a symbolic link points to), as
+// "<name>.staged-XXXXXX", and only Commit puts it in the file's place. A staged file that is
+// neither committed, discarded nor released is discarded when the object goes.
 class StagedFile {
  public:
   StagedFile() = default;
@@ -50,6 +55,7 @@ class StagedFile {
 
  private:
   QString path_;
+  QString target_;
   QString staged_;
 };
 

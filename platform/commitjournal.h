@@ -9,10 +9,12 @@
 
 namespace platform {
 
-// What one commit does, by file names inside the journal's folder: every staged file is renamed
-// over its target, then the removals follow.
+// What one commit does, by file names inside the journal's folder: every staged file is put in
+// place of its target (CommitStaged), then the removals follow. A target that is a symbolic link is
+// written and removed where it points, and its staged file lies there: the plan then holds that
+// staged file's absolute path.
 struct CommitPlan {
-  QList<std::pair<QString, QString>> renames;  // staged name, target name
+  QList<std::pair<QString, QString>> renames;  // staged name (or path), target name
   QStringList removals;
   bool operator==(const CommitPlan&) const = default;
 };
@@ -24,15 +26,21 @@ using OwnFileName = std::function<bool(const QString& name)>;
 // as made, and whoever finds the journal finishes it. False when it could not be written.
 bool WriteJournal(const QString& journal, const CommitPlan& plan);
 
+// The staged entry of a plan for a staged file at path: its name when it lies beside the journal.
+QString StagedEntry(const QString& journal, const QString& stagedPath);
+
 // The plan of the journal; nothing when there is none, or it is damaged, or it names a file that
-// is not `ours` or a staged name that is not the one of its target.
+// is not `ours` or a staged file that is not one of its target (where the target points now).
 std::optional<CommitPlan> ReadJournal(const QString& journal, const OwnFileName& ours);
 
-// Carries out what is left of the plan (a staged file already gone was renamed before) and
-// removes the journal last. `step` is told the number of each step before it runs: every rename,
-// every removal, then the journal's own removal. False when a rename failed or the journal could not
-// be removed; the journal then stays.
+// Carries out what is left of the plan (a staged file already gone was put in place before).
+// `step` is told the number of each step before it runs: every rename, then every removal. The
+// journal stays: whoever finishes the commit removes it (EndJournal) once all it stands for is done.
+// False when a rename failed.
 bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::function<void(int)>& step = {});
+
+// Removes the journal; true when it is gone.
+bool EndJournal(const QString& journal);
 
 // The file a reader takes for target while the journal stands: its staged file while that is
 // still there, an empty text when the commit removes it, and nothing when the plan leaves it alone

@@ -64,12 +64,14 @@ bool IsListFileName(const QString& name) {
 }
 
 QString SaveJournalPath(const QString& folder) { return folder + "/lists.journal"; }
+QString ListsLockPath(const QString& folder) { return folder + "/lists.lock"; }
 
 namespace {
 
+// A symbolic link to no file is a missing file (QFile::exists on the object itself takes the link).
 std::optional<ListBytes> ReadWhole(const QString& path) {
   QFile f(path);
-  if (!f.exists()) return ListBytes();
+  if (!QFileInfo::exists(path)) return ListBytes();
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   return ListBytes{true, f.readAll()};
 }

@@ -44,6 +44,8 @@ bool IsListFileName(const QString& name);
 
 // The journal of a save of the list files in folder, there only while the save renames its files in.
 QString SaveJournalPath(const QString& folder);
+// The file whose lock one save of the list files in folder holds at a time.
+QString ListsLockPath(const QString& folder);
 
 struct ListBytes {
   bool present = false;  // false for a missing file

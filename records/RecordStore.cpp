@@ -11,6 +11,8 @@
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
 #include "platform/commitjournal.h"
+#include "platform/filelock.h"
+#include "platform/links.h"
 #include "platform/paths.h"
 #include "records/RecordKeys.h"
 
@@ -126,7 +128,7 @@ struct OldFile {
 // Nothing when the file is there but cannot be read back, so a failed save could not restore it.
 std::optional<OldFile> ReadOld(const QString& path) {
   QFile file(path);
-  if (!file.exists()) return OldFile{path, std::nullopt};
+  if (!QFileInfo::exists(path)) return OldFile{path, std::nullopt};
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return OldFile{path, file.readAll()};
 }
@@ -136,7 +138,7 @@ void Restore(const QList<OldFile>& replaced) {
     if (old.bytes)
       WriteListFile(old.path, *old.bytes);
     else
-      QFile::remove(old.path);
+      QFile::remove(platform::LinkTarget(old.path));
   }
 }
 
@@ -149,13 +151,109 @@ bool SavedByTheEditor(const QString& name) {
   return IsListFileName(name) || unread.match(name).hasMatch() || name == FileName(SaveJournalPath("."));
 }
 
-// The files whose staged copies show that a save of the lists was stopped.
-bool RenamedInBySave(const QString& name) {
+// The list files a save replaces.
+bool ReplacedBySave(const QString& name) {
   static const QRegularExpression saved("^list([0-9]|1[01])r?\\.rdf$");
-  return saved.match(name).hasMatch() || name == FileName(SaveJournalPath("."));
+  return saved.match(name).hasMatch();
+}
+
+// The files whose staged copies show that a save of the lists was stopped.
+bool RenamedInBySave(const QString& name) { return ReplacedBySave(name) || name == FileName(SaveJournalPath(".")); }
+
+// A staged file a stopped save or copy left, and the name in the program folder of the file it was for.
+struct Leftover {
+  QString path;
+  QString of;
+};
+
+// The staged files of the files `ours` names: beside them in the program folder, and beside the
+// files that list files which are symbolic links point to. Only under the lists' lock are they
+// leftovers: a save running now stages files of the same names.
+QList<Leftover> Leftovers(const std::function<bool(const QString& name)>& ours) {
+  const QString folder = platform::ProgramFolder();
+  QList<Leftover> found;
+  QStringList paths;
+  auto add = [&](const QString& path, const QString& of) {
+    if (paths.contains(path)) return;
+    paths << path;
+    found.append({path, of});
+  };
+  for (const QString& name : platform::StagedLeftovers(folder, ours))
+    add(folder + "/" + name, name.first(name.lastIndexOf(".staged-")));
+  for (int kind = 0; kind < kKindCount; ++kind)
+    for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot, ListVariant::Exchange}) {
+      const QString name = ListFileName(kind, v);
+      if (!ours(name) || !QFileInfo(folder + "/" + name).isSymLink()) continue;
+      const QFileInfo written(platform::LinkTarget(folder + "/" + name));
+      const auto isWritten = [&](const QString& target) { return target == written.fileName(); };
+      for (const QString& staged : platform::StagedLeftovers(written.absolutePath(), isWritten))
+        add(written.absolutePath() + "/" + staged, name);
+    }
+  return found;
+}
+
+// What a stopped save left, seen under the lists' lock.
+struct StoppedSaveFound {
+  StoppedSave state = StoppedSave::None;
+  QStringList notReplaced;
+};
+
+// Completes the save whose journal is in the program folder and signals it as the save would have;
+// the journal stays until it has been told of. Without a journal, a save stopped before it shows
+// by its staged files. Readers of list files see the lists as a save with a journal leaves them
+// until then (ReadListBytes).
+StoppedSaveFound CompleteStoppedSave() {
+  const QString journal = SaveJournalPath(platform::ProgramFolder());
+  StoppedSaveFound found;
+  if (QFileInfo(journal).isFile()) {
+    if (const auto plan = platform::ReadJournal(journal, IsListFileName)) {
+      found.state = platform::FinishJournal(journal, *plan) ? StoppedSave::Finished : StoppedSave::NotFinished;
+      // Tavrino reloads the day from the files that save completed, as after any save.
+      if (found.state == StoppedSave::Finished) WriteIni("ediset", "2");
+      return found;
+    }
+    found.state = StoppedSave::JournalUnreadable;
+    for (const Leftover& left : Leftovers(ReplacedBySave)) found.notReplaced << left.of;
+    found.notReplaced.sort();
+    found.notReplaced.removeDuplicates();
+    return found;
+  }
+  if (!Leftovers(RenamedInBySave).isEmpty()) found.state = StoppedSave::Undone;
+  return found;
+}
+
+// Removes the staged files of ours that stopped saves left, and a journal that cannot be followed.
+void RemoveSaveLeftovers() {
+  for (const Leftover& left : Leftovers(SavedByTheEditor)) QFile::remove(left.path);
+  const QString journal = SaveJournalPath(platform::ProgramFolder());
+  if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) platform::EndJournal(journal);
+}
+
+// Once told of, what showed the stopped save goes.
+void ForgetStoppedSave(StoppedSave stopped) {
+  if (stopped == StoppedSave::Finished) platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
+  if (stopped == StoppedSave::Undone || stopped == StoppedSave::JournalUnreadable) RemoveSaveLeftovers();
+}
+
+std::chrono::milliseconds listsLockWait = std::chrono::seconds(10);
+
+using LockOutcome = platform::FileLock::Outcome;
+
+LockOutcome TakeListsLock(platform::FileLock& lock) {
+  return lock.Take(ListsLockPath(platform::ProgramFolder()), listsLockWait);
+}
+
+// Whether no save of the lists can be running: the lock is held, or the folder takes no new file
+// and holds no lock file, so no save of ours can stage a file in it.
+bool NoSaveRuns(LockOutcome taken) {
+  const QFileInfo lockFile(ListsLockPath(platform::ProgramFolder()));
+  return taken == LockOutcome::Held ||
+         (taken == LockOutcome::Unavailable && !lockFile.exists() && !lockFile.isSymLink());
 }
 
 }  // namespace
+
+void RecordStore::SetListsLockWait(std::chrono::milliseconds wait) { listsLockWait = wait; }
 
 bool LoadResult::AnyRefused() const {
   return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
@@ -224,13 +322,16 @@ LoadResult RecordStore::LoadLists(int source) {
 
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
+  // The Editor's own lists are read whole under the lock, never amid another Editor's save.
+  platform::FileLock lock;
   if (source == 0) {
-    result.stoppedSave = FinishStoppedSave();
-    // Tavrino reloads the day from the files that save completed, as after any save.
-    if (result.stoppedSave == StoppedSave::Finished) WriteIni("ediset", "2");
-    // What a save stopped before its journal staged is told once: no save of the Editor runs
-    // while it loads its own lists.
-    if (result.stoppedSave == StoppedSave::Undone) RemoveSaveLeftovers();
+    const LockOutcome taken = TakeListsLock(lock);
+    result.listsBusy = taken == LockOutcome::Busy;
+    if (NoSaveRuns(taken)) {
+      const StoppedSaveFound found = CompleteStoppedSave();
+      result.stoppedSave = found.state;
+      result.notReplaced = found.notReplaced;
+    }
   }
   const QString dropBefore = DropBefore();
   const ListVariant variant = source == 0 ? ListVariant::Action : ListVariant::Exchange;
@@ -273,13 +374,26 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
         for (int k = 1; k <= KindCount(kind); ++k) MarkImportedRecord(k, 1, kind);
   CurrentKind = 0;
   Call(hooks.ShowWeeklyList);
+  if (result.stoppedSave != StoppedSave::None) {
+    Call(hooks.TellStoppedSave, result);
+    ForgetStoppedSave(result.stoppedSave);
+  }
   return result;
 }
 
 bool RecordStore::SaveLists(int mode) {
+  saveFailure_ = SaveFailure::None;
   // A kind whose own file could not be read is left on disk as it is; records added to it meanwhile
   // would replace what could not be read, so such a save is refused.
-  if (KindBlockingSave() >= 0) return false;
+  if (KindBlockingSave() >= 0) {
+    saveFailure_ = SaveFailure::UnreadKind;
+    return false;
+  }
+  platform::FileLock lock;
+  if (const LockOutcome taken = TakeListsLock(lock); taken != LockOutcome::Held) {
+    saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::NotWritten;
+    return false;
+  }
   const QString before = ListsSaved;
   ListsSaved = "y";
   Call(hooks.SavePositions);
@@ -292,7 +406,10 @@ bool RecordStore::SaveLists(int mode) {
   } else {
     saved = SaveAndSignal();
   }
-  if (!saved) ListsSaved = before;
+  if (!saved) {
+    ListsSaved = before;
+    saveFailure_ = SaveFailure::NotWritten;
+  }
   return saved;
 }
 
@@ -300,7 +417,9 @@ bool RecordStore::SaveLists(int mode) {
 // replace the old ones, so a save that fails leaves every kind's files as they were.
 bool RecordStore::SaveAndSignal() {
   // A journal that cannot be completed still names files this save would replace.
-  if (FinishStoppedSave() == StoppedSave::NotFinished) return false;
+  const StoppedSave stopped = CompleteStoppedSave().state;
+  if (stopped == StoppedSave::NotFinished) return false;
+  if (stopped == StoppedSave::Finished) platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
   RemoveSaveLeftovers();
   if (!KeepUnreadFiles()) return false;
   StagedKinds actions, reminders;
@@ -323,22 +442,25 @@ bool RecordStore::SaveAndSignal() {
   for (int kind = EachYear; kind <= LDOfMonth; ++kind)
     if (!staging[kind].get()) return failAfter();
   Call(hooks.Progress, 95);
-  if (!CommitKinds(actions, reminders)) return false;
-  Call(hooks.Progress, 100);
-  {
+  const bool committed = CommitKinds(actions, reminders, [this] {
+    Call(hooks.Progress, 100);
     const common::SavingSettings saving(
         "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again.");
     WriteIni("ediset", "2");
-  }
+  });
+  if (!committed) return false;
   Call(hooks.UnloadWindow);
   return true;
 }
 
 // The journal names every staged file before the first rename: from then on the save counts as
-// made, and a save stopped among its renames is completed by the next load (FinishStoppedSave).
+// made, and a save stopped among its renames is completed by the next load (CompleteStoppedSave).
 // The files of an empty kind get the empty list and are then removed; one that cannot be removed
-// holds the empty list, which every reader takes as empty, so the save still stands.
-bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) const {
+// holds the empty list, which every reader takes as empty, so the save still stands. `completed`
+// (the change signal) runs before the journal goes, so it is part of what the next load completes.
+bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders,
+                              const std::function<void()>& completed) const {
+  const QString journal = SaveJournalPath(platform::ProgramFolder());
   QList<OldFile> olds;
   platform::CommitPlan plan;
   for (int kind = 0; kind < kKindCount; ++kind) {
@@ -349,41 +471,34 @@ bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders) cons
       olds.append(*old);
     }
     for (const platform::StagedFile* file : {&actions[kind], &reminders[kind]})
-      plan.renames.append({FileName(file->StagedPath()), FileName(file->Path())});
+      plan.renames.append({platform::StagedEntry(journal, file->StagedPath()), FileName(file->Path())});
     if (List[kind].isEmpty())
       for (ListVariant v : {ListVariant::Action, ListVariant::Reminder, ListVariant::Snapshot})
         plan.removals.append(ListFileName(kind, v));
   }
-  auto step = [this](int n) { Call(commitStep, n); };
-  step(0);
-  const QString journal = SaveJournalPath(platform::ProgramFolder());
+  int steps = 0;
+  auto step = [&] { Call(commitStep, steps++); };
+  step();
   if (!platform::WriteJournal(journal, plan)) return false;
-  for (int kind = 0; kind < kKindCount; ++kind) {
-    actions[kind].Release();
-    reminders[kind].Release();
+  QStringList staged;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    for (platform::StagedFile* file : {&actions[kind], &reminders[kind]}) {
+      staged << file->StagedPath();
+      file->Release();
+    }
+  if (!platform::FinishJournal(journal, plan, [&](int) { step(); })) {
+    // A rename refused: every file goes back to what it was.
+    for (const QString& path : staged) QFile::remove(path);
+    Restore(olds);
+    platform::EndJournal(journal);
+    return false;
   }
-  if (platform::FinishJournal(journal, plan, [&](int n) { step(n + 1); })) return true;
-  // A rename refused: every file goes back to what it was.
-  for (const auto& [staged, target] : plan.renames) QFile::remove(platform::ProgramFolder() + "/" + staged);
-  Restore(olds);
-  QFile::remove(journal);
-  return false;
-}
-
-StoppedSave RecordStore::FinishStoppedSave() {
-  const QString folder = platform::ProgramFolder();
-  const QString journal = SaveJournalPath(folder);
-  if (QFile::exists(journal))
-    if (const auto plan = platform::ReadJournal(journal, IsListFileName))
-      return platform::FinishJournal(journal, *plan) ? StoppedSave::Finished : StoppedSave::NotFinished;
-  return platform::StagedLeftovers(folder, RenamedInBySave).isEmpty() ? StoppedSave::None : StoppedSave::Undone;
-}
-
-void RecordStore::RemoveSaveLeftovers() {
-  const QString folder = platform::ProgramFolder();
-  for (const QString& name : platform::StagedLeftovers(folder, SavedByTheEditor)) QFile::remove(folder + "/" + name);
-  const QString journal = SaveJournalPath(folder);
-  if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) QFile::remove(journal);
+  step();
+  completed();
+  step();
+  // A journal that stays is completed again by the next load, which finds nothing left to do.
+  platform::EndJournal(journal);
+  return true;
 }
 
 bool RecordStore::KeepUnreadFiles() const {
@@ -495,9 +610,11 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   ImportCopyResult result;
   result.failed = plan.failed;
   DeleteExchangeFiles();
+  platform::FileLock lock;
+  const bool locked = TakeListsLock(lock) == LockOutcome::Held;
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;
-    if (!WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {
+    if (!locked || !WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {
       result.failed[kind] = true;
       continue;
     }

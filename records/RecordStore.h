@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -44,6 +45,17 @@ enum class StoppedSave {
   Finished,     // it had put its journal on disk: the load completed it, every list is as saved
   NotFinished,  // it had put its journal on disk, but the load could not complete it
   Undone,       // it was stopped before: every list is as before it, its staged files are removed
+  // Its journal is there but cannot be read, so it is not followed: the files named in
+  // LoadResult::notReplaced hold what they held before it, the others are as it left them.
+  JournalUnreadable,
+};
+
+// Why a save wrote nothing.
+enum class SaveFailure {
+  None,
+  UnreadKind,  // records were added to a kind whose own file could not be read at load
+  Busy,        // another save of the program folder's lists held them for the whole wait
+  NotWritten,  // a file could not be written, or a stopped save could not be completed first
 };
 
 struct LoadResult {
@@ -52,6 +64,10 @@ struct LoadResult {
   // Records of a kind's own file beyond kMaxRowsPerKind: loaded, shown and saved again all the same.
   std::array<int, kKindCount> overFull{};
   StoppedSave stoppedSave = StoppedSave::None;
+  QStringList notReplaced;  // with JournalUnreadable: the list files the stopped save had not replaced
+  // Another save of the lists held them for the whole wait: nothing of a stopped save was looked
+  // at, and the lists are read as they stand, which may not be what that save leaves.
+  bool listsBusy = false;
   // A file that exists but could not be read; with source 1 also an exchange file that gave not
   // one record, whose kind is then left as it was.
   KindSet unreadable{};
@@ -89,6 +105,9 @@ struct StoreHooks {
   std::function<void()> UnloadWindow;     // after a successful save in mode 0
   std::function<void()> ShowWeeklyList;   // show CurrentKind in the visible list
   std::function<void()> SelectKindFromBox;  // the kind selection of the kind box, after a merge
+  // Tells of a save that was stopped (LoadResult::stoppedSave), while what shows it is still on
+  // disk: a start stopped before it has told finds it again.
+  std::function<void(const LoadResult&)> TellStoppedSave;
 };
 
 class RecordStore {
@@ -117,7 +136,8 @@ class RecordStore {
   int FindKey(int kind, const QString& key) const;
   void ClearKind(int kind);
 
-  // source 0: the action list files, after a save that was stopped is completed or undone; 1: the
+  // source 0: the action list files, after a save that was stopped is completed or undone (under
+  // the lists' lock, waiting for a save that runs; see SetListsLockWait); 1: the
   // exchange files of the program folder, merged into the lists (a Base import first empties each
   // kind whose exchange file gave at least one record it keeps; a kind whose file gave none stays
   // as it was). A line break of an imported message becomes CR LF, as the Editor stores them.
@@ -125,16 +145,22 @@ class RecordStore {
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
 
-  // mode 0: save and close; 1: export snapshots. False when a list file could not be written, or
-  // when records were added to a kind whose own file could not be read at load: then `ediset` is
-  // not written, the window is not unloaded, the rows stay as they are and, in mode 0, every list
-  // file is as it was before. Mode 0 renames its files in from a journal (see FinishStoppedSave),
-  // so a save stopped at any moment leaves all of them as before it or all as it writes them; it
-  // first removes what earlier saves that were stopped left behind (RemoveSaveLeftovers). The
-  // files of a kind that could not be read are never written or removed. A list file some of whose
-  // records the load could not read is first copied beside itself (see UnreadCopyPath), so the
-  // save never drops bytes the user has not seen.
+  // mode 0: save and close; 1: export snapshots. False when nothing was saved (LastSaveFailure
+  // says why): then `ediset` is not written, the window is not unloaded, the rows stay as they
+  // are and, in mode 0, every list file is as it was before. One save of a program folder's lists
+  // runs at a time: each holds the lists' lock from its first staged file to the removal of its
+  // journal, and a save that finds it held waits for it. Mode 0 renames its files in from a
+  // journal, so a save stopped at any moment leaves all of them as before it or all as it writes
+  // them; the journal goes only after the change signal "2", so a save whose signal was not
+  // written is completed and signalled by the next start. It first completes or removes what
+  // earlier saves that were stopped left behind. The files of a kind that could not be read are
+  // never written or removed. A list file some of whose records the load could not read is first
+  // copied beside itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
   bool SaveLists(int mode);
+  SaveFailure LastSaveFailure() const { return saveFailure_; }
+
+  // How long a load or a save waits for another save of the lists to end (10 s unless a test sets it).
+  static void SetListsLockWait(std::chrono::milliseconds wait);
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.
   int KindBlockingSave() const;
@@ -147,18 +173,9 @@ class RecordStore {
   // bytes is there), a name no reader takes for a list file.
   static QString UnreadCopyPath(int kind, const QByteArray& bytes);
 
-  // Completes the save whose journal is in the program folder, and tells whether a save was stopped
-  // before its journal, as its staged files show; readers of list files see the lists as a save
-  // with a journal leaves them until then (ReadListBytes). It removes nothing.
-  static StoppedSave FinishStoppedSave();
-  // Removes the staged files of ours that stopped saves left, and a journal that cannot be followed
-  // (a valid one was completed by FinishStoppedSave just before).
-  // Only a save, or the Editor's load of its own lists once it has told of them, does this: a save
-  // of the Editor may be running at any other moment.
-  static void RemoveSaveLeftovers();
-
   // Told the number of each step of a save's renaming before it runs (tests stop a save there):
-  // 0 before the journal is written, then every rename, every removal and the journal's removal.
+  // 0 before the journal is written, then every rename, every removal, the change signal and the
+  // journal's removal.
   std::function<void(int)> commitStep;
 
   // Removes "listNa.rdf" of every kind from the program folder; false when one stays.
@@ -171,6 +188,7 @@ class RecordStore {
   // The import dialog's copy: stale exchange files are removed first; then for each kind the plan
   // can take in, its flag in ImportedList is set and the file is copied into the program folder.
   // A Base import replaces the kind's rows at the merge, and only with records it could read.
+  // Under the lists' lock, as its staged files must be safe from a save's clean-up.
   ImportCopyResult CopyExchangeFiles(const ImportPlan& plan);
   ImportCopyResult CopyExchangeFiles(const QString& folder, const KindSet& ticked);
 
@@ -186,7 +204,8 @@ class RecordStore {
   std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
   std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
   bool SaveAndSignal();
-  bool CommitKinds(StagedKinds& actions, StagedKinds& reminders) const;
+  bool CommitKinds(StagedKinds& actions, StagedKinds& reminders, const std::function<void()>& completed) const;
+  SaveFailure saveFailure_ = SaveFailure::None;
   bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
   // The bytes of each own list file some of whose records the load could not read.

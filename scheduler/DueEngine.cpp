@@ -1,7 +1,6 @@
 #include "scheduler/DueEngine.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -63,8 +62,20 @@ bool DueEngine::ClockTick() {
   // tick reads no local time and changes nothing.
   const qint64 ms = platform::NowMSecs();
   if (ms >= minuteFrom_ && ms < minuteTo_ && weekdayRead_ == label2_) return false;
+  ReadClock(false);
+  return true;
+}
+
+void DueEngine::ZoneChanged() { ReadClock(true); }
+
+void DueEngine::ReadClock(bool zoneSetAnew) {
   const QDateTime now = platform::Now();
+  // Told by the zone's watch, or seen by the clock as an offset it did not expect.
+  const int changes = clock_.ZoneChanges();
+  if (zoneSetAnew) clock_.ZoneChanged(now.toMSecsSinceEpoch());
   const ClockMinute minute = clock_.Read(now);
+  const bool zoneChanged = clock_.ZoneChanges() != changes;
+  if (zoneChanged && listDay_.Day().isValid()) listDay_ = clock_.Of(listDay_.Day());
   if (minute.at != minute_.at) {
     firedThisMinute_.clear();
     firedBeforeLoad_.clear();
@@ -73,14 +84,17 @@ bool DueEngine::ClockTick() {
   minute_ = minute;
   minuteFrom_ = minute.at;
   minuteTo_ = minuteFrom_ + 60000;
-  if (shownChanged) {
+  if (shownChanged || zoneChanged) {
     l0_ = minute.shown;
-    const QString second = now.toString("hh:mm:ss");
+    // The clock is in a day other than the loaded one; it began in these two seconds at midnight, or
+    // where a change of the offset took the clock into it, and otherwise the clock jumped there.
+    const bool newDay = !label3_.isEmpty() && DateKey(minute_.day) != label3_;
+    const qint64 intoDay = now.toMSecsSinceEpoch() - clock_.Of(minute_.day).Start();
     // By instants, the clock moved by hand (or the computer slept) when it went back, or when the due
     // record's minute went by unfired, into another day too; a change of the zone's offset does neither.
-    const bool duePassed =
-        duePending_ && (dueNumber_ < MinuteNumber(minute_.first) || DateKey(now.date()) != label3_);
-    if (second == "00:00:00" || second == "00:00:01") {
+    const bool duePassed = duePending_ && (dueNumber_ < MinuteNumber(minute_.first) || newDay);
+    if (intoDay >= 0 && intoDay < 2000) {
+      if (newDay) BufferPassedDays();
       StartNewDay();
     } else if (minute_.at < lastHandledAt_ || duePassed) {
       ResyncTimeline();
@@ -88,34 +102,34 @@ bool DueEngine::ClockTick() {
       FireDueRecord();
     }
   }
-  weekdayRead_ = QString::number(WeekdayNumber(now.date()));
+  weekdayRead_ = QString::number(WeekdayNumber(minute_.day));
   if (weekdayRead_ != label2_) StartNewDay();
-  return true;
 }
 
-int DueEngine::NextClockTickIn(bool clockSetNoticed, bool clockShown) const {
+void DueEngine::BufferPassedDays() {
+  const int before = static_cast<int>(buffer_.size());
+  // The loaded day's records from the due one on, where the clock passed the rest of the day now.
+  const ClockMinute rest = listDay_.Minute(platform::Now());
+  if (todaySelected_ && listDay_.End() >= minute_.at) {
+    for (int row = armed_ ? todaySelected_ : todaySelected_ + 1; row <= today_.size(); ++row)
+      if (rest.Due(today_[row - 1].time.left(5))) buffer_.append(EntryOf(today_[row - 1], label3_, row, PaneMessage(today_[row - 1].field)));
+  }
+  // A date the change skipped whole passes now; one the clock jumped over does not.
+  const QDate loaded = listDay_.Day();
+  for (QDate day = loaded.addDays(1); day.isValid() && day < minute_.day && day <= loaded.addDays(2); day = day.addDays(1)) {
+    const DayMinutes skipped = clock_.Of(day);
+    if (skipped.Start() != skipped.End() || skipped.Start() < minute_.at) continue;
+    const DayRecords records = RecordsOfDate(Folder(), day, settings_.dates, Source::Action, DateUse::Today);
+    for (const DayRow& record : records.rows) buffer_.append(EntryOf(record, DateKey(day), 0, PaneMessage(record.field)));
+  }
+  if (buffer_.size() > before) FinishBuffered(AfterStep::StartDrain);
+}
+
+int DueEngine::NextClockTickIn(bool clockSetNoticed) const {
   constexpr qint64 kMinute = 60000, kUnnoticed = 1000, kBeforeLoad = 200;
-  // A monotonic timer set far ahead drifts from the wall clock while a time server slews it.
-  constexpr qint64 kLongest = 3600 * 1000;
   if (weekdayRead_ != label2_) return kBeforeLoad;
   const qint64 untilMinute = std::clamp<qint64>(minuteTo_ - platform::NowMSecs(), 1, kMinute);
-  if (!clockSetNoticed) return int(std::min(untilMinute, kUnnoticed));
-  if (clockShown) return int(untilMinute);
-  // Unseen, a minute in which the engine does nothing needs no tick: the next one that matters is
-  // the due record's minute, the next day, or a change of the zone's offset, whichever comes first.
-  // Until that change the wall clock runs as the real one does, so the wait is the wall-clock way.
-  const QDateTime now = platform::Now();
-  const qint64 wallNow = now.time().msecsSinceStartOfDay();
-  qint64 until = 24 * 3600 * 1000 - wallNow;
-  const QTime due = QTime::fromString(dueTime_, "hh:mm");
-  if (due.isValid()) {
-    const qint64 untilDue = due.msecsSinceStartOfDay() - wallNow;
-    if (untilDue < untilMinute) return int(untilMinute);  // due in this minute, or overdue
-    until = std::min(until, untilDue);
-  }
-  const QTimeZone::OffsetData change = QTimeZone::systemTimeZone().nextTransition(now);
-  if (change.atUtc.isValid()) until = std::min(until, now.msecsTo(change.atUtc));
-  return int(std::clamp<qint64>(until, 1, kLongest));
+  return int(clockSetNoticed ? untilMinute : std::min(untilMinute, kUnnoticed));
 }
 
 // ---- loading ----
@@ -125,14 +139,15 @@ void DueEngine::LoadTodayRecords() {
   loaded_ = true;
   lastSelected_ = 0;
   armed_ = false;
-  const QDate today = platform::Now().date();
+  const QDate today = minute_.day.isValid() ? minute_.day : platform::Now().date();
   label2_ = QString::number(WeekdayNumber(today));
   label3_ = DateKey(today);
-  if (listDay_.Day() != today) listDay_ = DayMinutes(today);
+  if (listDay_.Day() != today) listDay_ = clock_.Of(today);
   DayRecords loaded = RecordsOfDate(Folder(), today, settings_.dates, Source::Action, DateUse::Today);
   if (!today_.isEmpty() || !loaded.rows.isEmpty()) changes_.lists = true;
   today_ = std::move(loaded.rows);
   RenumberBuffered();
+  if (!std::exchange(startLoaded_, true)) StepOverSentBeforeStart();
   if (today_.isEmpty()) {
     display_.status = kNoRecords;  // also after a reload, which emptied the line first
     return;
@@ -142,6 +157,17 @@ void DueEngine::LoadTodayRecords() {
   appliedWeekend_ = settings_.dates.weekendDays;
   SelectNextDue();
   RefreshTimeline(0);
+}
+
+void DueEngine::StepOverSentBeforeStart() {
+  sentFile_.SetFolder(Folder());  // a folder moved since the start is found where it stands now
+  QList<QByteArray> sent = sentFile_.SentIn(minute_.at);
+  if (sent.isEmpty()) return;
+  // Only the records of this minute can fire at the load.
+  for (const DayRow& row : std::as_const(today_)) {
+    if (!minute_.Due(row.time.left(5))) continue;
+    if (sent.removeOne(SentKey(row.time, row.field))) ++firedBeforeLoad_[KeyOf(row)];
+  }
 }
 
 void DueEngine::ReloadToday() {
@@ -174,7 +200,7 @@ void DueEngine::StartNewDay() {
     ports_.host->ReopenCalendar();
     ReloadToday();
   } else {
-    ports_.host->EnterPickedDayState("Today: " + platform::Now().toString("dd:MM:yyyy"));
+    ports_.host->EnterPickedDayState("Today: " + QDate::fromString(label3_, "yyyyMMdd").toString("dd:MM:yyyy"));
     ReloadToday();
     ports_.host->ShowCalendarDate();
   }
@@ -321,13 +347,17 @@ void DueEngine::ResyncTimeline() {
 
 // ---- firing ----
 
-void DueEngine::Send(const QStringList& line, bool big) {
+void DueEngine::Send(const QStringList& line, bool big, const RecordKey& key) {
   // A window started on a message file that could not be replaced would show the previous
   // message; the beep and the voice still tell of this one.
   const bool written = WriteMessageFile(Folder(), line);
   if (settings_.message.beeps3 == 1) ports_.beep();
   if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
   else if (ports_.notShown) ports_.notShown();
+  // Noted once the window was started: a kill just before would show it again rather than never.
+  const qint64 ms = platform::NowMSecs();
+  sentFile_.SetFolder(Folder());
+  sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second));
   spokenLine_ = line;
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
@@ -374,20 +404,15 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
     StepOverSent();
     return std::nullopt;
   }
-  const QString text = display_.messageBox;
-  static FontMeasurer fallbackMeasurer;
-  TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
-  const MessageSize size = SizeMessage(text, settings_.message, measurer, ports_.screenHeight());
-  const QStringList line = MessageLineFields(settings_.message, display_.messageTime, size.height, text);
-  currentLine_ = line;
-  const int row = todaySelected_;
+  const BufferEntry entry = EntryOf(record, label3_, todaySelected_, display_.messageBox);
+  currentLine_ = entry.line;
   if (platform::Now().time().second() < 53) {
     if (!buffer_.isEmpty()) {
-      buffer_.append({line, size.big, row, label3_, record.time, record.field});
+      buffer_.append(entry);
       poNext();
       return AfterStep::Banner;
     }
-    if (Running()) Send(line, size.big);
+    if (Running()) Send(entry.line, entry.big, KeyOf(record));
     spacedAt_ = platform::NowMSecs();
     if (ports_.spacing) {
       ports_.spacing->SetInterval(interval_);
@@ -395,9 +420,17 @@ std::optional<DueEngine::AfterStep> DueEngine::FireOne() {
     }
     return std::nullopt;
   }
-  buffer_.append({line, size.big, row, label3_, record.time, record.field});
+  buffer_.append(entry);
   poNext();
   return AfterStep::StartDrain;
+}
+
+DueEngine::BufferEntry DueEngine::EntryOf(const DayRow& record, const QString& day, int row, const QString& text) {
+  static FontMeasurer fallbackMeasurer;
+  TextMeasurer& measurer = ports_.measurer ? *ports_.measurer : fallbackMeasurer;
+  const MessageSize size = SizeMessage(text, settings_.message, measurer, ports_.screenHeight());
+  return {MessageLineFields(settings_.message, record.time.mid(5, 5), size.height, text), size.big, row, day,
+          record.time, record.field};
 }
 
 void DueEngine::StepOverSent() {
@@ -411,12 +444,16 @@ void DueEngine::StepOverSent() {
   poNext();
 }
 
+// A tick that comes after a catch-up stopped its timer (the clock was read first and had jumped)
+// belongs to the list as it was: it would step past the record the catch-up just chose.
 void DueEngine::SpacingTick() {
-  if (ports_.spacing) ports_.spacing->Stop();
+  if (!ports_.spacing || !ports_.spacing->IsActive()) return;
+  ports_.spacing->Stop();
   poNext();
 }
 
 void DueEngine::DrainTick() {
+  if (!ports_.drain->IsActive()) return;
   if (sent_ >= buffer_.size()) {
     ports_.drain->SetInterval(kDrainFirstMs);
     ShowMessageBox(true);
@@ -444,7 +481,7 @@ void DueEngine::DrainTick() {
   }
   if (Running()) {
     currentLine_ = entry.line;
-    Send(entry.line, entry.big);
+    Send(entry.line, entry.big, {entry.time, entry.field});
     ShowMessageBox(false);
   }
   ++sent_;

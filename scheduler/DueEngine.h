@@ -18,6 +18,7 @@
 #include "scheduler/DayClock.h"
 #include "scheduler/DueRows.h"
 #include "scheduler/Message.h"
+#include "scheduler/SentMinute.h"
 #include "scheduler/Speech.h"
 
 namespace scheduler {
@@ -142,14 +143,17 @@ class DueEngine {
   // Timer ticks.
   // Timer1; false when the tick changed nothing (the same minute of the same day).
   bool ClockTick();
-  // Milliseconds until Timer1 should tick again. While the clock is shown, the start of the next
-  // minute; unseen, the next minute at which the engine acts (the due record's, the next day's, a
-  // change of the zone's offset). A clock set by hand (or a wake from sleep) comes between: where the
-  // kernel tells of it (`clockSetNoticed`) the notice ticks the clock at once; elsewhere the next
-  // tick is never more than a second away.
-  int NextClockTickIn(bool clockSetNoticed, bool clockShown) const;
-  void SpacingTick();  // Timer4
-  void DrainTick();    // Timer5
+  // The system's time zone was set anew: a change of the UTC offset, taken as summer time's are.
+  // The clock minute is read again at once.
+  void ZoneChanged();
+  // Milliseconds until Timer1 should tick again: the start of the next minute, shown or unseen, so
+  // a clock that moved without a word (a faked clock) or a zone set anew unannounced is seen within
+  // a minute. A clock set by hand (or a wake from sleep) may come between: where the kernel tells of
+  // it (`clockSetNoticed`) the notice ticks the clock at once; elsewhere the next tick is never more
+  // than a second away.
+  int NextClockTickIn(bool clockSetNoticed) const;
+  void SpacingTick();  // Timer4; nothing once the timer was stopped
+  void DrainTick();    // Timer5; nothing once the timer was stopped
   void SpeechTick();   // Timer8
 
   // The routines of the Actions window.
@@ -193,6 +197,15 @@ class DueEngine {
   static RecordKey KeyOf(const DayRow& row) { return {row.time, row.field}; }
 
   bool Running() const { return actState_ == "0"; }
+  // A full reading of the clock and the minute tick's decisions.
+  void ReadClock(bool zoneSetAnew);
+  // The clock passed into a new day in this minute: the rest of the loaded day and each date the
+  // change of offset skipped whole wait in the buffer before the new day's records.
+  void BufferPassedDays();
+  // The message of a record as it goes out; `text` is what its message box shows.
+  BufferEntry EntryOf(const DayRow& record, const QString& day, int row, const QString& text);
+  // The start-up load: what was sent in this minute before Tavrino started is not sent again.
+  void StepOverSentBeforeStart();
   // What a record that went into the buffer does once the records of its minute have stepped on.
   enum class AfterStep { Banner, StartDrain };
   // One firing up to its step to the next record; what remains to do after the steps, if anything.
@@ -210,7 +223,7 @@ class DueEngine {
   // The refresh's marks: the rows that fall due with the due time image 6, the others image 7 (rows
   // marked as sent from the buffer included).
   void MarkDueRows();
-  void Send(const QStringList& line, bool big);
+  void Send(const QStringList& line, bool big, const RecordKey& key);
   void ShowMessageBox(bool shown);
   QString Folder() const;
 
@@ -234,10 +247,13 @@ class DueEngine {
   qint64 minuteFrom_ = 0, minuteTo_ = 0;
   QString weekdayRead_;
   // The clock minute the decisions take: a change of the zone's offset moves no instant, so neither
-  // the skipped nor the repeated hour of a changing night looks like a clock set by hand.
+  // the skipped nor the repeated hour of a changing night, nor a zone set anew, looks like a clock
+  // set by hand.
   DayClock clock_;
   ClockMinute minute_;
-  DayMinutes listDay_;  // the day of the loaded list
+  DayMinutes listDay_;  // the day of the loaded list, made again with the clock's at a change of zone
+  SentMinute sentFile_;
+  bool startLoaded_ = false;  // the start-up load is done
   qint64 lastHandledAt_ = 0;  // the first instant of the last handled minute
   QString dueTime_ = "99:99";
   int dueNumber_ = 0;

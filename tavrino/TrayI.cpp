@@ -126,7 +126,7 @@ void TrayI::PauseActions(int code) {
   }
   SetFrames(true, Qt::magenta);
   WriteIni("ssact", "0");
-  main_.ShowBanner("The actions are stoped at " + main_.L0->text() + " for " + ending);
+  main_.ShowBanner("The actions are stoped at " + main_.Engine().ClockLabel() + " for " + ending);
 }
 
 void TrayI::ClearPauseChecks() {

@@ -261,12 +261,10 @@ void frmMain::BuildTimers() {
   // Between two minutes only a clock set by hand or a wake from sleep changes what the clock shows.
   clockSet_ = new platform::ClockSetNotice(this);
   connect(clockSet_, &platform::ClockSetNotice::ClockSet, this, &frmMain::Timer1_Tick);
-  // A new zone is taken at the start of the next minute, as a clock set by hand would be.
+  // A new zone of the system moves the wall clock, though no instant moved: taken at once, as summer
+  // time's changes are. Unwatched, the clock's minute sees it.
   zoneWatch_ = new platform::FileWatch("/etc", "localtime", this);
-  connect(zoneWatch_, &platform::FileWatch::Changed, this, [this] {
-    zoneChanged_ = true;
-    Timer1_Tick();
-  });
+  connect(zoneWatch_, &platform::FileWatch::Changed, this, [this] { RunEngine([](auto& e) { e.ZoneChanged(); }); });
   connect(&Timer4, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpacingTick(); }); });
   connect(&Timer5, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.DrainTick(); }); });
   connect(&Timer8, &QTimer::timeout, this, [this] { RunEngine([](auto& e) { e.SpeechTick(); }); });
@@ -421,8 +419,7 @@ void frmMain::LoadTodayRecords() {
 
 void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) {
   engine_->SetActState(ActState);
-  // Unseen, the clock sleeps through the minutes in which nothing is due: a step that comes from
-  // elsewhere (a save, a button, a timer) starts from the minute it is.
+  // A step that comes between two ticks (a save, a button, a timer) starts from the minute it is.
   engine_->ClockTick();
   step(*engine_);
   ShowEngine();
@@ -431,10 +428,9 @@ void frmMain::RunEngine(const std::function<void(scheduler::DueEngine&)>& step) 
 
 void frmMain::ShowEngine() {
   const scheduler::DueEngine& e = *engine_;
-  if (L0->text() != e.ClockLabel()) {
-    L0->setText(e.ClockLabel());
-    L0->adjustSize();
-  }
+  // Unseen, the minute's wake leaves the clock's text alone (setting it costs more than the whole
+  // rest of the wake); the window shown shows the minute it is.
+  if (isVisible()) ShowClock();
   Label[1]->setText(e.DueTime());
   Label[2]->setText(e.WeekdayLabel());
   Label[3]->setText(e.DateKeyLabel());
@@ -452,6 +448,12 @@ void frmMain::ShowEngine() {
   Label[13]->setText(d.messageTime);
   Label[13]->setVisible(d.messageTimeVisible && !d.messageTime.isEmpty() && timeline);
   ShowTimelineChanges(engine_->TakeChanges());
+}
+
+void frmMain::ShowClock() {
+  if (L0->text() == engine_->ClockLabel()) return;
+  L0->setText(engine_->ClockLabel());
+  L0->adjustSize();
 }
 
 void frmMain::ShowTimelineChanges(const scheduler::EngineChanges& changes) {
@@ -577,15 +579,14 @@ void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
   // Most ticks fall in the minute already shown: nothing on screen changes then.
   if (engine_->ClockTick()) ShowEngine();
-  ArmClock(std::exchange(zoneChanged_, false));
+  ArmClock();
 }
 
-// Waiting wakes the program at each new minute it shows, at each minute the engine acts in, and at
-// a clock set meanwhile. Every step of the engine may bring a new minute that matters (a save that
-// adds a record for later today), so each one arms the clock anew.
-void frmMain::ArmClock(bool everyMinute) {
+// Waiting wakes the program at each new minute, seen or unseen, and at a clock set meanwhile. A step
+// of the engine may come in the middle of a minute, so each one arms the clock anew.
+void frmMain::ArmClock() {
   if (!Timer1.isActive()) return;
-  Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active(), everyMinute || isVisible()));
+  Timer1.setInterval(engine_->NextClockTickIn(clockSet_ && clockSet_->Active()));
 }
 
 void frmMain::Timer2_Tick() {
@@ -667,8 +668,9 @@ void frmMain::QuitTavrino() { Tray->mPopExit_Click(); }
 
 void frmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // The clock slept while unseen: it shows the minute it is, and from now on each minute.
+  // Shown mid-minute, the clock shows the minute it is.
   Timer1_Tick();
+  ShowClock();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -94,11 +94,12 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void Check_Click();
   void Check_MouseUp();
   void Timer1_Tick();
-  // Sets Timer1 for the next minute that matters to what the engine holds now.
-  void ArmClock(bool everyMinute = false);
+  // Sets Timer1 for the next minute.
+  void ArmClock();
   // Runs one engine step with the current run state, then shows the engine's state.
   void RunEngine(const std::function<void(scheduler::DueEngine&)>& step);
   void ShowEngine();
+  void ShowClock();  // L0
   // Refills the lists only when the engine replaced them; otherwise touches the rows it names.
   void ShowTimelineChanges(const scheduler::EngineChanges& changes);
   static void SelectOnly(QTreeWidget* list, int row, bool scroll);
@@ -164,7 +165,6 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // The system's time zone set anew (the computer taken to another zone): the wall clock moved,
   // though the kernel's clock did not.
   platform::FileWatch* zoneWatch_ = nullptr;
-  bool zoneChanged_ = false;
   bool waitsForSet_ = false;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<scheduler::DueEngine> engine_;

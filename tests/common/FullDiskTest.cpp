@@ -185,7 +185,9 @@ class EveryWriterOnAFullDisk : public ::testing::TestWithParam<FullDisk> {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (path != folder + "/filler") files[path.mid(folder.size())] = Bytes(path);
+      // The lists' lock is an empty file that only stands for the lock the kernel holds.
+      if (path != folder + "/filler" && path != records::ListsLockPath(folder))
+        files[path.mid(folder.size())] = Bytes(path);
     }
     return files;
   }

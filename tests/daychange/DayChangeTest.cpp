@@ -143,14 +143,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, DayChange,
 
 // The nights on which the zone's offset changes, for each program that marks today's due record:
 // the mark stays on the records the clock has not passed yet, whatever the clock shows. A minute the
-// spring night skips falls due with the first minute after the gap, and its rows are marked with
-// that minute's; the hour the autumn night repeats is no clock set back.
+// spring night (or a zone set anew eastward) skips falls due with the first minute after the gap,
+// and its rows are marked with that minute's; the hour the autumn night (or a zone set anew westward)
+// repeats is no clock set back, nor is a date it repeats a new day.
 struct Night {
   const char* name;
   const char* zone;
   QDate day;
   QStringList times;  // Special day records of the day, local times
   QList<std::pair<QString, QString>> steps;  // the clock (UTC), then the due time and the count line
+  const char* zoneSetAnew = nullptr;  // the system's zone becomes this one before the step numbered
+  int setAnewBefore = 0;
 };
 
 const QString kThree = "3 MESSAGES about this time!!!";
@@ -171,6 +174,17 @@ const Night kNights[] = {
     {"Lord Howe, autumn", "Australia/Lord_Howe", {2024, 4, 7}, {"01:20", "01:45", "01:59", "02:00", "02:10"},
      {{"2024-04-06 14:44", "01:45 "}, {"2024-04-06 14:46", "01:59 "}, {"2024-04-06 15:00", "02:00 "},
       {"2024-04-06 15:15", "02:00 "}, {"2024-04-06 15:30", "02:00 "}, {"2024-04-06 15:31", "02:10 "}}},
+    // Berlin (+2) to Moscow (+3) unannounced between 10:00 and 11:02: 10:02 to 11:02 pass together.
+    {"Berlin to Moscow", "Europe/Berlin", {2024, 6, 5}, {"10:01", "10:02", "10:30", "11:01", "11:02", "11:30"},
+     {{"2024-06-05 07:59", "10:01 "}, {"2024-06-05 08:02", "10:02 4 MESSAGES about this time!!!"},
+      {"2024-06-05 08:03", "11:30 "}},
+     "Europe/Moscow", 1},
+    // Kathmandu (+5:45) to Kolkata (+5:30) just after Tuesday's 00:01: the clock reads Monday 23:47
+    // and stays in Tuesday, whose 00:02 is the next minute it has not passed.
+    {"Kathmandu to Kolkata", "Asia/Kathmandu", {2024, 3, 5}, {"00:00", "00:01", "00:02", "00:10"},
+     {{"2024-03-04 18:15", "00:00 "}, {"2024-03-04 18:17", "00:02 "}, {"2024-03-04 18:32", "00:02 "},
+      {"2024-03-04 18:33", "00:10 "}},
+     "Asia/Kolkata", 1},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -214,6 +228,7 @@ TEST_P(OffsetNight, TheDueMarkStaysOnWhatTheClockHasNotPassed) {
   program.followToday();
   QStringList seen, expected;
   for (const auto& [moment, due] : night.steps) {
+    if (night.zoneSetAnew && seen.size() == night.setAnewBefore) platform::SetClockZone(night.zoneSetAnew);
     platform::SetClock(Utc(moment));
     program.tick();
     seen << moment + " " + program.due();
@@ -225,7 +240,7 @@ TEST_P(OffsetNight, TheDueMarkStaysOnWhatTheClockHasNotPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothNightsInTwoZones, OffsetNight,
+    SummerTimeAndZonesSetAnew, OffsetNight,
     ::testing::Combine(::testing::Values(Case{"Tavrino", Tavrino, {}, {}}, Case{"Notebook", Notebook, {}, {}},
                                          Case{"Calmoro", Calmoro, {}, {}}),
                        ::testing::ValuesIn(kNights)),

@@ -16,7 +16,7 @@ const QDate kSaturday(2024, 3, 16);
 // An ordinary minute of the day: the minute passed is the minute shown.
 scheduler::ClockMinute Minute(const QString& hhmm) {
   const QTime time = QTime::fromString(hhmm, "hh:mm");
-  return {(time.hour() * 60 + time.minute()) * 60000LL, hhmm, hhmm, hhmm};
+  return {(time.hour() * 60 + time.minute()) * 60000LL, hhmm, hhmm, hhmm, kSaturday};
 }
 
 class Today : public ::testing::Test {

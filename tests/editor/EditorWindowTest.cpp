@@ -30,6 +30,7 @@
 #include "editor/frmMain.h"
 #include "platform/atomicfile.h"
 #include "platform/commitjournal.h"
+#include "platform/filelock.h"
 #include "platform/units.h"
 #include "settings/Selection2.h"
 #include "settings/Selection2b.h"
@@ -430,7 +431,15 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     } else {
       WriteFile("list0.rdf", before);
     }
+    // A start stopped while it tells must find the stopped save again.
+    QStringList onDiskWhileTold;
+    platform::SetMsgBoxAnswerer([&](const platform::MsgBoxCall& call) {
+      boxes.push_back(call);
+      onDiskWhileTold = QDir(dir.path()).entryList({"lists.journal", "*.staged-*"}, QDir::Files);
+      return QMessageBox::Ok;
+    });
     Open();
+    EXPECT_EQ(onDiskWhileTold, journal ? QStringList{"lists.journal"} : QStringList{staged});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, journal ? "The Editor was stopped while it saved the records the last time. That save "
                                        "has now been completed: every list is as it was saved."
@@ -447,10 +456,67 @@ TEST_F(EditorWindow, ASaveStoppedOnItsWayIsCompletedOrUndoneAtTheNextStartAndSay
     Open();
     EXPECT_TRUE(boxes.empty()) << "a stopped save is told of once";
     QTest::mouseClick(form->btnn[0], Qt::LeftButton);
-    EXPECT_EQ(QDir(dir.path()).entryList({"list*", "lists*"}, QDir::Files), (QStringList{"list0.rdf", "list0r.rdf"}))
+    EXPECT_EQ(QDir(dir.path()).entryList({"list*.rdf*", "lists.journal"}, QDir::Files),
+              (QStringList{"list0.rdf", "list0r.rdf"}))
         << "the save leaves nothing of the stopped one";
     form.reset();
   }
+}
+
+// A journal damaged by hand: the Editor says it cannot be read and which lists that save had not
+// replaced, and shows the lists as they are.
+TEST_F(EditorWindow, ADamagedJournalIsToldWithTheListsItLeftAsBefore) {
+  WriteFile("list0.rdf", "09:0009:00*%*shm11saved*%*\r\n");
+  WriteFile("list0r.rdf", "09:00*%*11saved*%*\r\n");
+  WriteFile("list3.rdf", "07:3008:00*%*shm11before*%*\r\n");
+  WriteFile("list3.rdf.staged-AbCd12", "07:3008:00*%*shm11saved*%*\r\n");
+  WriteFile("list3r.rdf.staged-AbCd13", "08:00*%*11saved*%*\r\n");
+  WriteFile("lists.journal", "commit journal 1\nrename list0.rdf.staged-XyZ123 list0.rdf\nren");
+  Open();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "The Editor was stopped while it saved the records the last time, and the record of that save "
+            "(\"lists.journal\") cannot be read, so that save cannot be completed.\nThese list files were not "
+            "replaced by that save and hold the records they held before it:\nlist3.rdf (\"Wednesday\")\n"
+            "list3r.rdf (\"Wednesday\")\nThe other lists are as that save left them.")
+      << boxes[0].text.toStdString();
+  form->cboDate->setCurrentText("Wednesday");
+  EXPECT_EQ(form->store.KindKeys(3, 1), "07:3008:00");
+  EXPECT_EQ(form->store.List[3][0].field, "shm11before");
+  EXPECT_EQ(QDir(dir.path()).entryList({"lists.journal", "*.staged-*"}, QDir::Files), QStringList{});
+}
+
+// Another Editor's save holds the lists: this one waits for it, and where it does not end in time
+// says so, finishes nothing of it and tells of no stopped save.
+TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
+  records::RecordStore::SetListsLockWait(std::chrono::milliseconds(300));
+  platform::FileLock other;
+  ASSERT_EQ(other.Take(records::ListsLockPath(dir.path()), std::chrono::milliseconds(0)),
+            platform::FileLock::Outcome::Held);
+  WriteFile("list0.rdf", "07:3008:00*%*shm11theirs*%*\r\n");
+  WriteFile("list0r.rdf.staged-AbCd12", "08:00*%*11theirs*%*\r\n");  // being staged by the other save
+  Open();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Another Editor was saving the records when this one opened them, and its save did not "
+                           "end in time: the lists shown here may not hold what it saved.");
+  EXPECT_TRUE(QFile::exists(dir.filePath("list0r.rdf.staged-AbCd12")));
+  boxes.clear();
+  Times("10:00", "10:00");
+  Message("Mine");
+  Add();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The records could not be saved now: another Editor is using the record lists of this "
+                           "program folder.\nYour records are still here; press \" Stand by \" again in a moment.");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_EQ(ReadFile("list0.rdf"), "07:3008:00*%*shm11theirs*%*\r\n");
+  boxes.clear();
+  other.Release();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadFile("list0.rdf"), "07:3008:00*%*shm11theirs*%*10:0010:00*%*shm11Mine*%*\r\n");
+  records::RecordStore::SetListsLockWait(std::chrono::seconds(10));
 }
 
 // A full kind refuses one more record and says how many it holds: a list can take 1000 new, and

@@ -82,19 +82,17 @@ TEST(DueEngine, ARecordOfTheLoadMinuteFiresAtOnce) {
   EXPECT_FALSE(sim.engine->Display().messageBoxVisible);
 }
 
-// Waiting wakes the program on the minute, so a record fires as its minute begins. While its clock
-// is shown it wakes each minute; unseen, only at the minute the record is due. Where the kernel
-// would not tell it of a clock set by hand, it wakes once a second.
+// Waiting wakes the program on the minute, seen or unseen, so a record fires as its minute begins.
+// Where the kernel would not tell it of a clock set by hand, it wakes once a second.
 TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecondOnlyWhereAClockSetGoesUntold) {
   const struct {
-    bool noticed, shown;
+    bool noticed;
     int mostTicks;  // from 09:58:00.75 to the minute 10:00
-  } cases[] = {{true, true, 2}, {true, false, 1}, {false, false, 2 * 60 + 2}};
+  } cases[] = {{true, 2}, {false, 2 * 60 + 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.noticed ? "noticed" : "untold") << (c.shown ? ", shown" : ", unseen"));
+    SCOPED_TRACE(c.noticed ? "noticed" : "untold");
     Sim sim(At("2024-03-06 09:58:00.250"));
     sim.clockSetNoticed = c.noticed;
-    sim.clockShown = c.shown;
     sim.Everyday({{"10:0010:00", "shm11ten"}});
     sim.RunFor(500);
     sim.engine->LoadTodayRecords();
@@ -108,41 +106,37 @@ TEST(DueEngine, TheClockWakesOnTheMinuteAndOnceASecondOnlyWhereAClockSetGoesUnto
   }
 }
 
-// Unseen, the clock sleeps from one record's minute to the next and to the next day: each record
-// still fires as its minute begins, and the new day is taken at midnight.
-TEST(DueEngine, UnseenTheClockWakesOnlyAtTheMinutesThatMatter) {
-  Sim sim(At("2024-03-06 22:58:30.000"));
-  sim.clockShown = false;
-  sim.Everyday({{"23:1023:10", "shm11ten past"}, {"23:5923:59", "shm11last"}, {"00:0100:01", "shm11tomorrow"}});
-  sim.RunFor(500);
-  sim.engine->LoadTodayRecords();
-  sim.clockTicks = 0;
-  sim.RunUntil(At("2024-03-07 00:01:30.000"));
-  EXPECT_EQ(sim.SentMessages(), (QStringList{"ten past", "last", "tomorrow"}));
-  ExpectNear(SentAfter(sim, At("2024-03-06 23:10:00.000")), {0, 49 * 60'000, 51 * 60'000}, 20);
-  EXPECT_EQ(sim.engine->DateKeyLabel(), "20240307");
-  EXPECT_LE(sim.clockTicks, 8) << "a tick each minute would be 63";
-}
-
-// The wall clock jumps at a change of the zone's offset: unseen, the clock wakes at the change, so a
-// record after it still fires at its minute (the ninety minutes from 01:50 to 03:20 on the spring
-// night are half an hour of real time).
-TEST(DueEngine, UnseenTheClockWakesAtAChangeOfTheZonesOffset) {
-  const QByteArray zoneBefore = qgetenv("TZ");
-  qputenv("TZ", "Europe/Berlin");
-  {
-    ASSERT_EQ(At("2024-03-31 01:50:30.000").secsTo(At("2024-03-31 03:20:00.000")), 29 * 60 + 30) << "in Berlin's zone";
-    Sim sim(At("2024-03-31 01:50:30.000"));
-    sim.clockShown = false;
-    sim.Everyday({{"03:2003:20", "shm11after the change"}});
+// A clock moved without a word from the kernel (a faked clock) is seen at the next minute, or at the
+// next step of the engine if one comes first: after a jump forward the records of the minutes it
+// reaches still fire at their minutes, after a jump back those from the new minute on fire again,
+// also when the jump came while the step to the next record waited. The clock wakes no more than
+// once a minute for it.
+TEST(DueEngine, AClockThatJumpsUntoldIsSeenWithinAMinute) {
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+    QStringList sent;  // by 10:21
+  } cases[] = {
+      {"forward", "2024-03-06 10:00:50.000", "2024-03-06 10:13:50.000", {"ten", "quarter", "twenty"}},
+      {"back", "2024-03-06 10:00:50.000", "2024-03-06 09:58:50.000", {"ten", "ten", "quarter", "twenty"}},
+      {"back, a message just sent", "2024-03-06 10:00:01.000", "2024-03-06 09:58:50.000",
+       {"ten", "ten", "quarter", "twenty"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim sim(At("2024-03-06 09:59:50.000"));
+    sim.Everyday({{"10:0010:00", "shm11ten"}, {"10:1510:15", "shm11quarter"}, {"10:2010:20", "shm11twenty"}});
     sim.RunFor(500);
     sim.engine->LoadTodayRecords();
-    sim.RunUntil(At("2024-03-31 03:21:00.000"));
-    EXPECT_EQ(sim.SentMessages(), QStringList{"after the change"});
-    ExpectNear(SentAfter(sim, At("2024-03-31 03:20:00.000")), {0}, 20);
+    sim.RunUntil(At(c.from));
+    sim.clockTicks = 0;
+    sim.JumpTo(At(c.to), /*told=*/false);
+    sim.RunUntil(At("2024-03-06 10:21:00.000"));
+    EXPECT_EQ(sim.SentMessages().join(" | ").toStdString(), c.sent.join(" | ").toStdString());
+    ExpectNear({At("2024-03-06 10:20:00.000").msecsTo(sim.sent.last().at)}, {0}, 20);
+    EXPECT_LE(sim.clockTicks, 24) << "a tick a minute";
   }
-  if (zoneBefore.isNull()) qunsetenv("TZ");
-  else qputenv("TZ", zoneBefore);
 }
 
 TEST(DueEngine, SleepSkipsTheMissedMinutes) {

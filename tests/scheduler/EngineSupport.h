@@ -48,7 +48,7 @@ class FakeMeasurer : public scheduler::TextMeasurer {
 };
 
 struct Sent {
-  QDateTime at;
+  QDateTime at;  // UTC: a zone set anew would read a local time otherwise
   QString program;
   QStringList line;  // what "m.rdf" held when the program was started
   QString marked;    // the message column of the timeline row selected then, with its image
@@ -89,7 +89,7 @@ class Sim {
       const QString marked = row >= 1 && row <= timeline.size()
                                  ? timeline[row - 1].message + " " + QString::number(int(timeline[row - 1].icon))
                                  : QString();
-      sent.append({platform::Now(), name, text.split("*%*"), marked});
+      sent.append({platform::Now().toUTC(), name, text.split("*%*"), marked});
       return programsExist;
     };
     engine = std::make_unique<scheduler::DueEngine>(ports);
@@ -109,9 +109,7 @@ class Sim {
     engine->SetSettings(settings);
   }
 
-  void Everyday(const QList<records::RawRecord>& rows) {
-    records::WriteListFile(records::ListFilePath(dir.path(), 0, records::ListVariant::Action), records::JoinList(rows));
-  }
+  void Everyday(const QList<records::RawRecord>& rows) { Kind(0, rows); }
 
   // Moves the clock from one timer tick to the next: the clock timer ticks when the engine asked it
   // to, the others when due (each at most once a millisecond).
@@ -135,11 +133,29 @@ class Sim {
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
   // A jump of the clock (sleep, or the clock set by hand). The kernel's notice of it ticks the clock
-  // at once; without the notice the clock timer runs on unaware of it, in its own time.
-  void JumpTo(const QDateTime& moment) {
-    clockDue_ += moment.toMSecsSinceEpoch() - NowMs();
+  // at once; without the notice (a faked clock sends none, `told` false) the clock timer runs on
+  // unaware of it, in its own time.
+  void JumpTo(const QDateTime& moment, bool told = true) {
+    // The timers count their own time, not the wall clock's.
+    const qint64 by = moment.toMSecsSinceEpoch() - NowMs();
+    clockDue_ += by;
+    for (FakeTimer* t : {&spacing, &drain, &speech}) t->due += by;
     platform::SetClock(moment);
-    if (clockSetNoticed) TickClock();
+    if (told && clockSetNoticed) TickClock();
+  }
+
+  // The system's time zone set anew: the same instant, read in the other zone. The zone's watch
+  // tells the engine at once (`told`), or no one does.
+  void ChangeZone(const QByteArray& zone, bool told = true) {
+    const qint64 now = NowMs();  // the pinned local time would be read in the new zone
+    platform::SetClockZone(zone);
+    platform::SetClock(QDateTime::fromMSecsSinceEpoch(now));
+    if (told) engine->ZoneChanged();
+  }
+
+  // Records of any kind, by their action keys.
+  void Kind(int kind, const QList<records::RawRecord>& rows) {
+    records::WriteListFile(records::ListFilePath(dir.path(), kind, records::ListVariant::Action), records::JoinList(rows));
   }
 
   QStringList SentMessages() const {
@@ -157,19 +173,20 @@ class Sim {
   int beeps = 0;
   int clockTicks = 0;
   bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program
-  bool clockShown = true;       // the Actions window, with its clock, is in view
   bool speakBase = false;  // "Speek base messages" checked
 
  private:
   void TickClock() {
     engine->ClockTick();
     ++clockTicks;
-    clockDue_ = NowMs() + engine->NextClockTickIn(clockSetNoticed, clockShown);
+    clockDue_ = NowMs() + engine->NextClockTickIn(clockSetNoticed);
   }
+  // As the Actions window runs each step: from the minute the clock reads now.
   template <typename Tick>
   void Fire(FakeTimer& timer, Tick tick) {
     if (timer.active && NowMs() >= timer.due) {
       timer.due = NowMs() + timer.interval;
+      engine->ClockTick();
       tick();
     }
   }

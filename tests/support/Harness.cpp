@@ -101,6 +101,8 @@ QString ProgramFolder::setting(const QString& key) const {
 }
 
 void ProgramFolder::writeFile(const QString& name, const QByteArray& bytes) const {
+  // A program here is a hard link to the build's own: written through, it would change the build.
+  if (QFile::exists(QDir(SUITE_BUILD_DIR).filePath(name))) QFile::remove(file(name));
   QFile f(file(name));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
   f.write(bytes);

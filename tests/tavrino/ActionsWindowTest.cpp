@@ -1,5 +1,6 @@
 // The Actions window: start-up, settings, closing only hides, positions, programs that fail to start.
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "common/DefaultSettings.h"
@@ -364,11 +365,10 @@ TEST_F(TimelineRows, ClockKeepsTheRowsADueMoveRepaintsThemAReloadReplacesThem) {
   EXPECT_EQ(SelectedRow(f.List[1]), 0);
 }
 
-// Waiting costs a wakeup a minute while the clock is in view, and the minute is shown as it begins;
-// unseen, the clock wakes only at the due record's minute (and at least once an hour). A clock set
-// meanwhile is taken when the kernel tells of it, a new time zone of the system at the next minute;
-// the window shown takes the minute it is.
-TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
+// Waiting costs a wakeup a minute, seen or unseen, and the minute is shown as it begins: a clock that
+// moved without a word is seen within a minute. A clock set meanwhile is taken when the kernel tells
+// of it, a new time zone of the system when its watch does; the window shown takes the minute it is.
+TEST_F(TimelineRows, TheClockTimerWakesEachMinuteAndAtAClockSetOrANewZone) {
   WriteSettings({{"ssact", "0"}});
   WriteEveryday({{"10:30", "10:30", "Half past"}});
   frmMain& f = Open();
@@ -381,11 +381,7 @@ TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
     EXPECT_EQ(f.Timer1.timerType(), Qt::PreciseTimer) << "a coarse timer may tick before the minute";
     return f.Timer1.interval();
   };
-  EXPECT_EQ(intervalAt("10:00:20"), 29 * 60'000 + 40'000) << "unseen: the due record's minute";
-  ASSERT_TRUE(f.ZoneWatch() && f.ZoneWatch()->Active());
-  emit f.ZoneWatch()->Changed();  // the system's time zone set anew
-  EXPECT_EQ(f.Timer1.interval(), 40'000) << "a new zone is taken at the next minute";
-  EXPECT_EQ(intervalAt("10:01:00"), 29 * 60'000) << "then the clock sleeps again";
+  EXPECT_EQ(intervalAt("10:00:20"), 40'000) << "unseen too, the next minute";
   EXPECT_EQ(intervalAt("10:29:59"), 1'000);
 
   platform::SetClock(Moment("10:07:05"));
@@ -397,29 +393,42 @@ TEST_F(TimelineRows, TheClockTimerWakesOnTheMinutesThatMatterAndAtAClockSet) {
       {"10:08:59", 1'000}, {"10:09:20", 40'000}, {"10:10:00", 60'000}};
   for (const auto& c : shown) EXPECT_EQ(intervalAt(c.moment), c.interval) << c.moment;
 
+  // Kolkata is five and a half hours east: its clock has passed 10:30 now, so the record goes out.
+  ASSERT_TRUE(f.ZoneWatch() && f.ZoneWatch()->Active());
+  const auto ownZone = qScopeGuard([] { platform::SetClockZone({}); });
+  const qint64 at = Moment("10:10:30").toMSecsSinceEpoch();
+  platform::SetClockZone("Asia/Kolkata");
+  platform::SetClock(QDateTime::fromMSecsSinceEpoch(at));
+  emit f.ZoneWatch()->Changed();
+  EXPECT_EQ(f.L0->text(), "15:40") << "a new zone is taken at once";
+  EXPECT_EQ(MessageFields().value(13), "Half past") << "its skipped minutes went out as it was set";
+  platform::SetClockZone({});
+  platform::SetClock(QDateTime::fromMSecsSinceEpoch(at));
+  emit f.ZoneWatch()->Changed();
+  EXPECT_EQ(f.L0->text(), "10:10");
+
   platform::SetClock(Moment("10:41:15"));
   emit f.ClockNotice()->ClockSet();
   EXPECT_EQ(f.L0->text(), "10:41");
   EXPECT_EQ(f.Timer1.interval(), 45'000);
   EXPECT_EQ(f.Engine().DueTime(), "99:99") << "10:30 passed while the clock jumped";
   f.close();  // hidden again, nothing more is due today
-  EXPECT_EQ(intervalAt("10:42:00"), 3600'000) << "at least once an hour";
+  EXPECT_EQ(intervalAt("10:42:00"), 60'000) << "still each minute";
 }
 
-// Unseen and with nothing more due today, the clock sleeps for up to an hour; a save that adds a
-// record for a later minute wakes it at that minute, whoever made the save.
-TEST_F(TimelineRows, ASaveThatAddsALaterRecordWakesTheSleepingClockAtItsMinute) {
+// A save that adds a record for a later minute is heard whoever made it, and the clock wakes on
+// at each minute.
+TEST_F(TimelineRows, ASaveThatAddsALaterRecordIsShownAtItsMinute) {
   WriteSettings({{"ssact", "0"}, {"ediset", "0"}});
   frmMain& f = Open();
   ASSERT_TRUE(f.ClockNotice() && f.ClockNotice()->Active()) << "this kernel tells of a clock set";
   platform::SetClock(Moment("10:00:20"));
   f.Timer1_Tick();
-  ASSERT_EQ(f.Timer1.interval(), 3600'000) << "nothing due: the clock sleeps";
   WriteEveryday({{"10:02", "10:02", "Call mum"}});
   Set("ediset", "2");
   ASSERT_TRUE(harness::WaitUntil([&] { return Setting("ediset") == "0"; }, 5000)) << "Tavrino heard the save";
   EXPECT_EQ(f.Engine().DueTime(), "10:02");
-  EXPECT_EQ(f.Timer1.interval(), 60'000 + 40'000) << "woken at the new record's minute";
+  EXPECT_EQ(f.Timer1.interval(), 40'000);
 }
 
 }  // namespace

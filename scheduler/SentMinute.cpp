@@ -1,0 +1,49 @@
+#include "scheduler/SentMinute.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "platform/atomicfile.h"
+
+namespace scheduler {
+
+QByteArray SentKey(const QString& time, const QString& field) {
+  // The characters as they stand: a message of megabytes is not converted first.
+  auto bytes = [](const QString& text) {
+    return QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+  };
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  hash.addData(bytes(time));
+  hash.addData(QByteArrayView("\0\0", 2));
+  hash.addData(bytes(field));
+  return hash.result().toHex();
+}
+
+void SentMinute::Sent(qint64 minuteAt, const QByteArray& key) {
+  if (path_.isEmpty()) return;
+  if (minuteAt == at_) {
+    QFile file(path_);
+    if (file.open(QIODevice::Append)) {
+      file.write(key + "\r\n");
+      return;
+    }
+  }
+  // A new minute starts the file anew, whole, so no reader finds the last minute's sends in it.
+  if (platform::ReplaceOrWriteInPlace(path_, QByteArray::number(minuteAt) + "\r\n" + key + "\r\n")) at_ = minuteAt;
+}
+
+QList<QByteArray> SentMinute::SentIn(qint64 minuteAt) {
+  QFile file(path_);
+  if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  // Messages go out a second apart at the closest: a minute's file is a few kilobytes.
+  const QList<QByteArray> lines = file.read(1 << 20).split('\n');
+  bool ok = false;
+  if (lines.isEmpty() || lines.first().trimmed().toLongLong(&ok) != minuteAt || !ok) return {};
+  at_ = minuteAt;
+  QList<QByteArray> keys;
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    if (const QByteArray key = lines[i].trimmed(); key.size() == 40) keys.append(key);
+  return keys;
+}
+
+}  // namespace scheduler
