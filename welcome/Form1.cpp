@@ -50,6 +50,7 @@ Form1::Form1(frmRegion* welcome, std::function<void()> endProgram)
   Command1->setFont(platform::MakeFont("MS Sans Serif", 12, true, false));
   Command1->setStyleSheet("background-color: rgb(224, 224, 224);");
   Command1->setToolTip("Close message");
+  Command1->setDefault(true);  // Enter answers the hint as a click does
   Command1->setCursor(Qt::PointingHandCursor);
   Command1->hide();
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -68,6 +69,7 @@ void Form1::Form_Load() {
       "Look at the top left corner of the desktop,\n"
       "there will see the main button of the program.\n"
       "You can press onto its frame and drag it to a new place.");
+  Command1->setFocus();  // the window's one control has the keys
   Timer1.start();
 }
 

@@ -176,6 +176,12 @@ void frmRegion::Timer3_Timer() {
   if (!hint_) hint_ = std::make_unique<Form1>(this, endProgram_);
   hint_->Form_Load();
   hint_->show();
+  // Tavrino's launcher came up meanwhile and has the keys; the hint, the one window the user must
+  // answer, takes them back, so Enter or Space is its "Okey".
+  QTimer::singleShot(0, hint_.get(), [hint = hint_.get()] {
+    hint->raise();
+    hint->activateWindow();
+  });
 }
 
 void frmRegion::pUN() {

@@ -2,6 +2,10 @@
 // top-most welcome window and ends the program once answered; Alt+F4 on its borderless windows
 // takes each window's own way out.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "tests/support/Harness.h"
 #include "tests/support/XSession.h"
@@ -65,6 +69,21 @@ TEST_F(HalvaneWaysOut, AltF4LeavesTheWelcomeToItsFadeAndEndsTheHintWindowAsOkeyD
   closeByWindowManager(hint);
   EXPECT_TRUE(halvane.waitForExit(10000)) << "Alt+F4 on the hint window ends Halvane";
   EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
+}
+
+// Tavrino's launcher comes up while the welcome runs and has the keys; the hint that follows takes
+// them, and Enter is its "Okey".
+TEST_F(HalvaneWaysOut, TheHintHasTheKeysOverTavrinosLauncherAndEnterIsOkey) {
+  Program halvane(folder, "Halvane", std::nullopt, x.environment());
+  const QString hint = x.waitForWindow(halvane.pid(), "Form1", 60000);
+  ASSERT_FALSE(hint.isEmpty()) << (halvane.running() ? "running" : "ended");
+  EXPECT_TRUE(WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == hint; }, 5000))
+      << x.property("root", "_NET_ACTIVE_WINDOW").toStdString() << ", hint " << hint.toStdString();
+  x.tool("xdotool", {"key", "Return"});
+  EXPECT_TRUE(halvane.waitForExit(10000)) << "Enter on the hint ends Halvane";
+  // The Tavrino it started stays; it goes with the test.
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs))
+    if (QFileInfo("/proc/" + pid + "/exe").symLinkTarget() == folder.file("Tavrino")) ::kill(pid.toInt(), SIGTERM);
 }
 
 }  // namespace
