@@ -25,12 +25,37 @@ void Stop(QProcess& p) {
   }
 }
 
+// The command line that starts the manager. Each runs in a D-Bus session of its own, as on a
+// desktop: Mutter and KWin look for one at their start.
+QStringList CommandOf(WindowManager manager) {
+  switch (manager) {
+    case WindowManager::Mutter: return {"dbus-run-session", "--", "mutter", "--x11", "--replace"};
+    case WindowManager::KWin: return {"dbus-run-session", "--", "kwin_x11", "--replace"};
+    case WindowManager::Xfwm4: return {"dbus-run-session", "--", "xfwm4", "--replace", "--compositor=off"};
+    case WindowManager::Openbox: break;
+  }
+  return {"openbox"};
+}
+
 }  // namespace
 
-XSession::XSession(QSize screen) {
-  for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool", "xmessage"})
+QString NameOf(WindowManager manager) {
+  switch (manager) {
+    case WindowManager::Mutter: return "mutter";
+    case WindowManager::KWin: return "kwin";
+    case WindowManager::Xfwm4: return "xfwm4";
+    case WindowManager::Openbox: break;
+  }
+  return "openbox";
+}
+
+XSession::XSession(QSize screen, WindowManager manager) : manager_kind_(manager) {
+  const QStringList command = CommandOf(manager);
+  QStringList tools{"Xvfb", "xprop", "xwininfo", "xdotool", "xmessage", command.first()};
+  if (command.size() > 2) tools << command[2];
+  for (const QString& program : tools)
     if (!Installed(program)) {
-      why_ = QString(program) + " is not installed";
+      why_ = program + " is not installed";
       return;
     }
   server_ = std::make_unique<XServer>(screen);
@@ -39,7 +64,7 @@ XSession::XSession(QSize screen) {
     return;
   }
   display_ = server_->display();
-  if (!startWindowManager()) failure_ = "openbox did not start on " + display_;
+  if (!startWindowManager()) failure_ = NameOf(manager) + " did not start on " + display_;
 }
 
 XSession::~XSession() {
@@ -51,12 +76,21 @@ bool XSession::startWindowManager() {
   onDisplay(*manager_);
   manager_->setStandardOutputFile(QProcess::nullDevice());
   manager_->setStandardErrorFile(QProcess::nullDevice());
-  manager_->start("openbox", {});
+  QProcessEnvironment env = manager_->processEnvironment();
+  env.insert("KWIN_COMPOSE", "N");  // no compositing, as on the machines without a GPU
+  manager_->setProcessEnvironment(env);
+  const QStringList command = CommandOf(manager_kind_);
+  manager_->start(command.first(), command.mid(1));
   if (!WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000))
     return false;
-  // openbox names itself early in its start; a window mapped before the start is over may never be
-  // managed (never shown). It is ready once it manages a probe window.
+  // A manager names itself early in its start; a window mapped before the start is over may never
+  // be managed (never shown). It is ready once it manages a probe window.
   return WaitUntil([&] { return managesAProbe(); }, 30000);
+}
+
+bool XSession::managerRunning() const {
+  return manager_ && manager_->state() == QProcess::Running &&
+         tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
 }
 
 void XSession::onDisplay(QProcess& process) const {

@@ -13,12 +13,21 @@
 
 namespace harness {
 
+// The window managers our users run, each as it is started on a desktop of its own.
+enum class WindowManager { Openbox, Mutter, KWin, Xfwm4 };
+// "openbox", "mutter", "kwin", "xfwm4": a test parameter's name.
+QString NameOf(WindowManager manager);
+// Every one of them, for a table of tests.
+inline constexpr WindowManager kEveryWindowManager[] = {WindowManager::Openbox, WindowManager::Mutter,
+                                                        WindowManager::KWin, WindowManager::Xfwm4};
+
 class XSession {
  public:
-  // An XServer with one screen of this size, then openbox on it. Not usable() when a tool is not
-  // installed or no display is free (why() says which); failure() tells what went wrong with what
-  // is there.
-  explicit XSession(QSize screen = {1280, 800});
+  // An XServer with one screen of this size, then the window manager on it. Not usable() when a
+  // tool is not installed or no display is free (why() says which); failure() tells what went
+  // wrong with what is there.
+  explicit XSession(QSize screen = {1280, 800}, WindowManager manager = WindowManager::Openbox);
+  explicit XSession(WindowManager manager) : XSession({1280, 800}, manager) {}
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -29,6 +38,9 @@ class XSession {
   // What a program needs to run on this server: DISPLAY and the xcb platform.
   QStringList environment() const;
   QString display() const { return display_; }  // ":N"
+  WindowManager manager() const { return manager_kind_; }
+  // Whether the window manager is still running (one that aborted leaves every window unmanaged).
+  bool managerRunning() const;
 
   // The output of an X tool (xprop, xwininfo, xdotool) run on this server.
   QString tool(const QString& program, const QStringList& arguments) const;
@@ -59,6 +71,7 @@ class XSession {
   void onDisplay(QProcess& process) const;
 
   QString display_;
+  WindowManager manager_kind_;
   QString why_, failure_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<QProcess> manager_;
