@@ -439,11 +439,7 @@ void frmMain::LoadListsOnce() {
 
 void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
-void frmMain::mnuSett2_Click() {
-  if (!Selection2b) Selection2b = new settings::Selection2b(this, this);
-  Selection2b->show();
-  HideMain();
-}
+void frmMain::mnuSett2_Click() { settings::OpenHosted(Selection2b, this, this); }
 
 void frmMain::StartProgressSweep() {
   prog1->show();

@@ -8,11 +8,11 @@
 
 namespace settings {
 
-void OpenSettings(Selection2*& dialog, QWidget* form, SettingsHost* host) {
-  if (!dialog) dialog = new Selection2(host, form);
-  dialog->show();
-  host->HideMain();
+void DeleteWith(QWidget* dialog, QWidget* form) {
+  QObject::connect(form, &QObject::destroyed, dialog, [dialog] { delete dialog; });
 }
+
+void OpenSettings(Selection2*& dialog, QWidget* form, SettingsHost* host) { OpenHosted(dialog, form, host); }
 
 QProgressBar* MakeSweepBar(QWidget* form, int left, int width) {
   auto* bar = new QProgressBar(form);

@@ -1,11 +1,12 @@
-// The programs that show the settings dialog, under a real window manager: answering one of the
-// dialog's own refusal boxes leaves the dialog open, and a close request from outside (Tavrino's
-// launcher, a logout) ends the program at once, whatever dialog or box it has open, after its
-// closing handler has run.
+// The programs that show the settings dialog, under every window manager: the dialog's choosers and
+// one of its own refusal boxes, closed, leave the dialog open and the window manager running, and a
+// close request from outside (Tavrino's launcher, a logout) ends the program at once, whatever
+// dialog or box it has open, after its closing handler has run.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <tuple>
 
 #include "tests/support/Harness.h"
 #include "tests/support/XSession.h"
@@ -27,7 +28,7 @@ struct Host {
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.program; }
 
-class ClosingWithDialogs : public ::testing::TestWithParam<Host> {
+class ClosingWithDialogs : public ::testing::TestWithParam<std::tuple<Host, harness::WindowManager>> {
  protected:
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
@@ -63,15 +64,27 @@ class ClosingWithDialogs : public ::testing::TestWithParam<Host> {
     x.tool("xdotool", {"mousemove", "--window", dialog, "505", "115", "click", "1"});
     QThread::msleep(600);
     x.tool("xdotool", {"key", "--delay", "150", "Down", "Return"});
-    return x.waitForWindow(p.pid(), GetParam().boxTitle, 15000);
+    return x.waitForWindow(p.pid(), host().boxTitle, 15000);
   }
+  // A chooser opened by the button at that place of the dialog, and closed with Esc.
+  void openAndCancel(const Program& p, const QString& dialog, int px, int py, const QString& chooser) {
+    SCOPED_TRACE(chooser.toStdString());
+    x.tool("xdotool", {"mousemove", "--window", dialog, QString::number(px), QString::number(py), "click", "1"});
+    ASSERT_FALSE(x.waitForWindow(p.pid(), chooser, 15000).isEmpty()) << titles(p).join('|').toStdString();
+    x.tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !titles(p).contains(chooser); }, 5000)) << "Esc closes it";
+    QThread::msleep(300);
+    ASSERT_TRUE(x.managerRunning()) << "the window manager fell over";
+    EXPECT_TRUE(titles(p).contains("Settings")) << titles(p).join('|').toStdString();
+  }
+  const Host& host() const { return std::get<0>(GetParam()); }
 
-  XSession x;
+  XSession x{std::get<1>(GetParam())};
   ProgramFolder folder;
 };
 
 TEST_P(ClosingWithDialogs, ARefusalBoxKeepsTheDialogAndACloseRequestEndsTheProgram) {
-  const Host& host = GetParam();
+  const Host& host = this->host();
   folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}, {"m2fsize", "72"}, {"lpo", "0"}, {"tpo", "0"}});
   Program program(folder, host.program, std::nullopt, x.environment() << "SUITE_MSGBOX_LOG=");
   const QString main = mainWindow(program);
@@ -86,10 +99,13 @@ TEST_P(ClosingWithDialogs, ARefusalBoxKeepsTheDialogAndACloseRequestEndsTheProgr
   const QString dialog = x.waitForWindow(program.pid(), "Settings", 15000);
   ASSERT_FALSE(dialog.isEmpty()) << titles(program).join('|').toStdString();
 
+  openAndCancel(program, dialog, 219, 74, "Select Color");  // the form colour's swatch
+  openAndCancel(program, dialog, 238, 201, "Select Font");  // the message font's button
   ASSERT_FALSE(refuseALineLength(program, dialog).isEmpty()) << "no refusal box";
   x.tool("xdotool", {"key", "Return"});
   ASSERT_TRUE(WaitUntil([&] { return !titles(program).contains(host.boxTitle); }, 5000)) << "Enter answers the box";
   QThread::msleep(500);  // what the box's end would set off
+  ASSERT_TRUE(x.managerRunning()) << "the window manager fell over";
   EXPECT_TRUE(titles(program).contains("Settings")) << titles(program).join('|').toStdString();
   if (*host.keptWindow) EXPECT_TRUE(titles(program).contains(host.keptWindow)) << titles(program).join('|').toStdString();
 
@@ -101,15 +117,20 @@ TEST_P(ClosingWithDialogs, ARefusalBoxKeepsTheDialogAndACloseRequestEndsTheProgr
   EXPECT_TRUE(program.waitForExit(4000)) << "still running with " << titles(program).join('|').toStdString();
   EXPECT_LT(asked.elapsed(), 4000);
   EXPECT_EQ(folder.setting("ediset"), host.signal) << "the closing handler ran";
+  EXPECT_TRUE(x.managerRunning()) << "the window manager fell over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, ClosingWithDialogs,
-    ::testing::Values(Host{"Editor", {"Down", "Down", "Down", "Right", "Return"}, "Editor", "", true, "3"},
-                      Host{"Calmoro", {"Down", "Down", "Return"}, "Calmoro", "Kind of records", true, "3"},
-                      Host{"Notebook", {"Down", "Down", "Return"}, "Reminder", "", false, "3"},
-                      // Set ends on a close request as on Esc, writing nothing.
-                      Host{"Set", {}, "Actions", "", true, "0"}),
-    [](const auto& info) { return std::string(info.param.program); });
+    ::testing::Combine(
+        ::testing::Values(Host{"Editor", {"Down", "Down", "Down", "Right", "Return"}, "Editor", "", true, "3"},
+                          Host{"Calmoro", {"Down", "Down", "Return"}, "Calmoro", "Kind of records", true, "3"},
+                          Host{"Notebook", {"Down", "Down", "Return"}, "Reminder", "", false, "3"},
+                          // Set ends on a close request as on Esc, writing nothing.
+                          Host{"Set", {}, "Actions", "", true, "0"}),
+        ::testing::ValuesIn(harness::kEveryWindowManager)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).program) + "_" + harness::NameOf(std::get<1>(info.param)).toStdString();
+    });
 
 }  // namespace

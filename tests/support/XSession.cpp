@@ -1,5 +1,6 @@
 #include "tests/support/XSession.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -30,11 +31,19 @@ void Stop(QProcess& p) {
 QStringList CommandOf(WindowManager manager) {
   switch (manager) {
     case WindowManager::Mutter: return {"dbus-run-session", "--", "mutter", "--x11", "--replace"};
-    case WindowManager::KWin: return {"dbus-run-session", "--", "kwin_x11", "--replace"};
+    case WindowManager::KWin:
+    case WindowManager::KWinDecorated: return {"dbus-run-session", "--", "kwin_x11", "--replace"};
     case WindowManager::Xfwm4: return {"dbus-run-session", "--", "xfwm4", "--replace", "--compositor=off"};
     case WindowManager::Openbox: break;
   }
   return {"openbox"};
+}
+
+// KWin's decoration, where the package that brings it is installed.
+bool BreezeInstalled() {
+  for (const QString& dir : {"/usr/lib/x86_64-linux-gnu/qt5/plugins", "/usr/lib/qt5/plugins"})
+    if (QFile::exists(dir + "/org.kde.kdecoration2/breezedecoration.so")) return true;
+  return false;
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ QString NameOf(WindowManager manager) {
   switch (manager) {
     case WindowManager::Mutter: return "mutter";
     case WindowManager::KWin: return "kwin";
+    case WindowManager::KWinDecorated: return "kwin_decorated";
     case WindowManager::Xfwm4: return "xfwm4";
     case WindowManager::Openbox: break;
   }
@@ -58,6 +68,10 @@ XSession::XSession(QSize screen, WindowManager manager) : manager_kind_(manager)
       why_ = program + " is not installed";
       return;
     }
+  if (manager == WindowManager::KWinDecorated && !BreezeInstalled()) {
+    why_ = "KWin's Breeze decoration is not installed";
+    return;
+  }
   server_ = std::make_unique<XServer>(screen);
   if (!server_->ok()) {
     why_ = "no free X display";
@@ -78,6 +92,14 @@ bool XSession::startWindowManager() {
   manager_->setStandardErrorFile(QProcess::nullDevice());
   QProcessEnvironment env = manager_->processEnvironment();
   env.insert("KWIN_COMPOSE", "N");  // no compositing, as on the machines without a GPU
+  // KWin reads its settings from a folder of its own, which tells it whether to decorate windows.
+  if (manager_kind_ == WindowManager::KWin || manager_kind_ == WindowManager::KWinDecorated) {
+    env.insert("XDG_CONFIG_HOME", config_.path());
+    QFile kwinrc(config_.filePath("kwinrc"));
+    if (kwinrc.open(QIODevice::WriteOnly))
+      kwinrc.write(manager_kind_ == WindowManager::KWin ? "[org.kde.kdecoration2]\nNoPlugin=true\n"
+                                                        : "[org.kde.kdecoration2]\nlibrary=org.kde.breeze\n");
+  }
   manager_->setProcessEnvironment(env);
   const QStringList command = CommandOf(manager_kind_);
   manager_->start(command.first(), command.mid(1));

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -13,13 +14,16 @@
 
 namespace harness {
 
-// The window managers our users run, each as it is started on a desktop of its own.
-enum class WindowManager { Openbox, Mutter, KWin, Xfwm4 };
-// "openbox", "mutter", "kwin", "xfwm4": a test parameter's name.
+// The window managers our users run, each as it is started on a desktop of its own. KWin runs
+// without decorations (no frame at all, as where its decoration plugin is missing) and, where the
+// Breeze decoration is installed, with it.
+enum class WindowManager { Openbox, Mutter, KWin, KWinDecorated, Xfwm4 };
+// "openbox", "mutter", "kwin", "kwin_decorated", "xfwm4": a test parameter's name.
 QString NameOf(WindowManager manager);
 // Every one of them, for a table of tests.
 inline constexpr WindowManager kEveryWindowManager[] = {WindowManager::Openbox, WindowManager::Mutter,
-                                                        WindowManager::KWin, WindowManager::Xfwm4};
+                                                        WindowManager::KWin, WindowManager::KWinDecorated,
+                                                        WindowManager::Xfwm4};
 
 class XSession {
  public:
@@ -75,6 +79,7 @@ class XSession {
   QString why_, failure_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<QProcess> manager_;
+  QTemporaryDir config_;  // the manager's own settings, none of the user's
 };
 
 }  // namespace harness
