@@ -6,6 +6,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,8 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/units.h"
+#include "platform/windowframe.h"
 #include "platform/xdisplay.h"
 
 namespace msgwin {
@@ -191,6 +195,12 @@ void MessageHost::Show(HeldMessage held) {
     windows_.removeOne(window);
     EndIfEmpty();
   });
+  // Placed by the program, the window carries its place to the window manager, which otherwise puts
+  // it where it likes (xfwm4: the top left corner, over the launcher bar).
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QPoint place = MessagePlace(screen->availableGeometry(), window->size(), int(windows_.size()));
+    platform::PlaceForm(window, {platform::PixelsToTwips(place.x()), platform::PixelsToTwips(place.y())});
+  }
   windows_.append(window);
   window->show();
   window->raise();

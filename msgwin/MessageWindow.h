@@ -10,6 +10,11 @@ namespace msgwin {
 
 enum class WindowKind { Scrolling, Fitted };
 
+// Where a window of this size stands on the screen's free area when `before` message windows of the
+// program already show: centred, each later one a step down and right of the one before, so that
+// every window can still be clicked, and within the area.
+QPoint MessagePlace(const QRect& area, const QSize& window, int before);
+
 class MessageWindow : public QWidget {
   Q_OBJECT
  public:

@@ -1,10 +1,12 @@
-// A host of the message windows that hangs or dies holds back and loses no message.
+// A host of the message windows that hangs or dies holds back and loses no message, and the windows
+// it shows stand at their places under every window manager.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QSet>
 #include <QTest>
 
+#include "msgwin/MessageWindow.h"
 #include "tests/msgwin/MessageLines.h"
 #include "tests/msgwin/OnScreen.h"
 
@@ -79,5 +81,45 @@ TEST_F(MessageWindowHandOver, WhatAKilledHostShowedShowsAgainAtTheNextStart) {
   QTest::qWait(500);
   EXPECT_EQ(x.visibleWindows(last->pid()).size(), 1) << "nothing closed comes back";
 }
+
+class MessageWindowPlace : public msgwin_tests::MessageWindows,
+                           public ::testing::WithParamInterface<harness::WindowManager> {
+ protected:
+  MessageWindowPlace() : msgwin_tests::MessageWindows(GetParam()) {}
+};
+
+// The screen's free area as the window manager gives it (all of it where it gives none).
+QRect WorkArea(const harness::XSession& x) {
+  const QStringList v = x.property("root", "_NET_WORKAREA").split(',');
+  const QRect area(v.value(0).trimmed().toInt(), v.value(1).trimmed().toInt(), v.value(2).trimmed().toInt(),
+                   v.value(3).trimmed().toInt());
+  return area.isEmpty() ? QRect(0, 0, 1280, 800) : area;
+}
+
+// The first message stands centred on the screen, the one handed over next a step down and right of
+// it: where the program puts them, not where the window manager would (the top left corner, over
+// Tavrino's launcher bar).
+TEST_P(MessageWindowPlace, AtTheProgramsPlaceUnderEveryWindowManager) {
+  auto host = Start(Numbered(1));
+  const QStringList first = WindowsOf(host->pid(), 1);
+  ASSERT_EQ(first.size(), 1);
+  const QRect area = WorkArea(x);
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] { return x.clientArea(first[0]).topLeft() == msgwin::MessagePlace(area, x.size(first[0]), 0); }, 3000))
+      << x.clientArea(first[0]).x() << "," << x.clientArea(first[0]).y();
+  auto next = Start(Numbered(2));
+  ASSERT_TRUE(next->waitForExit(kStartMs)) << "handed over";
+  const QStringList both = WindowsOf(host->pid(), 2);
+  ASSERT_EQ(both.size(), 2);
+  const QString second = both.value(both.indexOf(first[0]) == 0 ? 1 : 0);
+  EXPECT_TRUE(harness::WaitUntil(
+      [&] { return x.clientArea(second).topLeft() == msgwin::MessagePlace(area, x.size(second), 1); }, 3000))
+      << x.clientArea(second).x() << "," << x.clientArea(second).y();
+  EXPECT_EQ(msgwin::MessagePlace(area, x.size(second), 1) - msgwin::MessagePlace(area, x.size(second), 0),
+            QPoint(24, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowManager, MessageWindowPlace, ::testing::ValuesIn(harness::kEveryWindowManager),
+                         [](const auto& info) { return harness::NameOf(info.param).toStdString(); });
 
 }  // namespace

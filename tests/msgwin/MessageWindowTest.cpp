@@ -128,6 +128,25 @@ TEST(MessageLineReader, ShowsWhatTheSchedulerBuildsFromSettingsBeyondAWindow) {
   }
 }
 
+// Centred on the free area, each later window a step further, back to the centre where the next
+// step would leave the area; a window larger than the area stands at its top left.
+TEST(MessagePlace, CentredThenCascadedWithinTheFreeArea) {
+  const QRect area(0, 30, 1280, 770);
+  const struct {
+    QSize window;
+    int before;
+    QPoint place;
+  } cases[] = {{{400, 110}, 0, {440, 360}},  {{400, 110}, 1, {464, 384}},   {{400, 110}, 13, {752, 672}},
+               {{400, 110}, 14, {440, 360}}, {{1400, 900}, 0, {0, 30}},     {{1400, 900}, 3, {0, 30}},
+               {{1280, 770}, 1, {0, 30}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " after " << c.before);
+    const QPoint place = msgwin::MessagePlace(area, c.window, c.before);
+    EXPECT_EQ(place, c.place);
+    EXPECT_TRUE(area.contains(QRect(place, c.window)) || place == area.topLeft());
+  }
+}
+
 TEST(MessageWindowForm, FittedWindowShowsTimeAndMessage) {
   const auto content = ReadMessageLine(Line("Call home", "2"));
   ASSERT_TRUE(content);

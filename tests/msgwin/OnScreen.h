@@ -1,4 +1,4 @@
-// The real "m", "m2" and Vistrel on a private X server with openbox, in a program folder with a
+// The real "m", "m2" and Vistrel on a private X server with a window manager, in a program folder with a
 // runtime folder of its own.
 #pragma once
 #include <gtest/gtest.h>
@@ -27,9 +27,11 @@ inline QStringList OwnRuntimeFolder(const harness::ProgramFolder& folder) {
   return {"XDG_RUNTIME_DIR=" + folder.file("run")};
 }
 
-// The message windows of the program folder's "m" and "m2", with the folder's own runtime folder.
+// The message windows of the program folder's "m" and "m2", with the folder's own runtime folder,
+// under openbox or the window manager given.
 class MessageWindows : public ::testing::Test {
  protected:
+  explicit MessageWindows(harness::WindowManager manager = harness::WindowManager::Openbox) : x(manager) {}
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
