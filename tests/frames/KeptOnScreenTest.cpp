@@ -3,10 +3,12 @@
 // where the user can take it, and a close never saves a place that would not show it.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRect>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "common/DefaultSettings.h"
 #include "tests/support/Harness.h"
@@ -49,6 +51,29 @@ QPoint Expected(const QRect& frame, const QSize& screen) {
   return {std::max(0, right), std::max(0, bottom)};
 }
 
+// Closed as the user closes it: Tavrino's Actions window by Esc, the others by a close request (the
+// close box's handler); the places are saved then.
+void CloseSaving(const XSession& x, ProgramFolder& folder, Program& program, bool tavrino, const QString& main) {
+  if (tavrino) {
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
+    x.tool("xdotool", {"windowactivate", "--sync", main});
+    x.tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 5000)) << "Esc saved no places";
+  } else {
+    ASSERT_TRUE(program.waitUntilReady());
+    program.terminate();
+    ASSERT_TRUE(program.waitForExit(10000));
+  }
+}
+
+// Every setting at its first-run default but those given.
+QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) {
+  QByteArray ini = "[Settings]\r\n";
+  for (const auto& d : common::DefaultSettings())
+    ini += QByteArray(d.key) + "=" + changed.value(d.key, d.value) + "\r\n";
+  return ini;
+}
+
 class KeptOnScreen : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) {
@@ -61,17 +86,11 @@ TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) 
     ProgramFolder folder;
     for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
       if (QString(p) != c.program) folder.replaceWithRecorder(p);
-    QByteArray ini = "[Settings]\r\n";
-    for (const auto& d : common::DefaultSettings()) {
-      QByteArray value = d.value;
-      const QByteArray key = d.key;
-      if (key == "fsrebig") value = "0";       // the compact layout: 506 px high, the taller one
-      if (key == "vsshappear") value = "1";    // the slide show's window on the screen
-      if (key == "ssact") value = "1";         // nothing fires meanwhile
-      if (QList<QByteArray>{"lpo", "tpo", "lpo2", "tpo2", "lpo3", "tpo3"}.contains(key)) value = "99999";
-      ini += key + "=" + value + "\r\n";
-    }
-    folder.writeFile("Brovik_Studio.INI", ini);
+    // The compact layout (506 px high, the taller one), the slide show's window on the screen,
+    // nothing fired meanwhile, and every place far past the bottom right corner.
+    QMap<QByteArray, QByteArray> changed{{"fsrebig", "0"}, {"vsshappear", "1"}, {"ssact", "1"}};
+    for (const char* key : {"lpo", "tpo", "lpo2", "tpo2", "lpo3", "tpo3"}) changed[key] = "99999";
+    folder.writeFile("Brovik_Studio.INI", Settings(changed));
 
     const bool tavrino = QString(c.program) == "Tavrino";
     Program program(folder, c.program, std::nullopt, x.environment());
@@ -95,16 +114,7 @@ TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) 
       x.tool("xdotool", {"windowmove", ids[i], "-100", "-60"});
       EXPECT_TRUE(WaitUntil([&] { return Frame(x, ids[i]).y() < 0; }, 3000)) << "not moved off the screen";
     }
-    if (tavrino) {
-      folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
-      x.tool("xdotool", {"windowactivate", "--sync", ids[0]});
-      x.tool("xdotool", {"key", "Escape"});
-      ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 5000)) << "Esc saved no places";
-    } else {
-      ASSERT_TRUE(program.waitUntilReady());
-      program.terminate();
-      ASSERT_TRUE(program.waitForExit(10000));
-    }
+    ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, tavrino, ids[0]));
     for (const Window& w : c.windows) {
       if (!w.left) continue;
       SCOPED_TRACE(w.left);
@@ -114,20 +124,81 @@ TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryProgram, KeptOnScreen,
-    ::testing::Values(
-        Case{"Editor", {{[](const QString& t) { return Titled(t, "   EDITOR"); }, "lpo", "tpo"}}},
-        Case{"Calmoro",
-             {{[](const QString& t) { return Titled(t, "Kind of records"); }, "lpo3", "tpo3"},
-              {[](const QString& t) { return t != "Kind of records"; }, "lpo", "tpo"}}},  // its caption is typed
-        Case{"Notebook",
-             {{[](const QString& t) { return Titled(t, "   REMINDER"); }, "lpo", "tpo"},
-              {[](const QString& t) { return Titled(t, "Calendar"); }, "lpo2", "tpo2"}}},
-        Case{"Vistrel", {{[](const QString& t) { return Titled(t, "   SLIDE SHOW"); }}}},
-        Case{"Tavrino",
-             {{[](const QString& t) { return Titled(t, "   ACTIONS"); }, "lpo", "tpo"},
-              {[](const QString& t) { return Titled(t, "Calendar"); }, "lpo2", "tpo2"}}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.program); });
+const Case kEveryProgram[] = {
+    Case{"Editor", {{[](const QString& t) { return Titled(t, "   EDITOR"); }, "lpo", "tpo"}}},
+    Case{"Calmoro",
+         {{[](const QString& t) { return Titled(t, "Kind of records"); }, "lpo3", "tpo3"},
+          {[](const QString& t) { return t != "Kind of records"; }, "lpo", "tpo"}}},  // its caption is typed
+    Case{"Notebook",
+         {{[](const QString& t) { return Titled(t, "   REMINDER"); }, "lpo", "tpo"},
+          {[](const QString& t) { return Titled(t, "Calendar"); }, "lpo2", "tpo2"}}},
+    Case{"Vistrel", {{[](const QString& t) { return Titled(t, "   SLIDE SHOW"); }}}},
+    Case{"Tavrino",
+         {{[](const QString& t) { return Titled(t, "   ACTIONS"); }, "lpo", "tpo"},
+          {[](const QString& t) { return Titled(t, "Calendar"); }, "lpo2", "tpo2"}}}};
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, KeptOnScreen, ::testing::ValuesIn(kEveryProgram),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.program); });
+
+class SavedPlaces : public ::testing::TestWithParam<std::tuple<Case, harness::WindowManager>> {};
+
+// Where each saved window of the program stands: the first a little off the top left corner, the
+// other well apart from it, both on a screen that holds them whole.
+QPoint SavedPlace(int window) { return window == 0 ? QPoint(100, 150) : QPoint(900, 300); }
+
+// Under every window manager, with a frame or without, each window comes back three times where it
+// was closed: a place read or saved with the wrong frame would creep on at each start.
+// Off until the places are mended: Calmoro's "Kind of records" and Notebook's calendar creep 35 px up
+// a start under Mutter, and under KWin the Editor and Calmoro stand at 0,0.
+TEST_P(SavedPlaces, DISABLED_EveryWindowComesBackWhereItWasClosedStartAfterStart) {
+  const auto& [c, manager] = GetParam();
+  XSession x(QSize(1920, 1200), manager);
+  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  ProgramFolder folder;
+  for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
+    if (QString(p) != c.program) folder.replaceWithRecorder(p);
+  QMap<QByteArray, QByteArray> changed{{"fsrebig", "0"}, {"vsshappear", "1"}, {"ssact", "1"}};
+  for (int i = 0; i < c.windows.size(); ++i)
+    if (c.windows[i].left) {
+      changed[c.windows[i].left] = QByteArray::number(SavedPlace(i).x() * 15);
+      changed[c.windows[i].top] = QByteArray::number(SavedPlace(i).y() * 15);
+    }
+  folder.writeFile("Brovik_Studio.INI", Settings(changed));
+  const bool tavrino = QString(c.program) == "Tavrino";
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    Program program(folder, c.program, std::nullopt, x.environment());
+    if (tavrino) ASSERT_FALSE(harness::OpenActions(x, program).isEmpty()) << "no Actions window";
+    QString main;
+    for (int i = 0; i < c.windows.size(); ++i) {
+      const QString id = x.waitForWindow(program.pid(), c.windows[i].is, 20000);
+      ASSERT_FALSE(id.isEmpty()) << "a window did not show";
+      if (i == 0) main = id;
+      if (!c.windows[i].left) continue;
+      EXPECT_TRUE(WaitUntil([&] { return Frame(x, id).topLeft() == SavedPlace(i); }, 5000))
+          << c.windows[i].left << ": frame at " << Frame(x, id).x() << "," << Frame(x, id).y();
+    }
+    ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, tavrino, main));
+    for (int i = 0; i < c.windows.size(); ++i) {
+      if (!c.windows[i].left) continue;
+      EXPECT_EQ(folder.setting(c.windows[i].left).toInt(), SavedPlace(i).x() * 15) << c.windows[i].left;
+      EXPECT_EQ(folder.setting(c.windows[i].top).toInt(), SavedPlace(i).y() * 15) << c.windows[i].top;
+    }
+    if (tavrino) {
+      program.terminate();
+      program.waitForExit(10000);
+    }
+    ASSERT_TRUE(x.managerRunning());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowManager, SavedPlaces,
+                         ::testing::Combine(::testing::ValuesIn(kEveryProgram),
+                                            ::testing::ValuesIn(harness::kEveryWindowManager)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).program) + "_" +
+                                  harness::NameOf(std::get<1>(info.param)).toStdString();
+                         });
 
 }  // namespace
