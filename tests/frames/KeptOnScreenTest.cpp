@@ -74,6 +74,16 @@ QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) {
   return ini;
 }
 
+// Every other program a recorder, so that only this one shows.
+void OthersRecorded(ProgramFolder& folder, const char* program) {
+  for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
+    if (QString(p) != program) folder.replaceWithRecorder(p);
+}
+
+// The compact layout (506 px high, the taller one), the slide show's window on the screen, nothing
+// fired meanwhile.
+QMap<QByteArray, QByteArray> Quiet() { return {{"fsrebig", "0"}, {"vsshappear", "1"}, {"ssact", "1"}}; }
+
 class KeptOnScreen : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) {
@@ -84,11 +94,9 @@ TEST_P(KeptOnScreen, EveryFrameWithItsTitleBarOnTheScreenAndEverySavedPlaceToo) 
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
     ProgramFolder folder;
-    for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
-      if (QString(p) != c.program) folder.replaceWithRecorder(p);
-    // The compact layout (506 px high, the taller one), the slide show's window on the screen,
-    // nothing fired meanwhile, and every place far past the bottom right corner.
-    QMap<QByteArray, QByteArray> changed{{"fsrebig", "0"}, {"vsshappear", "1"}, {"ssact", "1"}};
+    OthersRecorded(folder, c.program);
+    // Every place far past the bottom right corner.
+    QMap<QByteArray, QByteArray> changed = Quiet();
     for (const char* key : {"lpo", "tpo", "lpo2", "tpo2", "lpo3", "tpo3"}) changed[key] = "99999";
     folder.writeFile("Brovik_Studio.INI", Settings(changed));
 
@@ -156,9 +164,8 @@ TEST_P(SavedPlaces, DISABLED_EveryWindowComesBackWhereItWasClosedStartAfterStart
   if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   ProgramFolder folder;
-  for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
-    if (QString(p) != c.program) folder.replaceWithRecorder(p);
-  QMap<QByteArray, QByteArray> changed{{"fsrebig", "0"}, {"vsshappear", "1"}, {"ssact", "1"}};
+  OthersRecorded(folder, c.program);
+  QMap<QByteArray, QByteArray> changed = Quiet();
   for (int i = 0; i < c.windows.size(); ++i)
     if (c.windows[i].left) {
       changed[c.windows[i].left] = QByteArray::number(SavedPlace(i).x() * 15);
