@@ -12,6 +12,9 @@ namespace {
 
 QString TwoDigits(int n) { return QString::number(n).rightJustified(2, '0'); }
 
+// "dd/mm/yyyy": the year keeps its leading zeros, so the date is read back by position.
+QString RowDate(const QString& dd, const MonthButton& b) { return dd + "/" + b.number + "/" + b.yearText; }
+
 // A damaged key is skipped rather than listed on a day that does not exist.
 bool DigitsKey(const QString& key, int length) {
   return key.size() >= length &&
@@ -27,6 +30,7 @@ bool Suppressed(const scheduler::DateRules& rules, int group, const QString& mon
 struct MonthFill {
   const std::array<MonthButton, 12>& buttons;
   const scheduler::DateRules& rules;
+  int months = 12;  // the buttons within the calendar, which come first
   MonthLists lists;
 
   void Add(int j, int n, const QString& sortKey, const QString& kindName, const QString& field,
@@ -37,8 +41,8 @@ struct MonthFill {
   void SpecialDay(int n, const QString& key, const QString& field) {
     if (!DigitsKey(key, 12)) return;
     const QString date = key.mid(6, 2) + "/" + key.mid(4, 2) + "/" + key.left(4);
-    for (int j = 0; j < 12; ++j)
-      if (key.left(6) == QString::number(buttons[j].year) + buttons[j].number)
+    for (int j = 0; j < months; ++j)
+      if (key.left(6) == buttons[j].yearText + buttons[j].number)
         Add(j, n, key.mid(4, 8), "Special day", field, date);
   }
 
@@ -46,20 +50,19 @@ struct MonthFill {
     if (!DigitsKey(key, 8)) return;
     const QString mm = key.left(2), dd = key.mid(2, 2);
     if (Suppressed(rules, 3, mm, dd)) return;
-    for (int j = 0; j < 12; ++j)
-      if (mm == buttons[j].number)
-        Add(j, n, key.left(8), "Each year", field, dd + "/" + mm + "/" + QString::number(buttons[j].year));
+    for (int j = 0; j < months; ++j)
+      if (mm == buttons[j].number) Add(j, n, key.left(8), "Each year", field, RowDate(dd, buttons[j]));
   }
 
   void EachMonth(int n, const QString& key, const QString& field) {
     if (!DigitsKey(key, 6)) return;
     const int day = key.left(2).toInt();
     if (day < 1) return;
-    for (int j = 0; j < 12; ++j) {
+    for (int j = 0; j < months; ++j) {
       const MonthButton& b = buttons[j];
       if (scheduler::DaysInMonth(b.month, b.year).toInt() < day) continue;
       if (Suppressed(rules, 4, b.number, key.left(2))) continue;
-      Add(j, n, b.number + key.left(6), "Each month", field, key.left(2) + "/" + b.number + "/" + QString::number(b.year));
+      Add(j, n, b.number + key.left(6), "Each month", field, RowDate(key.left(2), b));
     }
   }
 
@@ -67,13 +70,13 @@ struct MonthFill {
     if (!DigitsKey(key, 6)) return;
     const int offset = key.left(2).toInt();
     const QString kindName = scheduler::KindNameOf(records::LDOfMonth, offset);
-    for (int j = 0; j < 12; ++j) {
+    for (int j = 0; j < months; ++j) {
       const MonthButton& b = buttons[j];
       const int day = scheduler::DaysInMonth(b.month, b.year).toInt() - offset;
       if (day < 1) continue;
       const QString dd = TwoDigits(day);
       if (Suppressed(rules, 5, b.number, dd)) continue;
-      Add(j, n, b.number + dd + key.mid(2, 4), kindName, field, dd + "/" + b.number + "/" + QString::number(b.year));
+      Add(j, n, b.number + dd + key.mid(2, 4), kindName, field, RowDate(dd, b));
     }
   }
 };
@@ -86,15 +89,22 @@ std::array<MonthButton, 12> MonthButtons(const QDate& today) {
   const QLocale english(QLocale::English);
   for (int i = 0; i < 12; ++i) {
     const QDate month = first.addMonths(i);
-    buttons[i] = {month.month(), month.year(), english.standaloneMonthName(month.month()), TwoDigits(month.month())};
+    // Year 10000 has no four-digit key: no record can fall in it.
+    if (!month.isValid() || month > scheduler::LastKeyDate()) break;
+    buttons[i] = {month.month(), month.year(), english.standaloneMonthName(month.month()), TwoDigits(month.month()),
+                  scheduler::DateKey(month).left(4)};
   }
   return buttons;
 }
 
+QString DayOfRow(const MonthRow& row) { return QString::number(row.date.left(2).toInt()); }
+QString YearOfRow(const MonthRow& row) { return row.date.mid(6, 4); }
+
 MonthLists BuildMonths(const QString& folder, const QDate& today, const MonthKindFlags& monthKinds,
                        const scheduler::DateRules& rules) {
   const auto buttons = MonthButtons(today);
-  MonthFill fill{buttons, rules, {}};
+  const int months = int(std::count_if(buttons.begin(), buttons.end(), [](const MonthButton& b) { return b.InCalendar(); }));
+  MonthFill fill{buttons, rules, months, {}};
   for (int kind = records::SpecialDay; kind <= records::LDOfMonth; ++kind) {
     if (monthKinds[kind - records::SpecialDay] != 1) continue;
     const auto list = records::ReadListFile(records::ListFilePath(folder, kind, records::ListVariant::Reminder));

@@ -10,12 +10,15 @@
 
 namespace monthview {
 
-// One month button: button 0 is the current month, button i the i-th month after it.
+// One month button: button 0 is the current month, button i the i-th month after it. The months
+// end with the calendar's last, December 9999: a button past it stands for no month.
 struct MonthButton {
-  int month = 1;   // 1..12
+  int month = 0;      // 1..12; 0 past the calendar's end
   int year = 0;
-  QString name;    // "January" .. "December"
-  QString number;  // "01" .. "12"
+  QString name;       // "January" .. "December"
+  QString number;     // "01" .. "12"
+  QString yearText;   // four digits, as keys and dates write it: "0001" .. "9999"
+  bool InCalendar() const { return month != 0; }
 };
 std::array<MonthButton, 12> MonthButtons(const QDate& today);
 
@@ -25,9 +28,12 @@ struct MonthRow {
   QString sortKey;   // MMDDHHMM: day in this month and message time
   QString kindName;  // "Special day", "Each year", "Each month", "LD of month" / "LD of month -L"
   QString field;     // the message field as read: two flag characters, then the text
-  QString date;      // dd/mm/yyyy
+  QString date;      // dd/mm/yyyy, the year of four digits
   bool operator==(const MonthRow&) const = default;
 };
+// The day of a row's date without its leading zero, and its year, as the date line shows them.
+QString DayOfRow(const MonthRow& row);
+QString YearOfRow(const MonthRow& row);
 using MonthLists = std::array<QList<MonthRow>, 12>;
 
 // Which dated kinds are shown: 0 Special day, 1 Each year, 2 Each month, 3 LD of month.

@@ -414,6 +414,7 @@ void frmMain::poStart() {
   const auto buttons = MonthButtons(today);
   for (int i = 0; i < 12; ++i) {
     butt[i]->setText(buttons[i].name);
+    butt[i]->setEnabled(buttons[i].InCalendar());  // past December 9999 there is no month to show
     MonthNumber[i] = buttons[i].number;
   }
   const MonthLists loaded = BuildMonths(platform::ProgramFolder(), today, MonthKinds, Rules);
@@ -509,15 +510,19 @@ void frmMain::ShowMonth(int n) {
       TakeRecordWeekday(12);
       const MonthRow& row = rows[coming.shown];
       Label[1]->setText(row.sortKey.mid(4, 2) + ":" + row.sortKey.mid(6, 2));
-      Label[5]->setText(QString::number(row.date.left(2).toInt()));
-      Label[6]->setText(row.date.mid(6, 4));
-      Text3 = scheduler::BoxMessage(row.field);
-      Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
+      ShowRecord(row);
       Label[7]->setText(MonthCountLine(coming.marked.size()));
     }
   }
   Label[4]->setText(butt[n]->text());
   Label[2]->setText(RecordWeekdayName + "  " + Label[5]->text() + "  " + Label[4]->text() + "  " + Label[6]->text());
+}
+
+void frmMain::ShowRecord(const MonthRow& row) {
+  Label[5]->setText(DayOfRow(row));
+  Label[6]->setText(YearOfRow(row));
+  Text3 = scheduler::BoxMessage(row.field);
+  Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
 }
 
 void frmMain::TakeRecordWeekday(int index) {
@@ -568,11 +573,7 @@ void frmMain::ShowMonthSelection(int index) {
     RecordWeekday = QString::number(weekday);
     RecordWeekdayName = WeekdayName(weekday);
     if (s < Months[ChosenMonth].size()) {
-      const MonthRow& row = Months[ChosenMonth][s];
-      Label[5]->setText(QString::number(row.date.left(2).toInt()));
-      Label[6]->setText(row.date.mid(6, 4));
-      Text3 = scheduler::BoxMessage(row.field);
-      Text1->setPlainText(QString(Text3).replace("\r\n", "\n"));
+      ShowRecord(Months[ChosenMonth][s]);
     }
     Label[1]->setText(clicked->text(5).left(5));
     Label[2]->setText(RecordWeekdayName + "  " + Label[5]->text() + "  " + Label[4]->text() + "  " + Label[6]->text());

@@ -140,6 +140,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void BuildControls();
   void BuildMenu();
   void ShowMonth(int n);
+  void ShowRecord(const MonthRow& row);  // the day, year and message of the record shown
   void TakeRecordWeekday(int index);
   void SwitchView(int mode);
   void ReloadAll();

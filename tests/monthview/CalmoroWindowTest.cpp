@@ -332,6 +332,52 @@ TEST_F(CalmoroWindow, AYearlyTwentyNinthOfFebruaryInACommonYearHasItsDay) {
   EXPECT_EQ(Column(Day(), 3), QStringList({"08:00| leap day", "09:00| every day"}));
 }
 
+// The calendar's first and last months: each date keeps its four-digit year in the rows, the date
+// line and the day "> Date <" opens, and no month button goes past December 9999.
+TEST_F(CalmoroWindow, TheCalendarsFirstAndLastMonthsShowTheirRecordsAndDays) {
+  Write(8, "000101020800*%*11second of January*%*000102150900*%*11fifteenth of February*%*"
+           "099912310700*%*11year 999*%*100001010600*%*11year 1000*%*999912311000*%*11last day*%*\r\n");
+  Write(9, "01100800*%*11yearly tenth*%*\r\n");
+  struct Case {
+    QDate today;
+    int months;  // month buttons that can be chosen
+    QStringList dates;  // the month's rows, column "xxx"
+    QString startLine;  // the date line of the coming record
+    int row;            // the row then clicked
+    QString dateLine;
+    QString dayKey;
+    QStringList dayRows;
+    QStringList afterButton1;  // the rows after a click on the second month button
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, 12, {"02/01/0001", "10/01/0001"}, "tusday  2  January  0001", 2, "wensday  10  January  0001",
+       "00010110", {"08:00| yearly tenth"}, {"15/02/0001"}},
+      {{9999, 12, 20}, 1, {"31/12/9999"}, "friday  31  December  9999", 1, "friday  31  December  9999", "99991231",
+       {"10:00| last day"}, {"31/12/9999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+    form.reset();
+    SetTime(QDateTime(c.today, QTime(9, 30)));
+    Open();
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_EQ(form->butt[i]->isEnabled(), i < c.months) << i;
+      EXPECT_EQ(form->butt[i]->text().isEmpty(), i >= c.months) << i;
+    }
+    EXPECT_EQ(Column(Month(), 4), c.dates);
+    EXPECT_EQ(form->Label[2]->text(), c.startLine);
+    ClickRow(Month(), c.row);
+    EXPECT_EQ(form->Label[2]->text(), c.dateLine);
+    Switch();
+    EXPECT_EQ(form->Label[9]->text(), c.dayKey);
+    EXPECT_EQ(form->Label[11]->text(), c.dateLine);
+    EXPECT_EQ(Column(Day(), 3), c.dayRows);
+    Switch();
+    QTest::mouseClick(form->butt[1], Qt::LeftButton);
+    EXPECT_EQ(Column(Month(), 4), c.afterButton1);
+  }
+}
+
 TEST_F(CalmoroWindow, ClosingWritesTheChangeSignalFirstAndFourPositions) {
   Open();
   form->move(300, 200);

@@ -93,6 +93,39 @@ TEST_F(ListFolder, FebruaryTwentyNinthOnlyInALeapYear) {
   EXPECT_EQ(Months(QDate(2028, 2, 1))[0].size(), 1);
 }
 
+// The calendar runs from 1 January 0001 to 31 December 9999: a year keeps its four digits in every
+// date, and no month follows December 9999.
+TEST_F(ListFolder, TheFirstAndLastMonthsOfTheCalendarTakeTheRecordsOfTheirYears) {
+  Write(8, "000101020800*%*11y0001a*%*000102150900*%*11y0001b*%*099912310700*%*11y0999*%*"
+           "100001010600*%*11y1000*%*999901151100*%*11y9999a*%*999912311000*%*11y9999b*%*\r\n");
+  Write(9, "01100800*%*11yearly*%*\r\n");
+  struct Case {
+    QDate today;
+    int months;          // buttons that stand for a month
+    QStringList listed;  // "button: dd/mm/yyyy kind" of every month in order
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, 12, {"0: 02/01/0001 Special day", "0: 10/01/0001 Each year", "1: 15/02/0001 Special day"}},
+      {{999, 12, 15}, 12,
+       {"0: 31/12/0999 Special day", "1: 01/01/1000 Special day", "1: 10/01/1000 Each year"}},
+      {{9999, 1, 1}, 12,
+       {"0: 10/01/9999 Each year", "0: 15/01/9999 Special day", "11: 31/12/9999 Special day"}},
+      {{9999, 12, 31}, 1, {"0: 31/12/9999 Special day"}},
+  };
+  for (const Case& c : cases) {
+    const auto buttons = monthview::MonthButtons(c.today);
+    const auto months = Months(c.today);
+    QStringList listed;
+    for (int j = 0; j < 12; ++j) {
+      EXPECT_EQ(buttons[j].InCalendar(), j < c.months) << j;
+      if (!buttons[j].InCalendar()) EXPECT_EQ(buttons[j].name, "");
+      for (const QString& row : Dates(months[j])) listed << QString::number(j) + ": " + row;
+    }
+    EXPECT_EQ(listed.join(" | ").toStdString(), c.listed.join(" | ").toStdString());
+    EXPECT_EQ(monthview::YearOfRow(months[0].first()).toStdString(), c.today.toString("yyyy").toStdString());
+  }
+}
+
 TEST_F(ListFolder, VacationLeavesOutOnlyTheFlaggedKindsOnItsDays) {
   Write(8, "202612250900*%*11special*%*\r\n");
   Write(9, "12250800*%*11yearly xmas*%*01030800*%*11yearly jan*%*01100800*%*11after*%*\r\n");

@@ -131,6 +131,24 @@ TEST(DateRecordsOrder, MessageTimeFilesFollowTheSameRule) {
                                "12:00 LD of month -3 11three before"}));
 }
 
+// The first and last days of the calendar are named with their year's leading zeros, as the keys
+// hold them.
+TEST(DateRecordsOrder, TheCalendarsFirstAndLastDaysFindTheirRecords) {
+  QTemporaryDir dir;
+  using records::ListVariant;
+  Write(dir.path(), 8, ListVariant::Reminder,
+        {{"000101010600", "11first"}, {"100001010700", "11year 1000"}, {"999912310800", "11last"}});
+  Write(dir.path(), 9, ListVariant::Reminder, {{"12310900", "11yearly"}});
+  Write(dir.path(), 11, ListVariant::Reminder, {{"001000", "11month end"}});
+  auto fields = [&](const QDate& date) {
+    QStringList out;
+    for (const auto& row : RecordsOfDate(dir.path(), date, {}, Source::Reminder, DateUse::Picked).rows) out << row.field;
+    return out.join(' ').toStdString();
+  };
+  EXPECT_EQ(fields(FirstKeyDate()), "11first");
+  EXPECT_EQ(fields(LastKeyDate()), "11last 11yearly 11month end");
+}
+
 TEST(DateRecordsOrder, DamagedKeysAndMissingFilesGiveNoRows) {
   QTemporaryDir dir;
   Write(dir.path(), 11, records::ListVariant::Action, {{"30", "shm11short"}, {"27123012:30xx", "shm11bad offset"}});
