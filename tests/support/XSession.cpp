@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
+#include <unistd.h>
 
 #include "tests/support/Harness.h"
 
@@ -24,6 +26,16 @@ void Stop(QProcess& p) {
     p.kill();
     p.waitForFinished(3000);
   }
+}
+
+// Ends the process and every process it started: dbus-run-session leaves its bus daemon running
+// when it is ended, and each left behind holds one of the user's few inotify instances, which the
+// programs under test then cannot have.
+void StopGroup(QProcess& p) {
+  const pid_t group = static_cast<pid_t>(p.processId());
+  if (group > 0) ::kill(-group, SIGTERM);
+  Stop(p);
+  if (group > 0) ::kill(-group, SIGKILL);
 }
 
 // The command line that starts the manager. Each runs in a D-Bus session of its own, as on a
@@ -82,7 +94,7 @@ XSession::XSession(QSize screen, WindowManager manager) : manager_kind_(manager)
 }
 
 XSession::~XSession() {
-  if (manager_) Stop(*manager_);
+  if (manager_) StopGroup(*manager_);
 }
 
 bool XSession::startWindowManager() {
@@ -102,6 +114,7 @@ bool XSession::startWindowManager() {
   }
   manager_->setProcessEnvironment(env);
   const QStringList command = CommandOf(manager_kind_);
+  manager_->setChildProcessModifier([] { ::setsid(); });  // a group of its own, ended whole
   manager_->start(command.first(), command.mid(1));
   if (!WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000))
     return false;
