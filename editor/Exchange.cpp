@@ -120,10 +120,22 @@ bool IsProgramFolder(const QString& path) {
   return !canonical.isEmpty() && canonical == QFileInfo(program).canonicalFilePath();
 }
 
+QString ImportStartFolder(const QString& lastExport) {
+  if (!lastExport.isEmpty() && QFileInfo(lastExport).isDir()) return lastExport;
+  return QDir::homePath();
+}
+
+QString ExchangeKindName(int kind) {
+  static const char* const names[records::kKindCount] = {
+      "Everyday", "Monday",      "Tuesday",   "Wednesday",  "Thursday",   "Friday",
+      "Saturday", "Sunday",      "Special day", "Each year", "Each month", "Each LastDay of month"};
+  return kind >= 0 && kind < records::kKindCount ? QString(names[kind]) : QString();
+}
+
 QString KindList(const records::KindSet& kinds) {
   QStringList names;
   for (int kind = 0; kind < records::kKindCount; ++kind)
-    if (kinds[kind]) names << "\"" + records::KindNames()[kind] + "\"";
+    if (kinds[kind]) names << "\"" + ExchangeKindName(kind) + "\"";
   return names.join(", ");
 }
 
@@ -132,13 +144,14 @@ bool AnyKind(const records::KindSet& kinds) {
 }
 
 QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant) {
+  const bool exchange = variant == records::ListVariant::Exchange;
   QStringList lines;
   for (int kind = 0; kind < records::kKindCount; ++kind)
     if (unread[kind] > 0)
       lines << QString("%1 %2 of %3 (\"%4\")")
                    .arg(unread[kind])
                    .arg(unread[kind] == 1 ? "record" : "records", records::ListFileName(kind, variant),
-                        records::KindNames()[kind]);
+                        exchange ? ExchangeKindName(kind) : records::KindNames()[kind]);
   return lines.join('\n');
 }
 
@@ -152,7 +165,7 @@ QString KindFilesList(const records::KindSet& kinds, records::ListVariant varian
 QString LeftOutRecords(const records::ImportPlan& plan) {
   QStringList lines;
   for (int kind = 0; kind < records::kKindCount; ++kind) {
-    const QString name = "\"" + records::KindNames()[kind] + "\": ";
+    const QString name = "\"" + ExchangeKindName(kind) + "\": ";
     if (plan.refused[kind] > 0)
       lines << name + QString("%1 %2 left out, as a list can hold at most %3 records")
                           .arg(plan.refused[kind])

@@ -41,23 +41,30 @@ QString ExportFailureText(const QString& target, const ExportResult& result);
 // The kinds whose exchange file "listNa.rdf" lies in folder.
 records::KindSet ExchangeKindsIn(const QString& folder);
 
+// Where the import's folder chooser opens: the folder the last export of this session made while
+// it is there, else the home folder; never the program folder, the one folder the import refuses.
+QString ImportStartFolder(const QString& lastExport);
+
 // Whether path names the program folder, however it is spelled.
 bool IsProgramFolder(const QString& path);
 
-// The kind names of the set, joined with ", ".
+// The kind as the exchange dialogs' boxes name it ("Each LastDay of month" for kind 11).
+QString ExchangeKindName(int kind);
+
+// The kind names of the set as the boxes read, each quoted, joined with ", ".
 QString KindList(const records::KindSet& kinds);
 
 bool AnyKind(const records::KindSet& kinds);
 
-// One line per file that had records that could not be read: how many, which file, which kind.
-// Empty when there were none.
+// One line per file that had records that could not be read: how many, which file, which kind
+// (an exchange file's kind named as the dialogs' boxes name it). Empty when there were none.
 QString UnreadRecordsList(const std::array<int, records::kKindCount>& unread, records::ListVariant variant);
 
 // One line per kind of the set: its file of the variant and its name, as list5.rdf ("Friday").
 QString KindFilesList(const records::KindSet& kinds, records::ListVariant variant);
 
-// One line per kind of which an import would leave records out: those beyond what a list can
-// hold, or all of them when they are Special days before today. Empty when there is none.
+// One line per kind, named as its box, of which an import would leave records out: those beyond
+// what a list can hold, or all of them when they are Special days before today. Empty when none.
 QString LeftOutRecords(const records::ImportPlan& plan);
 
 }  // namespace editor

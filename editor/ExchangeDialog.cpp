@@ -11,6 +11,7 @@
 
 #include "common/EnterKey.h"
 #include "common/MdlGetSys.h"
+#include "editor/Exchange.h"
 #include "editor/FolderBrowse.h"
 #include "platform/msgbox.h"
 #include "platform/twipsplace.h"
@@ -18,15 +19,7 @@
 #include "platform/windowframe.h"
 
 namespace editor {
-namespace {
-
 using platform::Place;
-
-const char* const kBoxCaptions[records::kKindCount] = {
-    "Everyday", "Monday",      "Tuesday",   "Wednesday",  "Thursday",   "Friday",
-    "Saturday", "Sunday",      "Special day", "Each year", "Each month", "Each LastDay of month"};
-
-}  // namespace
 
 ExchangeDialog::ExchangeDialog(QWidget* mainWindow, const QString& caption, int widthTwips, int heightTwips)
     : QDialog(nullptr), mainWindow_(mainWindow) {
@@ -50,7 +43,7 @@ ExchangeDialog::ExchangeDialog(QWidget* mainWindow, const QString& caption, int 
   Frame1 = new QGroupBox("Kind of records", this);
   Place(Frame1, 240, bottom - 2820, widthTwips - 600, 2640);
   for (int kind = 0; kind < records::kKindCount; ++kind) {
-    Check[kind] = new QCheckBox(kBoxCaptions[kind], Frame1);
+    Check[kind] = new QCheckBox(ExchangeKindName(kind), Frame1);
     Check[kind]->setEnabled(false);
     Place(Check[kind], 120 + (kind / 4) * 2100, 300 + (kind % 4) * 540, 2040, 300);
   }
@@ -77,8 +70,8 @@ int ExchangeDialog::TickedCount() const {
   return count;
 }
 
-std::optional<QString> ExchangeDialog::PickFolder() {
-  const QString path = BrowseForFolder(this, "Please select a folder.");
+std::optional<QString> ExchangeDialog::PickFolder(const QString& startFolder) {
+  const QString path = BrowseForFolder(this, "Please select a folder.", startFolder);
   if (path.isEmpty()) {
     platform::MsgBox("The Cancel button was pressed.", std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
     return std::nullopt;

@@ -31,9 +31,9 @@ class ExchangeDialog : public QDialog {
   std::array<QPushButton*, 2> btn;  // 0 the dialog's action, 1 "Cansel"
 
  protected:
-  // The folder chooser with the dialogs' messages; nothing when the user cancelled or the choice
-  // is no folder.
-  std::optional<QString> PickFolder();
+  // The folder chooser, opened in startFolder, with the dialogs' messages; nothing when the user
+  // cancelled or the choice is no folder.
+  std::optional<QString> PickFolder(const QString& startFolder = {});
   // The closing steps of each dialog; they end with HandBackMainWindow.
   virtual void CloseDialog() = 0;
   // The main window enabled and kept above other windows, the dialog hidden (kept for next time).

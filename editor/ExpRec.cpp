@@ -69,6 +69,7 @@ void ExpRec::Export() {
   const editor::ExportResult result = editor::ExportLists(target, Ticked());
   switch (result.status) {
     case editor::ExportStatus::Done:
+      LastExport = target;
       CloseDialog();
       return;
     case editor::ExportStatus::FolderExists:

@@ -19,6 +19,7 @@ class ExpRec : public editor::ExchangeDialog {
   QLabel* Label1;
   QLineEdit* Text1;
   int SelectedCount = 0;
+  QString LastExport;  // the folder the last export of this session created
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -13,9 +13,9 @@ FolderChooser& Chooser() {
 
 }  // namespace
 
-QString BrowseForFolder(QWidget* owner, const QString& title) {
-  if (Chooser()) return Chooser()(owner, title);
-  return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder) {
+  if (Chooser()) return Chooser()(owner, title, startFolder);
+  return QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
 }
 
 void SetFolderChooser(FolderChooser chooser) { Chooser() = std::move(chooser); }

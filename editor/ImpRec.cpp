@@ -39,8 +39,8 @@ void ReportImport(const QString& folder, const records::KindSet& missing, const 
 
 }  // namespace
 
-ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store)
-    : ExchangeDialog(mainWindow, "Import Records", 7005, 4905), store_(store) {
+ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport)
+    : ExchangeDialog(mainWindow, "Import Records", 7005, 4905), store_(store), lastExport_(std::move(lastExport)) {
   btn[0]->setText("Import");
   for (QCheckBox* box : Check) connect(box, &QCheckBox::toggled, this, &ImpRec::Check_Click);
   connect(btnBrowse, &QPushButton::clicked, this, &ImpRec::btnBrowse_Click);
@@ -73,7 +73,7 @@ void ImpRec::ShowFolderKinds(const records::KindSet& present) {
 }
 
 void ImpRec::btnBrowse_Click() {
-  const auto path = PickFolder();
+  const auto path = PickFolder(editor::ImportStartFolder(lastExport_ ? lastExport_() : QString()));
   if (!path) return;
   txtFolder->setText(*path);
   if (editor::IsProgramFolder(*path)) {

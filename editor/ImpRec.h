@@ -1,5 +1,7 @@
 // The import dialog: takes the exchange files of a folder into the Editor's lists as Base or Annex.
 #pragma once
+#include <functional>
+
 #include "editor/ExchangeDialog.h"
 #include "records/RecordStore.h"
 
@@ -7,8 +9,9 @@ class ImpRec : public editor::ExchangeDialog {
   Q_OBJECT
 
  public:
-  // The mode is the store's ImportAsAnnex, set by the menu before the dialog opens.
-  ImpRec(QWidget* mainWindow, records::RecordStore& store);
+  // The mode is the store's ImportAsAnnex, set by the menu before the dialog opens. lastExport
+  // names the folder the last export of this session created, if any.
+  ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport = {});
 
   void btnBrowse_Click();
   void btn_Click(int index);
@@ -23,4 +26,5 @@ class ImpRec : public editor::ExchangeDialog {
   void ShowFolderKinds(const records::KindSet& present);
   void ResetBoxes();
   records::RecordStore& store_;
+  std::function<QString()> lastExport_;
 };

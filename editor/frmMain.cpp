@@ -834,7 +834,8 @@ ExpRec& frmMain::ExportDialog() {
 }
 
 ImpRec& frmMain::ImportDialog() {
-  if (!impRec_) impRec_ = std::make_unique<ImpRec>(this, store);
+  if (!impRec_)
+    impRec_ = std::make_unique<ImpRec>(this, store, [this] { return expRec_ ? expRec_->LastExport : QString(); });
   return *impRec_;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QFontInfo>
 
 namespace platform {
@@ -36,6 +37,19 @@ QFont KeepingName(const QFont& chosen, const QFont& initial) {
   QFont kept = chosen;
   kept.setFamilies({initial.family()});
   return kept;
+}
+
+QFont ChooseFont(const QFont& initial, QWidget* parent) {
+  QFontDialog chooser(AsInstalled(initial), parent);
+  const int shownSize = chooser.currentFont().pointSize();
+  bool sizeMoved = false;
+  QObject::connect(&chooser, &QFontDialog::currentFontChanged,
+                   [&](const QFont& font) { sizeMoved = sizeMoved || font.pointSize() != shownSize; });
+  if (chooser.exec() != QDialog::Accepted) return initial;
+  QFont chosen = chooser.selectedFont();
+  if (!sizeMoved && chosen.pointSize() == shownSize && initial.pointSizeF() > 0)
+    chosen.setPointSizeF(initial.pointSizeF());
+  return KeepingName(chosen, initial);
 }
 
 void UseDesignFonts() {

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -42,11 +41,7 @@
 
 namespace settings {
 
-QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, platform::AsInstalled(initial), parent);
-  return ok ? platform::KeepingName(chosen, initial) : initial;
-}
+QFont Choosers::ChooseFont(const QFont& initial, QWidget* parent) { return platform::ChooseFont(initial, parent); }
 
 QColor Choosers::ChooseColor(const QColor& initial, QWidget* parent) {
   const QColor chosen = QColorDialog::getColor(initial, parent);

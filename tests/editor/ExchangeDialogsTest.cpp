@@ -1,9 +1,12 @@
 // The export and import dialogs driven from the Editor's menu: what lands in the folders, what the
 // lists hold afterwards, the messages, and the main window handed back.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "editor/ExpRec.h"
 #include "editor/FolderBrowse.h"
@@ -24,7 +27,10 @@ class ExchangeDialogs : public EditorWindow {
   void SetUp() override {
     EditorWindow::SetUp();
     ASSERT_TRUE(outside.isValid());
-    editor::SetFolderChooser([this](QWidget*, const QString& title) {
+    UseQueuedChooser();
+  }
+  void UseQueuedChooser() {
+    editor::SetFolderChooser([this](QWidget*, const QString& title, const QString&) {
       chooserTitle = title;
       return chosen;
     });
@@ -183,15 +189,18 @@ TEST_F(ExchangeDialogs, AnExistingFolderIsReportedAndLeftAsItWas) {
   ExpectStillOpen(dialog);
 }
 
+// The kinds are named as the dialog's boxes name them.
 TEST_F(ExchangeDialogs, AnExportThatCannotCopyIsReportedAndLeavesNoFolder) {
   WriteFile("list1.rdf", kMonday);
   WriteFile("list8.rdf", kSpecial);
+  WriteFile("list11.rdf", "30073008:0000*%*shm11Last day*%*\r\n");
   Open();
-  ExpRec& dialog = OpenExport({1, 8}, "Lists");
+  ExpRec& dialog = OpenExport({1, 8, 11}, "Lists");
   ASSERT_TRUE(QFile::remove(dir.filePath("list8t.rdf")));
+  ASSERT_TRUE(QFile::remove(dir.filePath("list11t.rdf")));
   Click(dialog.btn[0]);
-  ExpectOneBox("The records of \"Special day\" could not be copied into " + outside.filePath("Lists") +
-                   "!\nNothing was exported.",
+  ExpectOneBox("The records of \"Special day\", \"Each LastDay of month\" could not be copied into " +
+                   outside.filePath("Lists") + "!\nNothing was exported.",
                "Info", QMessageBox::Critical);
   EXPECT_TRUE(Files(outside.path()).isEmpty());
   ExpectStillOpen(dialog);
@@ -209,6 +218,41 @@ TEST_F(ExchangeDialogs, SnapshotsThatCannotBeWrittenKeepTheDialogClosed) {
   EXPECT_FALSE(form->ExportDialog().isVisible());
   EXPECT_TRUE(form->isEnabled());
   EXPECT_EQ(form->store.ListsSaved, "n");
+}
+
+// The real folder chooser of the import opens in the home folder, and once the user has exported,
+// in the folder that export made; never in the folder the Editor runs in, the program folder.
+TEST_F(ExchangeDialogs, TheImportsFolderChooserOpensWhereTheUserLastExported) {
+  WriteFile("list1.rdf", kMonday);
+  Open();
+  struct RestoreCurrent {
+    QString path = QDir::currentPath();
+    ~RestoreCurrent() { QDir::setCurrent(path); }
+  } restore;
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  auto importOpensIn = [this] {
+    editor::SetFolderChooser({});
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        shown = QFileInfo(chooser->directory().absolutePath()).canonicalFilePath();
+        chooser->reject();
+      }
+    });
+    form->mnuImRec->trigger();
+    ImpRec& dialog = form->ImportDialog();
+    Click(dialog.btnBrowse);
+    ExpectOneBox("The Cancel button was pressed.", "Editor", QMessageBox::Warning);
+    Click(dialog.btn[1]);
+    UseQueuedChooser();
+    return shown.toStdString();
+  };
+  EXPECT_EQ(importOpensIn(), QFileInfo(QDir::homePath()).canonicalFilePath().toStdString());
+  Click(OpenExport({1}, "Lists").btn[0]);
+  ASSERT_TRUE(QFileInfo(outside.filePath("Lists")).isDir());
+  EXPECT_EQ(importOpensIn(), QFileInfo(outside.filePath("Lists")).canonicalFilePath().toStdString());
+  ASSERT_TRUE(QDir(outside.filePath("Lists")).removeRecursively());
+  EXPECT_EQ(importOpensIn(), QFileInfo(QDir::homePath()).canonicalFilePath().toStdString());
 }
 
 TEST_F(ExchangeDialogs, ImportAsBaseReplacesTheKindAndAsAnnexAddsToIt) {

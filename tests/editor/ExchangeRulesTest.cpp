@@ -44,6 +44,23 @@ TEST(ExportFolderName, CleaningAndRefusal) {
   }
 }
 
+// The exchange dialogs' messages name a kind as their boxes do; the main window's as its list does.
+TEST(ExchangeMessages, NameTheKindsAsTheDialogsBoxesDo) {
+  KindSet kinds{};
+  kinds[8] = kinds[11] = true;
+  EXPECT_EQ(editor::KindList(kinds).toStdString(), "\"Special day\", \"Each LastDay of month\"");
+  std::array<int, records::kKindCount> unread{};
+  unread[11] = 2;
+  EXPECT_EQ(editor::UnreadRecordsList(unread, records::ListVariant::Exchange).toStdString(),
+            "2 records of list11a.rdf (\"Each LastDay of month\")");
+  EXPECT_EQ(editor::UnreadRecordsList(unread, records::ListVariant::Action).toStdString(),
+            "2 records of list11.rdf (\"LD of month\")");
+  records::ImportPlan plan;
+  plan.refused[11] = 1;
+  EXPECT_EQ(editor::LeftOutRecords(plan).toStdString(),
+            "\"Each LastDay of month\": 1 record left out, as a list can hold at most 1000 records");
+}
+
 TEST(ExportFolderName, JoinedWithOneSeparator) {
   EXPECT_EQ(editor::ExportTarget("/home/me", "Lists"), "/home/me/Lists");
   EXPECT_EQ(editor::ExportTarget("/", "Lists"), "/Lists");

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QFontInfo>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/fonts.h"
 #include "platform/units.h"
@@ -54,6 +59,44 @@ TEST(Fonts, AChooserOpensOnTheRenderedFaceAndKeepsTheStoredName) {
 
   const QFont other = platform::MakeFont("Liberation Mono", 12, false, false);
   EXPECT_EQ(platform::KeepingName(other, stored).family(), "Liberation Mono");
+}
+
+// The real chooser: its size box takes whole points and shows 10.5 as 11. A size the user left alone
+// comes back as given; a size the user typed comes back as typed, even the one first shown.
+TEST(Fonts, TheChooserGivesBackASizeTheUserLeftAloneAsItWas) {
+  platform::UseDesignFonts();
+  using User = std::function<void(QFontDialog*)>;
+  auto typing = [](QStringList sizes) {
+    return [sizes](QFontDialog* chooser) {
+      for (QLineEdit* box : chooser->findChildren<QLineEdit*>())
+        if (qobject_cast<const QIntValidator*>(box->validator()))
+          for (const QString& size : sizes) box->setText(size);
+      chooser->accept();
+    };
+  };
+  const User ok = [](QFontDialog* chooser) { chooser->accept(); };
+  const User cancel = [](QFontDialog* chooser) { chooser->reject(); };
+  const struct {
+    double stored;
+    User user;
+    double given;
+  } cases[] = {
+      {10.5, ok, 10.5}, {8.25, ok, 8.25}, {9.75, ok, 9.75}, {12, ok, 12}, {10.5, typing({"14"}), 14},
+      {10.5, typing({"12", "11"}), 11}, {10.5, cancel, 10.5},
+  };
+  for (const auto& c : cases) {
+    const QFont stored = platform::MakeFont("MS Sans Serif", c.stored, false, false);
+    QString shownSize;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(chooser, nullptr);
+      shownSize = QString::number(chooser->currentFont().pointSizeF());
+      c.user(chooser);
+    });
+    const QFont given = platform::ChooseFont(stored, nullptr);
+    EXPECT_DOUBLE_EQ(given.pointSizeF(), c.given) << c.stored << " shown as " << shownSize.toStdString();
+    EXPECT_EQ(given.family(), "MS Sans Serif");
+  }
 }
 
 }  // namespace

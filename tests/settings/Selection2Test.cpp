@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
@@ -356,6 +358,31 @@ TEST_F(Selection2Preview, AcceptedFontsAndColoursAreSaved) {
   EXPECT_EQ(ReadIni("mfont") + ReadIni("mfsize") + ReadIni("mbold"), "Serif11True");
   EXPECT_EQ(ReadIni("m2font") + ReadIni("m2fsize"), "Mono9");
   EXPECT_EQ(ReadIni("mformc"), QString::number(0x302010));
+}
+
+// The real font chooser takes whole points: a stored size the user leaves alone there is saved as it
+// was, for each of the three fonts.
+TEST_F(Selection2Preview, SizesAcceptedUnchangedInTheRealChooserAreSavedAsStored) {
+  for (const char* size : {"8", "10.5", "8.25", "12"}) {
+    SCOPED_TRACE(size);
+    for (const char* key : {"mfsize", "m2fsize", "lfsize"}) WriteIni(key, size);
+    Open();
+    form->SetChoosers(std::make_unique<settings::Choosers>());
+    for (int font : {6, 7, 8}) {
+      bool shown = false;
+      QTimer::singleShot(0, [&shown] {
+        if (auto* chooser = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+          shown = true;
+          chooser->accept();
+        }
+      });
+      Click(form->btn[font]);
+      EXPECT_TRUE(shown) << font;
+    }
+    Click(form->btn[0]);
+    for (const char* key : {"mfsize", "m2fsize", "lfsize"}) EXPECT_EQ(ReadIni(key).toStdString(), size) << key;
+    EXPECT_TRUE(boxes.empty());
+  }
 }
 
 using Selection2Vacation = DialogTest;
