@@ -108,6 +108,9 @@ struct StoreHooks {
   // Tells of a save that was stopped (LoadResult::stoppedSave), while what shows it is still on
   // disk: a start stopped before it has told finds it again.
   std::function<void(const LoadResult&)> TellStoppedSave;
+  // Before a save replaces anything: the kinds another save changed on disk since the load while
+  // this Editor changed them too. Their lists now hold that save's records and the ones added here.
+  std::function<void(const KindSet&)> TellKindsSavedMeanwhile;
 };
 
 class RecordStore {
@@ -156,6 +159,10 @@ class RecordStore {
   // earlier saves that were stopped left behind. The files of a kind that could not be read are
   // never written or removed. A list file some of whose records the load could not read is first
   // copied beside itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
+  // A save never replaces what another save put in a list file since this store loaded it: a kind
+  // changed on disk but not here is left as the file holds it (and taken in from it); a kind
+  // changed in both gets the file's records and the ones added here, and the user is told of it
+  // (TellKindsSavedMeanwhile) before anything is replaced.
   bool SaveLists(int mode);
   SaveFailure LastSaveFailure() const { return saveFailure_; }
 
@@ -203,7 +210,23 @@ class RecordStore {
   // Writes each kind's file of the variant side by side; the futures tell which succeeded.
   std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
   std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
-  bool SaveAndSignal();
+  enum class SaveStep { Saved, Failed, SavedMeanwhile };
+  SaveStep SaveAndSignal();
+  // Under the lists' lock: sets leftAsIs_ and savedMeanwhile_ from what the files hold now.
+  bool CompareWithFiles();
+  // Outside the lock: the kinds of savedMeanwhile_ take the other save's records and keep the ones added here.
+  void TakeInOtherSaves();
+  bool Untouched(int kind) const { return unreadableOwnFile_[kind] || leftAsIs_[kind]; }
+  // Each own list file as the load found it (its SHA-1, empty when missing) and the records it gave.
+  struct LoadedKind {
+    bool known = false;
+    QByteArray state;
+    QList<RawRecord> records;
+  };
+  std::array<LoadedKind, kKindCount> loaded_;
+  KindSet leftAsIs_{};  // kinds another save changed, this Editor not: this save leaves their files
+  KindSet savedMeanwhile_{};  // kinds changed both on disk and here
+  std::array<QList<Row>, kKindCount> theirs_;  // with savedMeanwhile_: the rows the file holds now
   bool CommitKinds(StagedKinds& actions, StagedKinds& reminders, const std::function<void()>& completed) const;
   SaveFailure saveFailure_ = SaveFailure::None;
   bool KeepUnreadFiles() const;
