@@ -239,9 +239,21 @@ void RemoveSaveLeftovers() {
   if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) platform::EndJournal(journal);
 }
 
-// Once told of, what showed the stopped save goes.
-void ForgetStoppedSave(StoppedSave stopped) {
-  if (stopped == StoppedSave::Finished) platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
+QByteArray JournalBytes() {
+  QFile journal(SaveJournalPath(platform::ProgramFolder()));
+  return journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
+}
+
+// Once told of, what showed the stopped save goes, under the lists' lock again: the notice is
+// shown with the lock free, so another Editor is not kept waiting while the user reads it. When a
+// save holds the lock now, that save clears what is left; a journal that is not the one told of
+// belongs to another save and stays.
+void ForgetStoppedSave(StoppedSave stopped, const QByteArray& toldJournal) {
+  platform::FileLock lock;
+  if (lock.Take(ListsLockPath(platform::ProgramFolder()), std::chrono::milliseconds(0)) != platform::FileLock::Outcome::Held)
+    return;
+  if (stopped == StoppedSave::Finished && JournalBytes() == toldJournal)
+    platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
   if (stopped == StoppedSave::Undone || stopped == StoppedSave::JournalUnreadable) RemoveSaveLeftovers();
 }
 
@@ -388,8 +400,10 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   CurrentKind = 0;
   Call(hooks.ShowWeeklyList);
   if (result.stoppedSave != StoppedSave::None) {
+    const QByteArray journal = JournalBytes();
+    lock.Release();
     Call(hooks.TellStoppedSave, result);
-    ForgetStoppedSave(result.stoppedSave);
+    ForgetStoppedSave(result.stoppedSave, journal);
   }
   return result;
 }
