@@ -261,9 +261,6 @@ std::chrono::milliseconds listsLockWait = std::chrono::seconds(10);
 
 using LockOutcome = platform::FileLock::Outcome;
 
-LockOutcome TakeListsLock(platform::FileLock& lock) {
-  return lock.Take(ListsLockPath(platform::ProgramFolder()), listsLockWait);
-}
 
 // Whether no save of the lists can be running: the lock is held, or the folder takes no new file
 // and holds no lock file, so no save of ours can stage a file in it.
@@ -276,6 +273,21 @@ bool NoSaveRuns(LockOutcome taken) {
 }  // namespace
 
 void RecordStore::SetListsLockWait(std::chrono::milliseconds wait) { listsLockWait = wait; }
+std::chrono::milliseconds RecordStore::ListsLockWait() { return listsLockWait; }
+
+void RecordStore::HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<LockOutcome> outcome) {
+  handedLock_ = std::move(lock);
+  handedOutcome_ = outcome;
+}
+
+LockOutcome RecordStore::TakeListsLock(std::unique_ptr<platform::FileLock>& lock) {
+  if (const auto handed = std::exchange(handedOutcome_, std::nullopt)) {
+    lock = handedLock_ ? std::move(handedLock_) : std::make_unique<platform::FileLock>();
+    return *handed;
+  }
+  lock = std::make_unique<platform::FileLock>();
+  return lock->Take(ListsLockPath(platform::ProgramFolder()), listsLockWait);
+}
 
 bool LoadResult::AnyRefused() const {
   return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
@@ -345,7 +357,7 @@ LoadResult RecordStore::LoadLists(int source) {
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
   // The Editor's own lists are read whole under the lock, never amid another Editor's save.
-  platform::FileLock lock;
+  std::unique_ptr<platform::FileLock> lock;
   if (source == 0) {
     const LockOutcome taken = TakeListsLock(lock);
     result.listsBusy = taken == LockOutcome::Busy;
@@ -401,7 +413,7 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   Call(hooks.ShowWeeklyList);
   if (result.stoppedSave != StoppedSave::None) {
     const QByteArray journal = JournalBytes();
-    lock.Release();
+    lock.reset();
     Call(hooks.TellStoppedSave, result);
     ForgetStoppedSave(result.stoppedSave, journal);
   }
@@ -421,7 +433,7 @@ bool RecordStore::SaveLists(int mode) {
   // Each round that finds kinds another save changed as well takes their records in, tells the
   // user once the lock is free, and saves again; a round with nothing new on disk saves.
   for (;;) {
-    platform::FileLock lock;
+    std::unique_ptr<platform::FileLock> lock;
     if (const LockOutcome taken = TakeListsLock(lock); taken != LockOutcome::Held) {
       saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::NotWritten;
       return false;
@@ -444,7 +456,7 @@ bool RecordStore::SaveLists(int mode) {
       saveFailure_ = SaveFailure::NotWritten;
       return false;
     }
-    lock.Release();
+    lock.reset();
     Call(hooks.ShowWeeklyList);
     Call(hooks.TellKindsSavedMeanwhile, savedMeanwhile_);
   }
@@ -693,7 +705,7 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   ImportCopyResult result;
   result.failed = plan.failed;
   DeleteExchangeFiles();
-  platform::FileLock lock;
+  std::unique_ptr<platform::FileLock> lock;
   const bool locked = TakeListsLock(lock) == LockOutcome::Held;
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "platform/atomicfile.h"
+#include "platform/filelock.h"
 #include "records/ListFile.h"
 
 namespace records {
@@ -168,6 +170,11 @@ class RecordStore {
 
   // How long a load or a save waits for another save of the lists to end (10 s unless a test sets it).
   static void SetListsLockWait(std::chrono::milliseconds wait);
+  static std::chrono::milliseconds ListsLockWait();
+  // The lists' lock as a wait the window ran beside its event loop left it (held or not): the next
+  // load of the own lists or save takes it instead of waiting again.
+  // No outcome: the next takes the lock itself again.
+  void HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<platform::FileLock::Outcome> outcome);
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.
   int KindBlockingSave() const;
@@ -229,6 +236,9 @@ class RecordStore {
   std::array<QList<Row>, kKindCount> theirs_;  // with savedMeanwhile_: the rows the file holds now
   bool CommitKinds(StagedKinds& actions, StagedKinds& reminders, const std::function<void()>& completed) const;
   SaveFailure saveFailure_ = SaveFailure::None;
+  platform::FileLock::Outcome TakeListsLock(std::unique_ptr<platform::FileLock>& lock);
+  std::unique_ptr<platform::FileLock> handedLock_;
+  std::optional<platform::FileLock::Outcome> handedOutcome_;
   bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
   // The bytes of each own list file some of whose records the load could not read.
