@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "common/ChangeSignal.h"
+#include "platform/lockwait.h"
 #include "common/DrawnPicture.h"
 #include "common/EnterKey.h"
 #include "common/INIFunctions.h"
@@ -137,6 +138,16 @@ QString StoppedSaveText(const records::LoadResult& loaded) {
   return {};
 }
 
+// Told before the save replaces anything, so the user knows why a list holds records not typed here.
+QString SavedMeanwhileText(const records::KindSet& kinds) {
+  const QString files = editor::KindFilesList(kinds, records::ListVariant::Action);
+  const QString kept = "The records that save put there are kept, and the records you added are added to them.";
+  return files.contains('\n') ? "Another Editor has saved these lists since this one opened them, and you changed "
+                                 "them too:\n" + files + "\n" + kept
+                               : "Another Editor has saved the list " + files +
+                                     " since this one opened it, and you changed it too.\n" + kept;
+}
+
 void NoticeBox(const QString& text) {
   platform::MsgBox(text, QStringLiteral("Notice"), QMessageBox::Ok, QMessageBox::Information);
 }
@@ -174,6 +185,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   };
   store.hooks.SelectKindFromBox = [this] { cboDate_Click(); };
   store.hooks.TellStoppedSave = [](const records::LoadResult& loaded) { NoticeBox(StoppedSaveText(loaded)); };
+  store.hooks.TellKindsSavedMeanwhile = [](const records::KindSet& kinds) {
+    platform::MsgBox(SavedMeanwhileText(kinds), std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+  };
 
   FillLists();
   RestorePosition();
@@ -391,14 +405,56 @@ void frmMain::SavePositions() {
 void frmMain::Timer2_Timer() {
   Timer2->stop();
   if (ListsLoaded) return;
-  // Untouched, the window opens on Special day when asked to; a kind the user has already picked
-  // or a message already typed stays.
-  const bool untouched = cboDate->currentIndex() == 0 && Text1->toPlainText().isEmpty();
-  LoadListsOnce();
-  if (untouched && common::SettingInt("startspe") == 1) {
-    cboDate->setCurrentText("Special day");
-    store.CurrentKind = 8;
+  WaitForLists([this] {
+    if (ListsLoaded) return;
+    // Untouched, the window opens on Special day when asked to; a kind the user has already picked
+    // or a message already typed stays.
+    const bool untouched = cboDate->currentIndex() == 0 && Text1->toPlainText().isEmpty();
+    LoadListsOnce();
+    if (untouched && common::SettingInt("startspe") == 1) {
+      cboDate->setCurrentText("Special day");
+      store.CurrentKind = 8;
+    }
+  });
+}
+
+void frmMain::WaitForLists(std::function<void()> then) {
+  afterLists_.push_back(std::move(then));
+  if (listsWait_) return;  // one wait at a time: what is asked meanwhile runs after it, in order
+  const QString path = records::ListsLockPath(platform::ProgramFolder());
+  auto lock = std::make_unique<platform::FileLock>();
+  if (const auto outcome = lock->Take(path, std::chrono::milliseconds(0)); outcome != platform::FileLock::Outcome::Busy)
+    return RunAfterLists(std::move(lock), outcome);
+  listsWait_ = new platform::LockWait(
+      path, records::RecordStore::ListsLockWait(),
+      [this](std::unique_ptr<platform::FileLock> held, platform::FileLock::Outcome outcome) {
+        listsWait_->deleteLater();
+        listsWait_ = nullptr;
+        ShowListsWait(false);
+        RunAfterLists(std::move(held), outcome);
+      },
+      this);
+  // A wait of a moment shows nothing.
+  QTimer::singleShot(300, listsWait_, [this] { ShowListsWait(true); });
+}
+
+// The first gets the lock the wait took; the next ones take it anew once it is free, or are told
+// at once that the wait ran out.
+void frmMain::RunAfterLists(std::unique_ptr<platform::FileLock> lock, platform::FileLock::Outcome outcome) {
+  const auto waiting = std::exchange(afterLists_, {});
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    if (i == 0 || outcome == platform::FileLock::Outcome::Busy) store.HandListsLock(std::move(lock), outcome);
+    waiting[i]();
+    store.HandListsLock(nullptr, std::nullopt);  // a lock the step did not need goes at once
   }
+}
+
+void frmMain::ShowListsWait(bool waiting) {
+  prog1->setValue(0);
+  prog1->setFormat(waiting ? QStringLiteral("Waiting for another Editor's save to end...") : QStringLiteral("%p%"));
+  prog1->setTextVisible(waiting);
+  prog1->setAlignment(Qt::AlignCenter);
+  prog1->setVisible(waiting);
 }
 
 // Every command that changes, deletes or saves records runs this first: acting on the empty
@@ -449,6 +505,9 @@ void frmMain::StartProgressSweep() {
 void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  // A step still waiting for the lists, a save among them, does not outlive the window.
+  delete std::exchange(listsWait_, nullptr);
+  afterLists_.clear();
   if (store.ListsSaved == "n") {
     const common::SavingSettings saving(common::kPositionsNotSaved);
     SavePositions();
@@ -787,8 +846,12 @@ void frmMain::ApplyQuickOffset(int minutes) {
 void frmMain::btnn_Click(int index) {
   switch (index) {
     case 0:
-      LoadListsOnce();
-      SaveAndClose();
+      if (std::exchange(saveAsked_, true)) return;
+      WaitForLists([this] {
+        saveAsked_ = false;
+        LoadListsOnce();
+        SaveAndClose();
+      });
       return;
     case 1:
       store.DeleteExchangeFiles();

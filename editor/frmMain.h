@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <vector>
 #include <memory>
 
 #include "common/MessageText.h"
@@ -59,6 +61,12 @@ class frmMain : public QWidget, public settings::SettingsHost {
   bool ValidateDay();  // false when the day box was refused (DayCheckFailed is then -1)
   void ApplyQuickOffset(int minutes);
   void Timer2_Timer();  // the start-up load, once
+  // Runs `then` with the lists' lock handed to the store: at once when it is free, else once the
+  // save that holds it ends (or the wait runs out), the window repainting, taking keys and showing
+  // that it waits meanwhile.
+  void WaitForLists(std::function<void()> then);
+  void RunAfterLists(std::unique_ptr<platform::FileLock> lock, platform::FileLock::Outcome outcome);
+  void ShowListsWait(bool waiting);
   // Loads the lists unless they are loaded already; the shown list then follows the kind box.
   void LoadListsOnce();
   void Tp_Timer();      // the progress sweep after a settings save
@@ -100,6 +108,9 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   bool FirstActivation = true;
   bool ListsLoaded = false;
+  QObject* listsWait_ = nullptr;  // the wait for the lists' lock, while one runs
+  std::vector<std::function<void()>> afterLists_;  // what runs once the lock is there
+  bool saveAsked_ = false;        // " Stand by " pressed while the lock was waited for
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;

@@ -1,6 +1,7 @@
 // The Editor's record lists in memory: editing steps, loading, saving and the import merge.
 #include "records/RecordStore.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -107,6 +108,15 @@ std::optional<KindFile> ReadKind(const QString& path, int kind, const QString& d
   KindFile read{file->present, file->bytes, {}};
   read.read = ReadRows(read.bytes, kind, dropBefore, mark, imported);
   return read;
+}
+
+// What a list file holds, to see later whether another save replaced it: its SHA-1, empty when missing.
+QByteArray FileState(const ListBytes& file) {
+  return file.present ? QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha1) : QByteArray();
+}
+
+void SortByKey(QList<Row>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
 }
 
 QString DropBefore() { return common::SettingInt("oldrec") == 1 ? TodayKey() : QString(); }
@@ -229,9 +239,21 @@ void RemoveSaveLeftovers() {
   if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) platform::EndJournal(journal);
 }
 
-// Once told of, what showed the stopped save goes.
-void ForgetStoppedSave(StoppedSave stopped) {
-  if (stopped == StoppedSave::Finished) platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
+QByteArray JournalBytes() {
+  QFile journal(SaveJournalPath(platform::ProgramFolder()));
+  return journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
+}
+
+// Once told of, what showed the stopped save goes, under the lists' lock again: the notice is
+// shown with the lock free, so another Editor is not kept waiting while the user reads it. When a
+// save holds the lock now, that save clears what is left; a journal that is not the one told of
+// belongs to another save and stays.
+void ForgetStoppedSave(StoppedSave stopped, const QByteArray& toldJournal) {
+  platform::FileLock lock;
+  if (lock.Take(ListsLockPath(platform::ProgramFolder()), std::chrono::milliseconds(0)) != platform::FileLock::Outcome::Held)
+    return;
+  if (stopped == StoppedSave::Finished && JournalBytes() == toldJournal)
+    platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
   if (stopped == StoppedSave::Undone || stopped == StoppedSave::JournalUnreadable) RemoveSaveLeftovers();
 }
 
@@ -239,9 +261,6 @@ std::chrono::milliseconds listsLockWait = std::chrono::seconds(10);
 
 using LockOutcome = platform::FileLock::Outcome;
 
-LockOutcome TakeListsLock(platform::FileLock& lock) {
-  return lock.Take(ListsLockPath(platform::ProgramFolder()), listsLockWait);
-}
 
 // Whether no save of the lists can be running: the lock is held, or the folder takes no new file
 // and holds no lock file, so no save of ours can stage a file in it.
@@ -254,6 +273,21 @@ bool NoSaveRuns(LockOutcome taken) {
 }  // namespace
 
 void RecordStore::SetListsLockWait(std::chrono::milliseconds wait) { listsLockWait = wait; }
+std::chrono::milliseconds RecordStore::ListsLockWait() { return listsLockWait; }
+
+void RecordStore::HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<LockOutcome> outcome) {
+  handedLock_ = std::move(lock);
+  handedOutcome_ = outcome;
+}
+
+LockOutcome RecordStore::TakeListsLock(std::unique_ptr<platform::FileLock>& lock) {
+  if (const auto handed = std::exchange(handedOutcome_, std::nullopt)) {
+    lock = handedLock_ ? std::move(handedLock_) : std::make_unique<platform::FileLock>();
+    return *handed;
+  }
+  lock = std::make_unique<platform::FileLock>();
+  return lock->Take(ListsLockPath(platform::ProgramFolder()), listsLockWait);
+}
 
 bool LoadResult::AnyRefused() const {
   return std::any_of(refused.begin(), refused.end(), [](int n) { return n > 0; });
@@ -323,7 +357,7 @@ LoadResult RecordStore::LoadLists(int source) {
 LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   LoadResult result;
   // The Editor's own lists are read whole under the lock, never amid another Editor's save.
-  platform::FileLock lock;
+  std::unique_ptr<platform::FileLock> lock;
   if (source == 0) {
     const LockOutcome taken = TakeListsLock(lock);
     result.listsBusy = taken == LockOutcome::Busy;
@@ -351,6 +385,7 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
     }
     result.rejected[kind] = file->read.rejected;
     if (source == 0 && file->read.rejected > 0) partlyUnread_[kind] = file->bytes;
+    if (source == 0) loaded_[kind] = {true, FileState({file->present, file->bytes}), {}};
     const QList<Row>& rows = file->read.rows;
     if (source == 1 && file->present) {
       // A kind is replaced only by records it keeps.
@@ -366,8 +401,10 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
     result.refused[kind] = int(std::max<qsizetype>(0, rows.size() - room));
     if (source == 0) result.overFull[kind] = int(std::max<qsizetype>(0, List[kind].size() - kMaxRowsPerKind));
   }
-  for (auto& rows : List)
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+  for (auto& rows : List) SortByKey(rows);
+  if (source == 0)
+    for (int kind = 0; kind < kKindCount; ++kind)
+      if (kinds[kind] && loaded_[kind].known) loaded_[kind].records = ActionRecords(List[kind]);
   if (source == 1)
     for (int kind = 0; kind < kKindCount; ++kind)
       if (ImportedList[kind])
@@ -375,63 +412,115 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   CurrentKind = 0;
   Call(hooks.ShowWeeklyList);
   if (result.stoppedSave != StoppedSave::None) {
+    const QByteArray journal = JournalBytes();
+    lock.reset();
     Call(hooks.TellStoppedSave, result);
-    ForgetStoppedSave(result.stoppedSave);
+    ForgetStoppedSave(result.stoppedSave, journal);
   }
   return result;
 }
 
 bool RecordStore::SaveLists(int mode) {
   saveFailure_ = SaveFailure::None;
+  leftAsIs_ = {};
   // A kind whose own file could not be read is left on disk as it is; records added to it meanwhile
   // would replace what could not be read, so such a save is refused.
   if (KindBlockingSave() >= 0) {
     saveFailure_ = SaveFailure::UnreadKind;
     return false;
   }
-  platform::FileLock lock;
-  if (const LockOutcome taken = TakeListsLock(lock); taken != LockOutcome::Held) {
-    saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::NotWritten;
-    return false;
-  }
   const QString before = ListsSaved;
-  ListsSaved = "y";
-  Call(hooks.SavePositions);
-  bool saved = false;
-  if (mode == 1) {
-    auto files = WriteKinds(ListVariant::Snapshot, [](int, const QString& path, const QByteArray& bytes) {
-      return WriteListFile(path, bytes);
-    });
-    saved = AllWritten(files);
-  } else {
-    saved = SaveAndSignal();
-  }
-  if (!saved) {
+  // Each round that finds kinds another save changed as well takes their records in, tells the
+  // user once the lock is free, and saves again; a round with nothing new on disk saves.
+  for (;;) {
+    std::unique_ptr<platform::FileLock> lock;
+    if (const LockOutcome taken = TakeListsLock(lock); taken != LockOutcome::Held) {
+      saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::NotWritten;
+      return false;
+    }
+    ListsSaved = "y";
+    Call(hooks.SavePositions);
+    SaveStep step = SaveStep::Failed;
+    if (mode == 1) {
+      auto files = WriteKinds(ListVariant::Snapshot, [](int, const QString& path, const QByteArray& bytes) {
+        return WriteListFile(path, bytes);
+      });
+      step = AllWritten(files) ? SaveStep::Saved : SaveStep::Failed;
+    } else {
+      step = SaveAndSignal();
+    }
+    if (step == SaveStep::Saved) return true;
     ListsSaved = before;
-    saveFailure_ = SaveFailure::NotWritten;
+    if (step == SaveStep::Failed) {
+      if (std::find(leftAsIs_.begin(), leftAsIs_.end(), true) != leftAsIs_.end()) Call(hooks.ShowWeeklyList);
+      saveFailure_ = SaveFailure::NotWritten;
+      return false;
+    }
+    lock.reset();
+    Call(hooks.ShowWeeklyList);
+    Call(hooks.TellKindsSavedMeanwhile, savedMeanwhile_);
   }
-  return saved;
+}
+
+bool RecordStore::CompareWithFiles() {
+  leftAsIs_ = {};
+  savedMeanwhile_ = {};
+  const QString dropBefore = DropBefore();
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (!loaded_[kind].known || unreadableOwnFile_[kind]) continue;
+    const auto now = ReadListBytes(ListFilePath(kind, ListVariant::Action));
+    if (now && FileState(*now) == loaded_[kind].state) continue;
+    const bool changedHere = ActionRecords(List[kind]) != loaded_[kind].records;
+    if (!now) {
+      if (changedHere) return false;  // what the other save wrote cannot be read, so nothing can be added to it
+      leftAsIs_[kind] = true;
+      continue;
+    }
+    KindRead read = ReadRows(now->bytes, kind, dropBefore, ImportedList[kind] ? NoMark : MarkOwnFile, false);
+    SortByKey(read.rows);
+    const QList<RawRecord> theirs = ActionRecords(read.rows);
+    if (changedHere) {
+      // The rows added here join the other save's; what the file could not give is kept beside it.
+      QSet<std::pair<QString, QString>> known;
+      for (const RawRecord& r : loaded_[kind].records) known.insert({r.key, r.field});
+      for (const Row& r : read.rows) known.insert({r.key, r.field});
+      for (const Row& r : List[kind])
+        if (FirstTime(known, r.key, r.field)) read.rows.append(r);
+      SortByKey(read.rows);
+      if (read.rejected > 0) partlyUnread_[kind] = now->bytes;
+      savedMeanwhile_[kind] = true;
+    } else {
+      leftAsIs_[kind] = true;
+    }
+    List[kind] = read.rows;
+    Renumber(kind);
+    loaded_[kind] = {true, FileState(*now), theirs};
+  }
+  return true;
 }
 
 // Every list file is written beside its old one first; only when all of them are on disk do they
 // replace the old ones, so a save that fails leaves every kind's files as they were.
-bool RecordStore::SaveAndSignal() {
+RecordStore::SaveStep RecordStore::SaveAndSignal() {
   // A journal that cannot be completed still names files this save would replace.
   const StoppedSave stopped = CompleteStoppedSave().state;
-  if (stopped == StoppedSave::NotFinished) return false;
+  if (stopped == StoppedSave::NotFinished) return SaveStep::Failed;
   if (stopped == StoppedSave::Finished) platform::EndJournal(SaveJournalPath(platform::ProgramFolder()));
   RemoveSaveLeftovers();
-  if (!KeepUnreadFiles()) return false;
+  if (!CompareWithFiles()) return SaveStep::Failed;
+  if (std::find(savedMeanwhile_.begin(), savedMeanwhile_.end(), true) != savedMeanwhile_.end())
+    return SaveStep::SavedMeanwhile;
+  if (!KeepUnreadFiles()) return SaveStep::Failed;
   StagedKinds actions, reminders;
   auto staging = StageKinds(ListVariant::Action, actions);
-  if (!AllWritten(staging)) return false;
+  if (!AllWritten(staging)) return SaveStep::Failed;
 
   Call(hooks.DisableWindow);
   Call(hooks.Progress, 0);
   staging = StageKinds(ListVariant::Reminder, reminders);
   auto failAfter = [&] {
     AllWritten(staging);  // no write may outlive the save
-    return false;
+    return SaveStep::Failed;
   };
   for (int kind = 0; kind <= Sunday; ++kind) {
     Call(hooks.Progress, 10 * kind);
@@ -448,9 +537,15 @@ bool RecordStore::SaveAndSignal() {
         "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again.");
     WriteIni("ediset", "2");
   });
-  if (!committed) return false;
+  if (!committed) return SaveStep::Failed;
+  // What this save wrote is what the next one compares the files with.
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (loaded_[kind].known && !Untouched(kind)) {
+      const QList<RawRecord> records = ActionRecords(List[kind]);
+      loaded_[kind] = {true, FileState({!records.isEmpty(), JoinList(records)}), records};
+    }
   Call(hooks.UnloadWindow);
-  return true;
+  return SaveStep::Saved;
 }
 
 // The journal names every staged file before the first rename: from then on the save counts as
@@ -464,7 +559,7 @@ bool RecordStore::CommitKinds(StagedKinds& actions, StagedKinds& reminders,
   QList<OldFile> olds;
   platform::CommitPlan plan;
   for (int kind = 0; kind < kKindCount; ++kind) {
-    if (unreadableOwnFile_[kind]) continue;
+    if (Untouched(kind)) continue;
     for (ListVariant v : {ListVariant::Action, ListVariant::Reminder}) {
       auto old = ReadOld(ListFilePath(kind, v));
       if (!old) return false;
@@ -534,7 +629,7 @@ std::array<std::future<bool>, kKindCount> RecordStore::WriteKinds(ListVariant va
   // waiting for each file to reach the disk before it is renamed over the old one.
   std::array<std::future<bool>, kKindCount> written;
   for (int kind = 0; kind < kKindCount; ++kind) {
-    if (unreadableOwnFile_[kind]) {
+    if (Untouched(kind)) {
       written[kind] = std::async(std::launch::deferred, [] { return true; });
       continue;
     }
@@ -610,7 +705,7 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   ImportCopyResult result;
   result.failed = plan.failed;
   DeleteExchangeFiles();
-  platform::FileLock lock;
+  std::unique_ptr<platform::FileLock> lock;
   const bool locked = TakeListsLock(lock) == LockOutcome::Held;
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "platform/atomicfile.h"
+#include "platform/filelock.h"
 #include "records/ListFile.h"
 
 namespace records {
@@ -108,6 +110,9 @@ struct StoreHooks {
   // Tells of a save that was stopped (LoadResult::stoppedSave), while what shows it is still on
   // disk: a start stopped before it has told finds it again.
   std::function<void(const LoadResult&)> TellStoppedSave;
+  // Before a save replaces anything: the kinds another save changed on disk since the load while
+  // this Editor changed them too. Their lists now hold that save's records and the ones added here.
+  std::function<void(const KindSet&)> TellKindsSavedMeanwhile;
 };
 
 class RecordStore {
@@ -156,11 +161,20 @@ class RecordStore {
   // earlier saves that were stopped left behind. The files of a kind that could not be read are
   // never written or removed. A list file some of whose records the load could not read is first
   // copied beside itself (see UnreadCopyPath), so the save never drops bytes the user has not seen.
+  // A save never replaces what another save put in a list file since this store loaded it: a kind
+  // changed on disk but not here is left as the file holds it (and taken in from it); a kind
+  // changed in both gets the file's records and the ones added here, and the user is told of it
+  // (TellKindsSavedMeanwhile) before anything is replaced.
   bool SaveLists(int mode);
   SaveFailure LastSaveFailure() const { return saveFailure_; }
 
   // How long a load or a save waits for another save of the lists to end (10 s unless a test sets it).
   static void SetListsLockWait(std::chrono::milliseconds wait);
+  static std::chrono::milliseconds ListsLockWait();
+  // The lists' lock as a wait the window ran beside its event loop left it (held or not): the next
+  // load of the own lists or save takes it instead of waiting again.
+  // No outcome: the next takes the lock itself again.
+  void HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<platform::FileLock::Outcome> outcome);
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.
   int KindBlockingSave() const;
@@ -203,9 +217,28 @@ class RecordStore {
   // Writes each kind's file of the variant side by side; the futures tell which succeeded.
   std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
   std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
-  bool SaveAndSignal();
+  enum class SaveStep { Saved, Failed, SavedMeanwhile };
+  SaveStep SaveAndSignal();
+  // Under the lists' lock: sets leftAsIs_ and savedMeanwhile_ from what the files hold now.
+  bool CompareWithFiles();
+  // Outside the lock: the kinds of savedMeanwhile_ take the other save's records and keep the ones added here.
+  void TakeInOtherSaves();
+  bool Untouched(int kind) const { return unreadableOwnFile_[kind] || leftAsIs_[kind]; }
+  // Each own list file as the load found it (its SHA-1, empty when missing) and the records it gave.
+  struct LoadedKind {
+    bool known = false;
+    QByteArray state;
+    QList<RawRecord> records;
+  };
+  std::array<LoadedKind, kKindCount> loaded_;
+  KindSet leftAsIs_{};  // kinds another save changed, this Editor not: this save leaves their files
+  KindSet savedMeanwhile_{};  // kinds changed both on disk and here
+  std::array<QList<Row>, kKindCount> theirs_;  // with savedMeanwhile_: the rows the file holds now
   bool CommitKinds(StagedKinds& actions, StagedKinds& reminders, const std::function<void()>& completed) const;
   SaveFailure saveFailure_ = SaveFailure::None;
+  platform::FileLock::Outcome TakeListsLock(std::unique_ptr<platform::FileLock>& lock);
+  std::unique_ptr<platform::FileLock> handedLock_;
+  std::optional<platform::FileLock::Outcome> handedOutcome_;
   bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
   // The bytes of each own list file some of whose records the load could not read.

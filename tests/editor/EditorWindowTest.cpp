@@ -495,8 +495,8 @@ TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
             platform::FileLock::Outcome::Held);
   WriteFile("list0.rdf", "07:3008:00*%*shm11theirs*%*\r\n");
   WriteFile("list0r.rdf.staged-AbCd12", "08:00*%*11theirs*%*\r\n");  // being staged by the other save
-  Open();
-  ASSERT_EQ(boxes.size(), 1u);
+  Open();  // the window waits beside its event loop
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1u, 3000);
   EXPECT_EQ(boxes[0].text, "Another Editor was saving the records when this one opened them, and its save did not "
                            "end in time: the lists shown here may not hold what it saved.");
   EXPECT_TRUE(QFile::exists(dir.filePath("list0r.rdf.staged-AbCd12")));
@@ -505,7 +505,7 @@ TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
   Message("Mine");
   Add();
   QTest::mouseClick(form->btnn[0], Qt::LeftButton);
-  ASSERT_EQ(boxes.size(), 1u);
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1u, 3000);
   EXPECT_EQ(boxes[0].text, "The records could not be saved now: another Editor is using the record lists of this "
                            "program folder.\nYour records are still here; press \" Stand by \" again in a moment.");
   EXPECT_TRUE(form->isVisible());

@@ -1,6 +1,7 @@
 // Two logins' Editors on one shared program folder, driven by mouse and keys on a real X server,
-// saving different records at the same moment, many times: every list file is all of one save, and
-// an Editor that closes as saved did save.
+// both adding a record to one list and saving at the same moment, several times: the later save
+// keeps the earlier one's record and says so first, every other list stays whole, and an Editor
+// that closes as saved did save.
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -78,11 +79,9 @@ class TwoEditors : public ::testing::Test {
   // One login's Editor: its own runtime folder (so both start) and its own record of boxes.
   struct Login {
     QString name;
-    int length;  // of the messages of its lists: the longer, the slower its save
     QTemporaryDir runtime;
     std::unique_ptr<Program> editor;
     QString window;
-    QString Mark() const { return "lists of " + name + " "; }
     QString Record() const { return "Saved by " + name; }
     QString BoxLog() const { return "boxes-" + name + ".log"; }
   };
@@ -91,9 +90,8 @@ class TwoEditors : public ::testing::Test {
     for (int kind = 0; kind < records::kKindCount; ++kind)
       folder.writeFile(records::ListFileName(kind, ListVariant::Action), KindList(kind, mark, length));
   }
-  // Starts the login's Editor on lists of its own and adds its record.
+  // Starts the login's Editor and adds its record to "Everyday".
   void StartAndAdd(Login& login, int left) {
-    PutLists(login.Mark(), login.length);
     platform::IniWrite(folder.file("Brovik_Studio.INI"), "Settings", "lpo", QString::number(left * 15));
     folder.writeFile(login.BoxLog(), "");
     ListReads reads(folder.path());
@@ -112,69 +110,50 @@ class TwoEditors : public ::testing::Test {
   void Click(const Login& login, const QStringList& at) {
     x.tool("xdotool", QStringList{"mousemove", "--window", login.window} + at + QStringList{"click", "1"});
   }
-  // Whose lists the file holds: a login's name, "before" or "mixed".
-  QString Whose(const QString& name, const Login& a, const Login& b) const {
-    const QByteArray bytes = folder.readFile(name);
-    QStringList marks;
-    for (const QString& mark : {a.Mark(), b.Mark(), QString("before ")})
-      if (bytes.contains(mark.toUtf8())) marks << mark;
-    if (marks.size() != 1) return "mixed";
-    if (marks[0] == a.Mark()) return a.name;
-    return marks[0] == b.Mark() ? b.name : "before";
-  }
-
   XSession x{QSize(1600, 800)};
   ProgramFolder folder;
 };
 
-TEST_F(TwoEditors, SavingAtOnceLeavesEveryKindOfOneSaveAndTellsEachTheTruth) {
+TEST_F(TwoEditors, SavingAtOnceKeepsBothRecordsAndTellsTheLaterSaverFirst) {
   QRandomGenerator random(7);
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}, {"tpo", "0"}});
-    // The second save is quick and begins while the first one writes: the moment two saves at once
-    // overlap most.
-    Login a{"A", 3000}, b{"B", 20};
+    // Long messages make a slow save: the second begins while the first one writes.
+    PutLists("before ", 3000);
+    QMap<QString, QByteArray> before;
+    for (int kind = 1; kind < records::kKindCount; ++kind)
+      before[records::ListFileName(kind, ListVariant::Action)] = folder.readFile(records::ListFileName(kind, ListVariant::Action));
+    Login a, b;
+    a.name = "A";
+    b.name = "B";
     ASSERT_NO_FATAL_FAILURE(StartAndAdd(a, 0));
     ASSERT_NO_FATAL_FAILURE(StartAndAdd(b, 800));
-    PutLists("before ");
     // " Stand by " in both, the second a moment after the first, so the saves overlap differently.
     const QString gap = QString::number((30 + random.bounded(70)) / 1000.0, 'f', 3);
     SCOPED_TRACE("gap " + gap.toStdString());
     x.tool("xdotool", QStringList{"mousemove", "--window", a.window} + kStandBy +
                           QStringList{"click", "1", "sleep", gap, "mousemove", "--window", b.window} + kStandBy +
                           QStringList{"click", "1"});
-    auto answered = [&](const Login& login) {
-      return !login.editor->running() || !folder.readFile(login.BoxLog()).isEmpty();
-    };
-    ASSERT_TRUE(WaitUntil([&] { return answered(a) && answered(b); }, 40000)) << "an Editor neither saved nor said why";
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return !a.editor->running() && !b.editor->running(); }, 60000))
+        << "an Editor did not save: " << folder.readFile(a.BoxLog()).toStdString()
+        << folder.readFile(b.BoxLog()).toStdString();
 
-    // Every list file of one save, the Everyday list with that Editor's record.
-    const QString saver = Whose("list0.rdf", a, b);
-    ASSERT_TRUE(saver == a.name || saver == b.name) << saver.toStdString();
-    const Login& saved = saver == a.name ? a : b;
-    const Login& other = saver == a.name ? b : a;
-    for (int kind = 0; kind < records::kKindCount; ++kind)
-      for (ListVariant v : {ListVariant::Action, ListVariant::Reminder})
-        EXPECT_EQ(Whose(records::ListFileName(kind, v), a, b), saver) << records::ListFileName(kind, v).toStdString();
+    // Everyday holds both records; the lists neither changed are as they were.
     for (ListVariant v : {ListVariant::Action, ListVariant::Reminder}) {
       const QByteArray everyday = folder.readFile(records::ListFileName(0, v));
-      EXPECT_TRUE(everyday.contains(saved.Record().toUtf8()));
-      EXPECT_FALSE(everyday.contains(other.Record().toUtf8()));
+      EXPECT_TRUE(everyday.contains(a.Record().toUtf8()) && everyday.contains(b.Record().toUtf8()))
+          << records::ListFileName(0, v).toStdString();
     }
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_EQ(folder.readFile(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList({"*.staged-*", "lists.journal"}, QDir::Files), QStringList{});
 
-    // Closed as saved means saved: the save on disk is of an Editor that closed, and an Editor that
-    // stays open said why.
-    EXPECT_FALSE(saved.editor->running()) << "its save is on disk, yet it did not close";
-    for (const Login* login : {&a, &b}) {
-      const QByteArray boxes = folder.readFile(login->BoxLog());
-      if (login->editor->running())
-        EXPECT_TRUE(boxes.contains("could not be saved")) << boxes.toStdString();
-      else
-        EXPECT_EQ(boxes, "") << "closed as saved, yet said otherwise";
-    }
+    // The later saver, and only it, was told that it adds to the other's save.
+    const QByteArray told = "Another Editor has saved the list list0.rdf (\"Everyday\") since this one opened it";
+    const QByteArray boxesA = folder.readFile(a.BoxLog()), boxesB = folder.readFile(b.BoxLog());
+    EXPECT_TRUE((boxesA.contains(told) && boxesB.isEmpty()) || (boxesB.contains(told) && boxesA.isEmpty()))
+        << "A: " << boxesA.toStdString() << "\nB: " << boxesB.toStdString();
   }
 }
 

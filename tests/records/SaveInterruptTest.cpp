@@ -161,6 +161,8 @@ class Journal : public StoreFolder, public ::testing::WithParamInterface<bool> {
       EXPECT_TRUE(Exists("lists.journal") || !QDir(dir.path()).entryList({"*.staged-*"}, QDir::Files).isEmpty() ||
                   !QDir(elsewhere.path()).entryList({"*.staged-*"}, QDir::Files).isEmpty())
           << "what shows the stopped save is there until it has been told of";
+      platform::FileLock free;  // another Editor that loads or saves meanwhile is not kept waiting
+      EXPECT_EQ(free.Take(ListsLockPath(dir.path()), std::chrono::milliseconds(0)), platform::FileLock::Outcome::Held);
     };
     const StoppedSave found = next.LoadLists(0).stoppedSave;
     EXPECT_EQ(told, found == StoppedSave::None ? 0 : 1);
