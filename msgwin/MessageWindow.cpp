@@ -35,7 +35,10 @@ void Paint(QWidget* widget, const QColor& background, const QColor& text) {
 
 MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
     : QWidget(nullptr) {
-  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false, .topMost = true});
+  platform::SetFrame(this, {.border = platform::FormFrame::Border::None,
+                            .showInTaskbar = false,
+                            .topMost = true,
+                            .standsAlone = true});
   setObjectName(kind == WindowKind::Scrolling ? "m" : "m2");
   Paint(this, c.windowColor, c.textColor);
   const int width = std::max(1, platform::TwipsToPixels(c.widthTwips));

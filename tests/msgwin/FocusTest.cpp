@@ -22,8 +22,6 @@ class MessageWindowTyping : public msgwin_tests::MessageWindows,
 };
 
 TEST_P(MessageWindowTyping, KeysTypedIntoTheEditorWhileTheSlideShowSendsMessagesAllReachIt) {
-  if (GetParam() == harness::WindowManager::KWin)
-    GTEST_SKIP() << "under KWin the show sends its first slide and no other while the Editor has the keys";
   folder.writeSettings({{"DIS", "1"}, {"vsshappear", "2"}, {"interval2", "1"}, {"beeps3", "0"}, {"vclose2", "0"},
                         {"lpo", "1500"}, {"tpo", "1500"}});
   QByteArray records;
