@@ -19,6 +19,7 @@
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "common/MainShell.h"
@@ -123,6 +124,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   common::SetUpMainWindow(this, "", kWindowWidth, 7140);
   BuildControls();
   BuildMenu();
+  common::FitToScreen(this);
 
   // A missing or malformed position takes the first-run default; pAct keeps the window on the screen.
   PlaceForm(this, {qRound(common::SettingNumber("lpo")), qRound(common::SettingNumber("tpo"))});
@@ -352,6 +354,7 @@ void frmMain::pAct() {
   if (!layout.keepTop) PlaceForm(this, {FormPlace(this).x(), 0});
   setFixedWidth(TwipsToPixels(kWindowWidth));
   platform::SetFrameHeight(this, layout.windowHeight);
+  common::FitToScreen(this);
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1->resize(Shape1->width(), TwipsToPixels(layout.shapeHeight));
   Shape1->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #808080; border-radius: %1px; }")

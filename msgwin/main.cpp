@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   platform::UseDesignFonts();
 
   msgwin::MessageHost host(kKind, std::move(point), std::move(shown));
-  // Its windows are tool windows, which never count as the last window: the host ends the program.
+  // The host alone ends the program, once it has freed its point: a message handed over while the
+  // last window closes is still shown.
+  app.setQuitOnLastWindowClosed(false);
   QObject::connect(&host, &msgwin::MessageHost::finished, &app, &QCoreApplication::quit);
   for (msgwin::HeldMessage& message : held) host.Show(std::move(message));
   held.clear();

@@ -173,7 +173,7 @@ void MakeWindow(QWidget* form) {
 }  // namespace
 
 Qt::WindowFlags FrameFlags(const FormFrame& frame) {
-  Qt::WindowFlags flags = frame.showInTaskbar ? (frame.dialog ? Qt::Dialog : Qt::Window) : Qt::Tool;
+  Qt::WindowFlags flags = frame.showInTaskbar || frame.standsAlone ? (frame.dialog ? Qt::Dialog : Qt::Window) : Qt::Tool;
   if (frame.topMost) flags |= Qt::WindowStaysOnTopHint;
   if (frame.border == FormFrame::Border::None) return flags | Qt::FramelessWindowHint;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;

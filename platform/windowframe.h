@@ -21,10 +21,13 @@ struct FormFrame {
   bool topMost = false;
   // A window owned by another that asks the user something (the settings and exchange dialogs).
   bool dialog = false;
+  // A window kept out of the taskbar that stands on its own, owned by no window of its program (a
+  // message): not a tool window, which KWin hides while its program is not the active one.
+  bool standsAlone = false;
 };
 
 // The flags of such a window. The buttons only exist with the control box; a window kept out of
-// the taskbar is a tool window.
+// the taskbar is a tool window, unless it stands alone.
 Qt::WindowFlags FrameFlags(const FormFrame& frame);
 
 // Sets the flags on the form, and on X11 keeps a window out of the taskbar each time it is shown.

@@ -25,6 +25,7 @@
 #include "common/EnterKey.h"
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -108,6 +109,7 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   for (int i = 2; i <= 7; ++i) FrameList1[i]->hide();
   FillPickLists();
   common::EnterPressesButtons(this);
+  common::FitToScreen(this);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QPoint centred = screen->availableGeometry().center() - rect().center();
     platform::PlaceForm(this, {platform::PixelsToTwips(centred.x()), platform::PixelsToTwips(centred.y())});

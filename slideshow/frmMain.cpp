@@ -12,6 +12,7 @@
 #include "common/EscKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -65,6 +66,7 @@ frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   PlaceForm(this, {kOffScreenLeft, 660});
   Colour(this, QColor(0, 64, 0), Qt::white);
   BuildControls();
+  common::FitToScreen(this);
   BuildTimers();
   Copy = new CopyMenu(Text[0], Text[1], this);
   slideTimer_ = std::make_unique<scheduler::QtEngineTimer>(Timer4);
@@ -239,6 +241,7 @@ void frmMain::ApplyLayout() {
   if (tall) PlaceForm(this, {FormPlace(this).x(), 0});
   setFixedWidth(TwipsToPixels(kWidth));
   platform::SetFrameHeight(this, height);
+  common::FitToScreen(this);
   SetHeight(List[1], listHeight);
   SetHeight(List[2], listHeight);
   SetHeight(Shape1, tall ? height - 1280 : 6375);

@@ -1,6 +1,7 @@
 // Every window that comes back to a saved place, on a screen smaller than the window and on a large
 // one with every place saved far past its bottom right corner: the frame, title bar first, stands
-// where the user can take it, and a close never saves a place that would not show it.
+// where the user can take it, and a close never saves a place that would not show it. A window
+// larger than a small screen fits it whole, its content scrolling.
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -206,6 +207,56 @@ INSTANTIATE_TEST_SUITE_P(EveryWindowManager, SavedPlaces,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).program) + "_" +
                                   harness::NameOf(std::get<1>(info.param)).toStdString();
+                         });
+
+// A small screen as users have one: its size in pixels and what the desktop sets for Qt.
+struct SmallScreen {
+  const char* name;
+  QSize size;
+  QStringList environment;
+};
+
+void PrintTo(const SmallScreen& s, std::ostream* out) { *out << s.name; }
+
+const SmallScreen kSmallScreens[] = {{"vga", {640, 480}, {}},
+                                     {"scaled", {1280, 800}, {"QT_SCALE_FACTOR=2"}},
+                                     {"largefonts", {800, 600}, {"QT_FONT_DPI=144"}}};
+
+class FitsSmallScreen : public ::testing::TestWithParam<std::tuple<SmallScreen, const char*>> {};
+
+// Set's dialog, Calmoro and Vistrel stood off the right and the bottom of such a screen, Save,
+// Cancel, Okey and the last tabs out of reach: now the whole frame stands on it.
+TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
+  const auto& [screen, program] = GetParam();
+  XSession x(screen.size);
+  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  ProgramFolder folder;
+  folder.replaceWithRecorder("Editor");
+  QByteArray ini = "[Settings]\r\n";
+  for (const auto& d : common::DefaultSettings()) {
+    QByteArray value = d.value;
+    if (QByteArray(d.key) == "vsshappear") value = "1";  // the slide show's window on the screen
+    if (QByteArray(d.key) == "ssact") value = "1";
+    ini += QByteArray(d.key) + "=" + value + "\r\n";
+  }
+  folder.writeFile("Brovik_Studio.INI", ini);
+  Program p(folder, program, std::nullopt, x.environment() + screen.environment);
+  const QString id = x.waitForWindow(
+      p.pid(), [&](const QString& t) { return !t.isEmpty() && t != "Kind of records" && !t.startsWith("Qt "); },
+      20000);
+  ASSERT_FALSE(id.isEmpty()) << "no window; " << (p.running() ? "runs" : "ended");
+  const QRect on(QPoint(), screen.size);
+  EXPECT_TRUE(WaitUntil([&] { return on.contains(Frame(x, id)); }, 5000))
+      << "frame at " << Frame(x, id).x() << "," << Frame(x, id).y() << ", " << Frame(x, id).width() << "x"
+      << Frame(x, id).height();
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, FitsSmallScreen,
+                         ::testing::Combine(::testing::ValuesIn(kSmallScreens),
+                                            ::testing::Values("Set", "Calmoro", "Vistrel")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "common/DrawnPicture.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "monthview/cal.h"
 #include "monthview/frmMain.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@
 #include "platform/units.h"
 #include "settings/Selection2.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Reachable.h"
 
 namespace {
 using monthview::frmMain;
@@ -599,3 +601,24 @@ TEST_F(CalmoroWindow, MonthButtonsStandBelowTheMessageBox) {
 }
 
 }  // namespace
+
+// On a screen smaller than the window (640 x 480, a scale factor of 2) the window takes the room
+// there is, also after the settings change its layout, and Tab reaches every command, Okey among
+// them, each in sight when it has the focus.
+TEST_F(CalmoroWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
+  Open();
+  const QSize room(620, 380);
+  common::FitToRoom(form.get(), room);
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteIni("fsrebig", tall);
+    form->pAct();  // its own fit has the test's screen, large enough
+    common::FitToRoom(form.get(), room);
+    EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+    const QStringList commands = support::CommandsShown(form.get());
+    EXPECT_TRUE(commands.contains("Okey"));
+    const support::Reach reach = support::TabThrough(form.get());
+    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+  }
+}

@@ -12,34 +12,58 @@ namespace {
 
 using MessageWindowFocus = msgwin_tests::MessageWindows;
 
-// While Vistrel's slide show runs, each slide's window took the keyboard: of 27 keys typed, most went
-// to message windows. Now every key reaches the window typed in, and each message shows in front of it.
-TEST_F(MessageWindowFocus, TypingGoesOnWhileTheSlideShowSendsMessages) {
-  folder.writeSettings({{"DIS", "1"}, {"vsshappear", "2"}, {"interval2", "1"}, {"beeps3", "0"}, {"vclose2", "0"}});
+// The keys a user types into the Editor while Vistrel's slide show sends its messages, under each
+// window manager our users run. Each slide's window took the keyboard: of 27 keys typed, most went
+// to message windows. Now every key reaches the Editor, and each message shows in front of it.
+class MessageWindowTyping : public msgwin_tests::MessageWindows,
+                            public ::testing::WithParamInterface<harness::WindowManager> {
+ protected:
+  MessageWindowTyping() : MessageWindows(GetParam()) {}
+};
+
+TEST_P(MessageWindowTyping, KeysTypedIntoTheEditorWhileTheSlideShowSendsMessagesAllReachIt) {
+  folder.writeSettings({{"DIS", "1"}, {"vsshappear", "2"}, {"interval2", "1"}, {"beeps3", "0"}, {"vclose2", "0"},
+                        {"lpo", "1500"}, {"tpo", "1500"}});
   QByteArray records;
   for (int i = 0; i < 12; ++i) records += QString("07:%1*%*00Slide %2*%*").arg(i, 2, 10, QChar('0')).arg(i).toUtf8();
   folder.writeFile("list0r.rdf", records + "\r\n");
-  TypingWindow typing(x.display());
-  ASSERT_TRUE(harness::WaitUntil([&] { return ActiveWindow() == typing.id(); }, kStartMs));
+  harness::Program editor(folder, "Editor", std::nullopt, Environment() << "SUITE_MSGBOX_LOG=" + folder.file("boxes"));
+  const QString window = x.waitForWindow(editor.pid(), "   EDITOR", kStartMs);
+  ASSERT_FALSE(window.isEmpty()) << "no Editor: " << editor.output().toStdString();
+  auto click = [&](const QStringList& at) {  // the message box, "Add", " Stand by "
+    x.tool("xdotool", QStringList{"mousemove", "--window", window} + at + QStringList{"click", "1"});
+  };
+  click({"376", "116"});
+  ASSERT_TRUE(harness::WaitUntil([&] { return ActiveWindow() == window; }, kStartMs))
+      << ActiveWindow().toStdString() << " is active, not the Editor's " << window.toStdString();
   harness::Program vistrel(folder, "Vistrel", std::nullopt, Environment());
   ASSERT_TRUE(harness::WaitUntil([&] { return !platform::ProcessesRunning(folder.file("m2")).empty(); }, kStartMs))
       << "the show sends its first slide";
-  x.tool("xdotool", {"windowactivate", "--sync", typing.id()});  // the user goes back to typing
-  ASSERT_EQ(ActiveWindow().toStdString(), typing.id().toStdString());
+  x.tool("xdotool", {"windowactivate", "--sync", window});  // the user goes back to typing
+  ASSERT_EQ(ActiveWindow().toStdString(), window.toStdString());
 
   const QString keys = "abcdefghijklmnopqrstuvwxyz0";
   const int before = int(MessagesOnScreen().size());
   x.tool("xdotool", {"type", "--delay", "350", keys});
-  EXPECT_TRUE(harness::WaitUntil([&] { return typing.Keys() == keys.size(); }, 3000))
-      << typing.Keys() << " of " << keys.size() << " keys reached the window typed in";
-  EXPECT_EQ(ActiveWindow().toStdString(), typing.id().toStdString());
-
+  EXPECT_EQ(ActiveWindow().toStdString(), window.toStdString());
   const QStringList messages = MessagesOnScreen();
-  EXPECT_GE(messages.size() - before, 3) << "slides came while the user typed";
+  EXPECT_GE(messages.size() - before, 3) << "slides came while the user typed; m2 running: "
+                                         << platform::ProcessesRunning(folder.file("m2")).size();
   const QStringList stacking = x.stacking();
   for (const QString& m : messages)
-    EXPECT_GT(stacking.indexOf(m), stacking.indexOf(typing.id())) << m.toStdString() << " shows in front";
+    EXPECT_GT(stacking.indexOf(m), stacking.indexOf(window)) << m.toStdString() << " shows in front";
+  EXPECT_TRUE(x.managerRunning());
+
+  // What reached the Editor is the record it saves, once the messages are gone.
+  EndMessages();
+  click({"64", "427"});
+  click({"603", "433"});
+  EXPECT_TRUE(editor.waitForExit(20000)) << "the Editor did not save and close: " << folder.readFile("boxes").toStdString();
+  EXPECT_TRUE(folder.readFile("list0.rdf").contains(keys.toUtf8())) << folder.readFile("list0.rdf").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowManager, MessageWindowTyping, ::testing::ValuesIn(harness::kEveryWindowManager),
+                         [](const auto& info) { return harness::NameOf(info.param).toStdString(); });
 
 // A click on a message gives it the keyboard; a click on its scroll bar scrolls and leaves it on
 // screen, and Esc then closes it.

@@ -1,5 +1,5 @@
-// The real "m", "m2" and Vistrel on a private X server with a window manager, in a program folder with a
-// runtime folder of its own.
+// The real "m", "m2" and Vistrel on a private X server with a window manager (openbox unless the
+// test names another), in a program folder with a runtime folder of its own.
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,16 +27,18 @@ inline QStringList OwnRuntimeFolder(const harness::ProgramFolder& folder) {
   return {"XDG_RUNTIME_DIR=" + folder.file("run")};
 }
 
-// The message windows of the program folder's "m" and "m2", with the folder's own runtime folder,
-// under openbox or the window manager given.
+// The message windows of the program folder's "m" and "m2", with the folder's own runtime folder.
 class MessageWindows : public ::testing::Test {
  protected:
-  explicit MessageWindows(harness::WindowManager manager = harness::WindowManager::Openbox) : x(manager) {}
+  explicit MessageWindows(harness::WindowManager manager = harness::WindowManager::Openbox)
+      : x(QSize(1280, 800), manager) {}
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   }
-  void TearDown() override {
+  void TearDown() override { EndMessages(); }
+  // Ends every "m", "m2" and Vistrel of the folder, stopped or not.
+  void EndMessages() {
     for (const QString program : {"m", "m2", "Vistrel"})
       for (pid_t pid : platform::ProcessesRunning(folder.file(program))) {
         ::kill(pid, SIGCONT);
@@ -66,7 +68,7 @@ class MessageWindows : public ::testing::Test {
     return windows;
   }
 
-  QString ActiveWindow() const { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed(); }
+  QString ActiveWindow() const { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).section(',', 0, 0).trimmed(); }
 
   harness::XSession x;
   harness::ProgramFolder folder;

@@ -15,12 +15,14 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "platform/units.h"
 #include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
 #include "settings/SizeChecks.h"
 #include "tests/settings/Selection2Fixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Reachable.h"
 
 using settings::Selection2;
 
@@ -498,4 +500,25 @@ TEST_F(Selection2Tabs, OneFrameAtATimeAndTheLastTabKeptWhenReopened) {
   EXPECT_EQ(form->ShownTab, 4);
   EXPECT_TRUE(form->FrameList1[4]->isVisible());
   EXPECT_FALSE(form->btn[16]->isHidden());  // window colours belong to the built-in dialog
+}
+
+// On a screen smaller than the dialog (640 x 480 and less, a scale factor of 2) the window takes the
+// room there is, and Tab reaches Save, Cancel and every tab, each in sight when it has the focus;
+// on a screen it fits, it keeps its size.
+TEST_F(Selection2Tabs, OnAScreenSmallerThanTheDialogTabReachesEveryCommandInSight) {
+  for (const bool hosted : {true, false}) {
+    SCOPED_TRACE(hosted ? "hosted" : "Set");
+    Open(hosted);
+    EXPECT_EQ(form->size(), QSize(platform::TwipsToPixels(11085), platform::TwipsToPixels(7000)));
+    for (const QSize room : {QSize(620, 440), QSize(640, 380)}) {
+      common::FitToRoom(form.get(), room);
+      EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+      const support::Reach reach = support::TabThrough(form.get());
+      for (const QString command : {"Save", "Cancel", "Messages", "Mix", "Weekends", "Forms", "Slide Show",
+                                    "Speeking", "Vacation"})
+        EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+      EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    }
+    Click(form->btn[1]);
+  }
 }

@@ -7,11 +7,13 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "slideshow/frmMain.h"
 
 using slideshow::frmMain;
 #include "tests/scheduler/EngineSupport.h"
 #include "tests/support/HugeText.h"
+#include "tests/support/Reachable.h"
 #include "tests/support/Drawn.h"
 
 namespace {
@@ -374,3 +376,20 @@ TEST_F(VistrelWindow, PaneHasItsEdgesAndRowsTheirWholeNumbers) {
 }
 
 }  // namespace
+
+// On a screen smaller than the window (640 x 480, 800 x 600 with large fonts) the window takes the
+// room there is, and Tab reaches every command, Okey among them, each in sight when it has the focus.
+TEST_F(VistrelWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
+  for (const QSize room : {QSize(620, 440), QSize(780, 560)}) {
+    SCOPED_TRACE(room.width());
+    Settings({{"vsshappear", "1"}});
+    frmMain& f = Open();
+    common::FitToRoom(&f, room);
+    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    const QStringList commands = support::CommandsShown(&f);
+    EXPECT_TRUE(commands.contains("Okey"));
+    const support::Reach reach = support::TabThrough(&f);
+    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+  }
+}
