@@ -33,6 +33,16 @@ void Paint(QWidget* widget, const QColor& background, const QColor& text) {
 
 }  // namespace
 
+QPoint MessagePlace(const QRect& area, const QSize& window, int before) {
+  constexpr int kStep = 24;
+  const QPoint centred(area.left() + std::max(0, (area.width() - window.width()) / 2),
+                       area.top() + std::max(0, (area.height() - window.height()) / 2));
+  const int room = std::min(area.right() + 1 - centred.x() - window.width(),
+                            area.bottom() + 1 - centred.y() - window.height());
+  const int steps = before % (std::max(0, room) / kStep + 1);
+  return centred + QPoint(steps * kStep, steps * kStep);
+}
+
 MessageWindow::MessageWindow(const MessageContent& c, WindowKind kind)
     : QWidget(nullptr) {
   platform::SetFrame(this, {.border = platform::FormFrame::Border::None,
