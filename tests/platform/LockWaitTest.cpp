@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "platform/filelock.h"
@@ -63,6 +65,18 @@ class LockWait : public ::testing::Test {
   const QString lists = dir.filePath("lists.lock");
 };
 
+// Runs the write on a thread of its own: a write that waits without limit fails the test, not hangs it.
+bool WithinSeconds(int seconds, std::function<bool()> write) {
+  auto result = std::make_shared<std::promise<bool>>();
+  std::future<bool> done = result->get_future();
+  std::thread([result, write = std::move(write)] { result->set_value(write()); }).detach();
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write still waits for the lock";
+    return false;
+  }
+  return done.get();
+}
+
 QByteArray Bytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -76,8 +90,10 @@ TEST_F(LockWait, AStoppedHolderIsWaitedForOnlyUpToTheLimit) {
     const QByteArray before = Bytes(settings);
     QElapsedTimer waited;
     waited.start();
-    EXPECT_FALSE(platform::IniWrite(settings, "Settings", "lpo", "100"));
-    EXPECT_FALSE(platform::IniWriteMany(settings, "Settings", {{"lpo", "100"}, {"tpo", "200"}}));
+    EXPECT_FALSE(WithinSeconds(8, [&] { return platform::IniWrite(settings, "Settings", "lpo", "100"); }));
+    EXPECT_FALSE(WithinSeconds(8, [&] {
+      return platform::IniWriteMany(settings, "Settings", {{"lpo", "100"}, {"tpo", "200"}});
+    }));
     EXPECT_GE(waited.elapsed(), 1300);
     EXPECT_LT(waited.elapsed(), 4000);
     EXPECT_EQ(Bytes(settings), before) << "nothing changes while another holds the lock";
