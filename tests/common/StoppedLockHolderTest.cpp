@@ -2,57 +2,26 @@
 // that want to write meanwhile say so and change nothing, and end at once when asked to close.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "tests/support/Harness.h"
+#include "tests/support/StoppedHolder.h"
 
 namespace {
 
 using harness::Program;
 using harness::ProgramFolder;
 
-// A child that takes the folder's lock, as a settings write does, and stops itself there.
-class StoppedWriter {
- public:
-  explicit StoppedWriter(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      ::raise(SIGSTOP);
-      ::_exit(0);
-    }
-    int status = 0;
-    stopped_ = pid_ > 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
-  }
-  ~StoppedWriter() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGCONT);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool Stopped() const { return stopped_; }
-
- private:
-  pid_t pid_ = -1;
-  bool stopped_ = false;
-};
-
 TEST(StoppedLockHolder, NotebookAndCalmoroSaySoAndEndAtOnceWhenAskedToClose) {
   ProgramFolder folder;
   folder.replaceWithRecorder("Tavrino");
   folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
   const QByteArray stored = folder.readFile("Brovik_Studio.INI");
-  StoppedWriter writer(folder.path());
+  // A settings write stopped while it holds the lock.
+  harness::StoppedHolder writer(folder.path());
   ASSERT_TRUE(writer.Stopped());
   QTemporaryDir cache;  // no font cache lock shared with anything stopped
   const QStringList environment{"XDG_CACHE_HOME=" + cache.path()};

@@ -2,12 +2,6 @@
 // others give up within it, change nothing and say so; a holder that lets go ends the wait at once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,38 +12,9 @@
 
 #include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "tests/support/StoppedHolder.h"
 
 namespace {
-
-// A child process that takes the lock of the path (a folder or a file) and stops itself.
-class StoppedHolder {
- public:
-  explicit StoppedHolder(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      ::raise(SIGSTOP);
-      ::_exit(0);
-    }
-    int status = 0;
-    stopped_ = pid_ > 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
-  }
-  ~StoppedHolder() { End(); }
-  bool Stopped() const { return stopped_; }
-  // Lets it go on, which ends it and frees the lock.
-  void End() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGCONT);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool stopped_ = false;
-};
 
 class LockWait : public ::testing::Test {
  protected:
@@ -85,7 +50,7 @@ QByteArray Bytes(const QString& path) {
 TEST_F(LockWait, AStoppedHolderIsWaitedForOnlyUpToTheLimit) {
   {
     SCOPED_TRACE("the settings file's lock");
-    StoppedHolder holder(dir.path());
+    harness::StoppedHolder holder(dir.path());
     ASSERT_TRUE(holder.Stopped());
     const QByteArray before = Bytes(settings);
     QElapsedTimer waited;
@@ -102,7 +67,7 @@ TEST_F(LockWait, AStoppedHolderIsWaitedForOnlyUpToTheLimit) {
   }
   {
     SCOPED_TRACE("the lists' lock");
-    StoppedHolder holder(lists);
+    harness::StoppedHolder holder(lists);
     ASSERT_TRUE(holder.Stopped());
     QElapsedTimer waited;
     waited.start();
@@ -119,7 +84,7 @@ TEST_F(LockWait, AStoppedHolderIsWaitedForOnlyUpToTheLimit) {
 // A holder that goes on and ends within the limit: the write follows at once, not at the limit.
 TEST_F(LockWait, AHolderThatLetsGoEndsTheWaitAtOnce) {
   platform::SetLockWaitLimit(std::chrono::seconds(20));
-  StoppedHolder holder(dir.path());
+  harness::StoppedHolder holder(dir.path());
   ASSERT_TRUE(holder.Stopped());
   std::thread goOn([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
