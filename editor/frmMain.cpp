@@ -40,6 +40,7 @@
 #include "platform/twipsplace.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "records/ListFile.h"
 #include "records/RecordKeys.h"
 
 namespace {
@@ -885,8 +886,15 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
-  platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n"
-                   "Your records are still here; free the folder and press \" Stand by \" again.");
+  platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
+                   LockRefusedText() + ".\nYour records are still here; free the folder and press \" Stand by \" again.");
+}
+
+// Where the lists' lock file could not be used: which file, and why.
+QString frmMain::LockRefusedText() const {
+  if (store.LastSaveFailure() != records::SaveFailure::LockRefused) return {};
+  return " (its lock file\n" + records::ListsLockPath(platform::ProgramFolder()) + "\ncould not be used: " +
+         store.LockRefusal() + ")";
 }
 
 // --- the export and import dialogs
@@ -922,8 +930,8 @@ void frmMain::mnuExpRec_Click() {
       platform::MsgBox(blocked >= 0
                            ? "The records cannot be exported: the file of the list \"" + records::KindNames()[blocked] +
                                  "\" could not be read when the Editor started."
-                           : QStringLiteral("The records cannot be exported: the export files could not be written "
-                                            "in the program folder."));
+                           : "The records cannot be exported: the export files could not be written in the program "
+                             "folder" + LockRefusedText() + ".");
     return;
   }
   ExpRec& dialog = ExportDialog();

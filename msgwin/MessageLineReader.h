@@ -34,6 +34,10 @@ std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes);
 // The same from a file; nothing when it is missing or damaged.
 std::optional<MessageContent> ReadMessageFile(const QString& path);
 
+// The argument that starts a message window on the message line its standard input brings, where
+// "m.rdf" could not be written.
+inline const QString kMessageOnInput = QStringLiteral("--message-on-input");
+
 // The bytes of the file; nothing when it is missing or longer than any message (64 MB).
 std::optional<QByteArray> ReadMessageBytes(const QString& path);
 

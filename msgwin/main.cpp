@@ -1,4 +1,5 @@
-// Stand-in for an outside message-window program: shows the message line of "m.rdf" and ends.
+// Stand-in for an outside message-window program: shows the message line of "m.rdf" (or the one its
+// standard input brings, where that file could not be written) and ends.
 // Each message starts the program anew; the first start shows its message and those of the later
 // starts, which hand theirs over to it and end, and what a first start that died still showed.
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 #ifdef MSGWIN_SCROLLS
 constexpr auto kKind = msgwin::WindowKind::Scrolling;
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
     if (point) shown = msgwin::ShownMessages(kProgram);
   } else {
     // Read before anything else: the next message replaces the file in a moment.
-    const auto line = msgwin::ReadMessageBytes(platform::InProgramFolder("m.rdf"));
+    const bool onInput = argc == 2 && QString::fromLocal8Bit(argv[1]) == msgwin::kMessageOnInput;
+    const auto line = onInput ? platform::ReadFedInput(platform::kLongestHandOver)
+                              : msgwin::ReadMessageBytes(platform::InProgramFolder("m.rdf"));
     if (!line || !msgwin::ReadMessageLine(*line)) return 0;  // nothing to show: end quietly
     msgwin::Start start = msgwin::HandOverOrTake(kProgram, *line);
     if (start.handed) return 0;

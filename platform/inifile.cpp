@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,6 +9,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/filelock.h"
 
 namespace platform {
 namespace {
@@ -129,21 +129,28 @@ Place Find(const QList<QByteArray>& lines, const QString& section, const QString
   return p;
 }
 
-// Holds the program folder's advisory lock for as long as it lives.
+// Holds the program folder's advisory lock for as long as it lives. A holder that keeps it past the
+// wait (a program stopped amid its write) makes the write give up and say so, changing nothing; a
+// folder or file system that refuses the lock itself leaves the write unlocked, as it always was.
 class FolderLock {
  public:
   explicit FolderLock(const QString& folder) {
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const LockOutcome taken = WaitForLock(fd, LockWaitLimit());
+    if (taken == LockOutcome::Held) fd_ = fd;
+    busy_ = taken == LockOutcome::Busy;
   }
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
+  bool Busy() const { return busy_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 QByteArray KeyLineBytes(const QString& key, const QString& value) {
@@ -191,6 +198,7 @@ std::optional<QString> IniRead(const QString& file, const QString& section, cons
 
 IniOutcome IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
   FolderLock lock(QFileInfo(file).absolutePath());
+  if (lock.Busy()) return IniOutcome::Failed;
   auto ini = ReadForWrite(file);
   if (!ini) return IniOutcome::Failed;
   Place p = Find(ini->lines, section, key);
@@ -216,6 +224,7 @@ bool IniWrite(const QString& file, const QString& section, const QString& key, c
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues) {
   FolderLock lock(QFileInfo(file).absolutePath());
+  if (lock.Busy()) return false;
   auto ini = ReadForWrite(file);
   if (!ini) return false;
   for (const auto& [key, value] : keysAndValues)

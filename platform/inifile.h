@@ -20,7 +20,7 @@ using IniChange = std::function<std::optional<QString>(const std::optional<QStri
 enum class IniOutcome {
   Stored,
   Left,    // the change asked for nothing: the file is as it was
-  Failed,  // the file could not be read or written: it is as it was
+  Failed,  // the file could not be read or written, or its lock stayed taken: it is as it was
 };
 
 // Read-modify-write under an advisory lock; the file is replaced through a temporary file renamed

@@ -435,7 +435,8 @@ bool RecordStore::SaveLists(int mode) {
   for (;;) {
     std::unique_ptr<platform::FileLock> lock;
     if (const LockOutcome taken = TakeListsLock(lock); taken != LockOutcome::Held) {
-      saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::NotWritten;
+      saveFailure_ = taken == LockOutcome::Busy ? SaveFailure::Busy : SaveFailure::LockRefused;
+      lockRefusal_ = lock->Refusal();
       return false;
     }
     ListsSaved = "y";

@@ -58,6 +58,7 @@ enum class SaveFailure {
   UnreadKind,  // records were added to a kind whose own file could not be read at load
   Busy,        // another save of the program folder's lists held them for the whole wait
   NotWritten,  // a file could not be written, or a stopped save could not be completed first
+  LockRefused,  // the lock file of the lists could not be used (RecordStore::LockRefusal says why)
 };
 
 struct LoadResult {
@@ -167,6 +168,8 @@ class RecordStore {
   // (TellKindsSavedMeanwhile) before anything is replaced.
   bool SaveLists(int mode);
   SaveFailure LastSaveFailure() const { return saveFailure_; }
+  // With LockRefused: why the lock file could not be used, in the system's words.
+  QString LockRefusal() const { return lockRefusal_; }
 
   // How long a load or a save waits for another save of the lists to end (10 s unless a test sets it).
   static void SetListsLockWait(std::chrono::milliseconds wait);
@@ -239,6 +242,7 @@ class RecordStore {
   platform::FileLock::Outcome TakeListsLock(std::unique_ptr<platform::FileLock>& lock);
   std::unique_ptr<platform::FileLock> handedLock_;
   std::optional<platform::FileLock::Outcome> handedOutcome_;
+  QString lockRefusal_;
   bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
   // The bytes of each own list file some of whose records the load could not read.

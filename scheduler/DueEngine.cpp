@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "common/DefaultSettings.h"
 #include "common/Settings.h"
@@ -19,8 +21,13 @@ namespace scheduler {
 
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(QStringView(row.field).mid(3)); }
 
-DueEngine::DueEngine(EnginePorts ports) : ports_(std::move(ports)) {
+DueEngine::DueEngine(EnginePorts ports)
+    : ports_(std::move(ports)), speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice)) {
   if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
+  if (!ports_.startWithLine)
+    ports_.startWithLine = [](const QString& program, const QByteArray& line) {
+      return platform::StartProgramFeeding(program, {msgwin::kMessageOnInput}, line);
+    };
   if (!ports_.beep) ports_.beep = platform::Beep;
   if (!ports_.screenHeight) ports_.screenHeight = platform::ScreenHeightTwips;
   if (!ports_.makeVoice) ports_.makeVoice = platform::MakeVoice;
@@ -348,16 +355,21 @@ void DueEngine::ResyncTimeline() {
 // ---- firing ----
 
 void DueEngine::Send(const QStringList& line, bool big, const RecordKey& key) {
-  // A window started on a message file that could not be replaced would show the previous
-  // message; the beep and the voice still tell of this one.
-  const bool written = WriteMessageFile(Folder(), line);
+  const QByteArray bytes = MessageLineBytes(line);
+  const bool written = WriteMessageBytes(Folder(), bytes);
+  const QString why = written ? QString() : QString::fromLocal8Bit(std::strerror(errno));
   if (settings_.message.beeps3 == 1) ports_.beep();
-  if (written) ports_.startProgram(MessageProgram(big));  // a missing window program is no reason to stop
-  else if (ports_.notShown) ports_.notShown();
+  // A window started on a message file that could not be replaced would show the previous
+  // message: that window takes this one's line from its standard input instead.
+  const bool started = written ? ports_.startProgram(MessageProgram(big)) : ports_.startWithLine(MessageProgram(big), bytes);
+  if (!written && ports_.messageFileNotWritten) ports_.messageFileNotWritten(why);
   // Noted once the window was started: a kill just before would show it again rather than never.
-  const qint64 ms = platform::NowMSecs();
-  sentFile_.SetFolder(Folder());
-  sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second));
+  // A message no window took is not noted, so a start again in this minute still shows it.
+  if (started) {
+    const qint64 ms = platform::NowMSecs();
+    sentFile_.SetFolder(Folder());
+    sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second));
+  }
   spokenLine_ = line;
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();
 }
@@ -489,7 +501,7 @@ void DueEngine::DrainTick() {
 
 void DueEngine::SpeechTick() {
   const SpokenMessage spoken = SpokenFromLine(spokenLine_, settings_.speech);
-  voice_ = SpeakText(spoken.sentence, spoken.message, ports_.makeVoice);
+  speaker_.Say(spoken.sentence, spoken.message);
   if (ports_.speech) ports_.speech->Stop();
 }
 

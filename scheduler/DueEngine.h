@@ -69,13 +69,17 @@ struct EnginePorts {
   EngineHost* host = nullptr;
   QString folder;  // where the list files and "m.rdf" are; the program folder when empty
   std::function<bool(const QString&)> startProgram;  // platform::StartProgram when empty
+  // Starts the window program with the message line on its standard input, where "m.rdf" could not
+  // be written; platform::StartProgramFeeding when empty.
+  std::function<bool(const QString& program, const QByteArray& line)> startWithLine;
   std::function<void()> beep;                        // platform::Beep when empty
   std::function<int()> screenHeight;                 // platform::ScreenHeightTwips when empty
   VoiceFactory makeVoice;                            // platform::MakeVoice when empty
   // The check mark of "Speek base messages", asked at each message sent; never when empty.
   std::function<bool()> speakBase;
-  // The message file could not be written, so no window shows the message; nothing when empty.
-  std::function<void()> notShown;
+  // The message file could not be written (why, in the system's words); the message was handed to
+  // its window by another way. Nothing when empty.
+  std::function<void(const QString& why)> messageFileNotWritten;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.
@@ -181,6 +185,8 @@ class DueEngine {
   int BufferedCount() const { return static_cast<int>(buffer_.size()); }
   const QStringList& CurrentMessageLine() const { return currentLine_; }
   const std::array<int, 3>& AppliedWeekendDays() const { return appliedWeekend_; }
+  // The voice speaks on a thread of its own; true once all it was given is said, within the wait.
+  bool WaitForSpeech(std::chrono::milliseconds wait) { return speaker_.WaitUntilIdle(wait); }
   // What changed since the last call; the window shows it.
   EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 
@@ -273,7 +279,7 @@ class DueEngine {
   // What the speech trigger says: the line last sent, which a record entering the buffer during
   // the short wait before speaking must not replace.
   QStringList spokenLine_;
-  std::unique_ptr<platform::Voice> voice_;
+  Speaker speaker_;
   bool firing_ = false;     // a firing is stepping to the next record
   bool fireAgain_ = false;  // that step found another record of the minute due
   // The records fired in this minute by the list loaded now, and those fired before it was loaded

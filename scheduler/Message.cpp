@@ -99,7 +99,11 @@ QByteArray MessageLineBytes(const QStringList& fields) {
 }
 
 bool WriteMessageFile(const QString& folder, const QStringList& fields) {
-  return platform::ReplaceOrWriteInPlace(folder + "/m.rdf", MessageLineBytes(fields));
+  return WriteMessageBytes(folder, MessageLineBytes(fields));
+}
+
+bool WriteMessageBytes(const QString& folder, const QByteArray& bytes) {
+  return platform::ReplaceOrWriteInPlace(folder + "/m.rdf", bytes);
 }
 
 }  // namespace scheduler

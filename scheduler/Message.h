@@ -70,6 +70,8 @@ QByteArray MessageLineBytes(const QStringList& fields);
 
 // Replaces "m.rdf" in the folder whole (temporary file renamed over it); false when it could not.
 bool WriteMessageFile(const QString& folder, const QStringList& fields);
+// The same with the line's bytes; errno says why when it could not.
+bool WriteMessageBytes(const QString& folder, const QByteArray& bytes);
 
 
 }  // namespace scheduler

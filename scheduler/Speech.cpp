@@ -1,5 +1,10 @@
 #include "scheduler/Speech.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace scheduler {
 namespace {
 
@@ -41,6 +46,72 @@ std::unique_ptr<platform::Voice> SpeakText(const QString& sentence, const QStrin
   voice->Speak(message);
   voice->WaitUntilDone();
   return voice;
+}
+
+struct Speaker::Shared {
+  struct Said {
+    QString sentence, message;
+    std::chrono::steady_clock::time_point at;
+  };
+  VoiceFactory makeVoice;
+  std::chrono::milliseconds stale;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Said> queue;
+  bool speaking = false;
+  bool ending = false;
+  bool running = false;  // the thread runs
+
+  void Run();
+};
+
+void Speaker::Shared::Run() {
+  std::unique_ptr<platform::Voice> voice;  // kept until the next message replaces it
+  std::unique_lock lock(mutex);
+  for (;;) {
+    changed.wait(lock, [&] { return ending || !queue.empty(); });
+    if (ending) break;
+    const Said said = std::move(queue.front());
+    queue.pop_front();
+    if (std::chrono::steady_clock::now() - said.at > stale) continue;
+    speaking = true;
+    lock.unlock();
+    voice.reset();
+    voice = SpeakText(said.sentence, said.message, makeVoice);
+    lock.lock();
+    speaking = false;
+    changed.notify_all();
+  }
+  running = false;
+  changed.notify_all();
+}
+
+Speaker::Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale) : shared_(std::make_shared<Shared>()) {
+  shared_->makeVoice = std::move(makeVoice);
+  shared_->stale = stale;
+}
+
+Speaker::~Speaker() {
+  std::unique_lock lock(shared_->mutex);
+  shared_->ending = true;
+  shared_->changed.notify_all();
+  shared_->changed.wait_for(lock, std::chrono::seconds(1), [&] { return !shared_->running; });
+}
+
+void Speaker::Say(const QString& sentence, const QString& message) {
+  if (sentence.isEmpty()) return;
+  const std::lock_guard lock(shared_->mutex);
+  shared_->queue.push_back({sentence, message, std::chrono::steady_clock::now()});
+  shared_->changed.notify_all();
+  if (shared_->running) return;
+  shared_->running = true;
+  // The thread holds what it shares, so a Speaker gone before a hung voice returns leaves it whole.
+  std::thread([shared = shared_] { shared->Run(); }).detach();
+}
+
+bool Speaker::WaitUntilIdle(std::chrono::milliseconds wait) {
+  std::unique_lock lock(shared_->mutex);
+  return shared_->changed.wait_for(lock, wait, [&] { return shared_->queue.empty() && !shared_->speaking; });
 }
 
 }  // namespace scheduler

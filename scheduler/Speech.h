@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -31,5 +32,27 @@ using VoiceFactory = std::function<std::unique_ptr<platform::Voice>()>;
 // happens for an empty sentence. The voice is handed back so the caller can keep it until the next.
 std::unique_ptr<platform::Voice> SpeakText(const QString& sentence, const QString& message,
                                            const VoiceFactory& makeVoice);
+
+// Speaks one message after the other on a thread of its own, so a voice that hangs holds up no
+// window, timer or message: the messages sent meanwhile wait their turn, and one that could not
+// begin within `stale` of its sending is left unsaid (a time read out long after is no reminder).
+class Speaker {
+ public:
+  explicit Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale = std::chrono::seconds(60));
+  // Waits for the voice at most a second; one that hangs is left behind with its thread.
+  ~Speaker();
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  // As SpeakText, queued; returns at once.
+  void Say(const QString& sentence, const QString& message);
+  // True once everything queued was spoken or left unsaid, within the wait.
+  bool WaitUntilIdle(std::chrono::milliseconds wait);
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
 
 }  // namespace scheduler

@@ -90,7 +90,9 @@ frmMain::frmMain() : QWidget(nullptr) {
   // One state decides both what the launcher menu shows and whether a message is spoken.
   ports.speakBase = [this] { return Tray->mnuSpeekBM->isChecked(); };
   // Told once the engine's step is over: a box holds the thread, and the clock ticks on meanwhile.
-  ports.notShown = [this] { QTimer::singleShot(0, this, &frmMain::TellFolderGone); };
+  ports.messageFileNotWritten = [this](const QString& why) {
+    QTimer::singleShot(0, this, [this, why] { TellMessageFileNotWritten(why); });
+  };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -521,6 +523,15 @@ void frmMain::TellFolderGone() {
   platform::MsgBox("Reminders cannot be shown: the program folder\n" + platform::ProgramFolder() +
                        "\nis gone, and with it the message windows and the record lists.\n\nStart Tavrino "
                        "again from the folder where the programs are now.",
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmMain::TellMessageFileNotWritten(const QString& why) {
+  if (platform::ProgramFolderGone()) return TellFolderGone();
+  if (std::exchange(messageFileTold_, true)) return;
+  platform::MsgBox("The message file\n" + platform::InProgramFolder("m.rdf") + "\ncould not be written (" + why +
+                       ").\n\nReminders still show, but the settings' Test message and other programs that read "
+                       "this file see an older message until it can be written again.",
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 

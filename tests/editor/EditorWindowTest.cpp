@@ -600,6 +600,25 @@ TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
   }
 }
 
+// A lock file the Editor cannot use (here a link planted in its place, which is never followed) is
+// named in the message, with the cause, in place of a list file that could not be written.
+TEST_F(EditorWindow, ALockFileThatCannotBeUsedIsNamedWithItsCause) {
+  const QString lockFile = records::ListsLockPath(dir.path());
+  ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), lockFile));
+  Open();
+  Times("07:00", "08:00");
+  Message("Call");
+  Add();
+  boxes.clear();
+  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("could not be written")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(lockFile + "\ncould not be used: it is a symbolic link")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains("free the folder")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
+}
+
 TEST_F(EditorWindow, ActivateItemCreatesThenRemovesTheStartEntry) {
   QTemporaryDir config;
   const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");

@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 #include "EngineSupport.h"
 
@@ -236,6 +238,77 @@ TEST(DueEngine, EachMessageSentIsSpokenOnce) {
   EXPECT_EQ(sim.said, (QStringList{" 10   5 minutes  ", "tea", " 10   6 minutes  ", "cake"}));
 }
 
+// A speech engine that hangs (each message takes far longer than the minutes between them)
+// holds back no message and no tick: every record still fires at its minute, and once the engine
+// answers again the messages not yet too old are spoken in turn.
+TEST(DueEngine, AHungVoiceDelaysNoMessage) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  class HungVoice : public platform::Voice {
+   public:
+    HungVoice(std::shared_ptr<Gate> gate, QStringList* said, std::mutex* saidMutex)
+        : gate_(std::move(gate)), said_(said), saidMutex_(saidMutex) {}
+    void Speak(const QString& text) override {
+      const std::lock_guard lock(*saidMutex_);
+      *said_ << text;
+    }
+    // Without the gate opened, as long as the test may take: a fault shows as time, not as a hang.
+    void WaitUntilDone() override {
+      std::unique_lock lock(gate_->mutex);
+      gate_->opened.wait_for(lock, std::chrono::seconds(20), [&] { return gate_->open; });
+    }
+
+   private:
+    std::shared_ptr<Gate> gate_;
+    QStringList* said_;
+    std::mutex* saidMutex_;
+  };
+  QStringList said;
+  std::mutex saidMutex;
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  sim.engine = nullptr;
+  scheduler::EnginePorts ports;
+  ports.spacing = &sim.spacing;
+  ports.drain = &sim.drain;
+  ports.speech = &sim.speech;
+  ports.measurer = &sim.measurer;
+  ports.folder = sim.dir.path();
+  ports.screenHeight = [] { return 12000; };
+  ports.beep = [] {};
+  ports.startProgram = [&sim](const QString& name) {
+    sim.sent.append({platform::Now().toUTC(), name, {}, {}});
+    return true;
+  };
+  ports.makeVoice = [&] { return std::make_unique<HungVoice>(gate, &said, &saidMutex); };
+  ports.speakBase = [] { return true; };
+  sim.engine = std::make_unique<scheduler::DueEngine>(ports);
+  sim.engine->ApplyInterval("3");
+  sim.engine->Start();
+  sim.waitForSpeech = false;
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0010:00", "shm11b"}, {"10:0110:01", "shm11c"}, {"10:0210:02", "shm11d"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  QElapsedTimer real;
+  real.start();
+  sim.RunUntil(At("2024-03-06 10:02:30.000"));
+  EXPECT_LT(real.elapsed(), 5000) << "the window's thread waited for the voice";
+  ExpectNear(SentAfter(sim, At("2024-03-06 10:00:00.000")), {0, 3000, 60000, 120000});
+  {
+    const std::lock_guard lock(gate->mutex);
+    gate->open = true;
+  }
+  gate->opened.notify_all();
+  ASSERT_TRUE(sim.engine->WaitForSpeech(std::chrono::seconds(10)));
+  const std::lock_guard lock(saidMutex);
+  QStringList messages;
+  for (int i = 1; i < said.size(); i += 2) messages << said[i];
+  EXPECT_EQ(messages, (QStringList{"a", "b", "c", "d"}));
+}
+
 // A busy day: far more buffered messages than the old table held, on rows past 255.
 TEST(DueEngine, ALongBufferOnHighRowsLosesNothing) {
   Sim sim(At("2024-03-06 10:00:55.000"));
@@ -297,18 +370,45 @@ TEST(DueEngine, AMissingMessageWindowProgramDoesNotStopTheDay) {
   EXPECT_EQ(sim.engine->Display().status, kAllOver);
 }
 
-TEST(DueEngine, AMessageFileThatCannotBeWrittenStartsNoWindowButStillBeepsAndSpeaks) {
+// A message file that cannot be written (here a folder stands in its place) still shows every
+// message: each window takes its line another way, and each message is noted as sent.
+TEST(DueEngine, AMessageFileThatCannotBeWrittenStillShowsEveryMessage) {
   Sim sim(At("2024-03-06 09:59:50.000"));
   sim.SpeakBaseMessages();
-  QDir(sim.dir.path()).mkdir("m.rdf");  // stands where the message file must go
+  QDir(sim.dir.path()).mkdir("m.rdf");
   sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0110:01", "shm11b"}});
   sim.RunFor(500);
   sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:00:30.000"));
+  scheduler::SentMinute sentFile;
+  sentFile.SetFolder(sim.dir.path());
+  EXPECT_EQ(sentFile.SentIn(At("2024-03-06 10:00:00.000").toMSecsSinceEpoch()).size(), 1);
   sim.RunUntil(At("2024-03-06 10:01:05.000"));
-  EXPECT_TRUE(sim.sent.isEmpty()) << "a window would show an older message";
+  ASSERT_EQ(sim.SentMessages(), (QStringList{"a", "b"}));
+  for (const auto& s : sim.sent) EXPECT_TRUE(s.onInput);
+  ExpectNear({At("2024-03-06 10:00:00.000").msecsTo(sim.sent[0].at), At("2024-03-06 10:01:00.000").msecsTo(sim.sent[1].at)},
+             {0, 0}, 1000);
+  EXPECT_EQ(sim.notWritten, (QStringList{"Is a directory", "Is a directory"}));
   EXPECT_EQ(sim.beeps, 2);
   EXPECT_TRUE(sim.said.contains("a") && sim.said.contains("b")) << sim.said.join("|").toStdString();
   EXPECT_EQ(sim.engine->Display().status, kAllOver);
+}
+
+// A message no window took is not noted as sent: a Tavrino started again in that minute shows it.
+TEST(DueEngine, AMessageNoWindowTookIsNotNotedAsSent) {
+  for (const bool fileWritable : {true, false}) {
+    SCOPED_TRACE(fileWritable ? "m.rdf written" : "m.rdf not written");
+    Sim sim(At("2024-03-06 09:59:50.000"), /*programsExist=*/false);
+    if (!fileWritable) QDir(sim.dir.path()).mkdir("m.rdf");
+    sim.Everyday({{"10:0010:00", "shm11a"}});
+    sim.RunFor(500);
+    sim.engine->LoadTodayRecords();
+    sim.RunUntil(At("2024-03-06 10:00:05.000"));
+    EXPECT_EQ(sim.SentMessages(), QStringList{"a"});
+    scheduler::SentMinute sentFile;
+    sentFile.SetFolder(sim.dir.path());
+    EXPECT_TRUE(sentFile.SentIn(At("2024-03-06 10:00:00.000").toMSecsSinceEpoch()).isEmpty());
+  }
 }
 
 TEST(DueEngine, RealStartOfAnAbsentProgramIsNoCrash) {

@@ -52,6 +52,7 @@ struct Sent {
   QString program;
   QStringList line;  // what "m.rdf" held when the program was started
   QString marked;    // the message column of the timeline row selected then, with its image
+  bool onInput = false;  // the line came on the program's standard input, not from "m.rdf"
 };
 
 class RecordingVoice : public platform::Voice {
@@ -92,6 +93,14 @@ class Sim {
       sent.append({platform::Now().toUTC(), name, text.split("*%*"), marked});
       return programsExist;
     };
+    // Where "m.rdf" could not be written the line comes on the program's standard input.
+    ports.startWithLine = [this, programsExist](const QString& name, const QByteArray& line) {
+      QString text = QString::fromUtf8(line);
+      text.chop(2);
+      sent.append({platform::Now().toUTC(), name, text.split("*%*"), QString(), true});
+      return programsExist;
+    };
+    ports.messageFileNotWritten = [this](const QString& why) { notWritten.append(why); };
     engine = std::make_unique<scheduler::DueEngine>(ports);
     scheduler::EngineSettings settings;
     settings.message.beeps3 = 1;
@@ -129,6 +138,8 @@ class Sim {
       Fire(speech, [this] { engine->SpeechTick(); });
     }
     platform::AdvanceClock(end - NowMs());
+    // The voice speaks on a thread of its own: what it was given is said before the test looks.
+    if (waitForSpeech) engine->WaitForSpeech(std::chrono::seconds(10));
   }
   void RunUntil(const QDateTime& moment) { RunFor(platform::Now().msecsTo(moment)); }
 
@@ -170,10 +181,12 @@ class Sim {
   std::unique_ptr<scheduler::DueEngine> engine;
   QList<Sent> sent;
   QStringList said;
+  QStringList notWritten;  // why "m.rdf" could not be written, at each message
   int beeps = 0;
   int clockTicks = 0;
   bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program
   bool speakBase = false;  // "Speek base messages" checked
+  bool waitForSpeech = true;  // RunFor ends once the voice has said what it was given
 
  private:
   void TickClock() {
