@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/commitjournal.h"
 #include "platform/paths.h"
+#include "platform/suitefile.h"
 
 namespace records {
 
@@ -68,12 +69,12 @@ QString ListsLockPath(const QString& folder) { return folder + "/lists.lock"; }
 
 namespace {
 
-// A symbolic link to no file is a missing file (QFile::exists on the object itself takes the link).
+// A symbolic link to no file is a missing file; a folder, pipe or device cannot be read.
 std::optional<ListBytes> ReadWhole(const QString& path) {
-  QFile f(path);
-  if (!QFileInfo::exists(path)) return ListBytes();
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ListBytes{true, f.readAll()};
+  platform::SuiteFile file = platform::ReadSuiteFile(path, platform::kListFileLimit);
+  if (file.state == platform::SuiteFile::State::Missing) return ListBytes();
+  if (!file.Read()) return std::nullopt;
+  return ListBytes{true, std::move(file.bytes)};
 }
 
 }  // namespace
