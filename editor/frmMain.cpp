@@ -826,7 +826,10 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
-  platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n"
+  const QStringList notPlain = records::ListFileProblems(
+      platform::ProgramFolder(), {records::ListVariant::Action, records::ListVariant::Reminder});
+  platform::MsgBox("The records could not be saved: a list file in the program folder could not be written.\n" +
+                   (notPlain.isEmpty() ? QString() : notPlain.join("\n") + "\n") +
                    "Your records are still here; free the folder and press \" Stand by \" again.");
 }
 

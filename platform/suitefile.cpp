@@ -93,6 +93,14 @@ QString SuiteFileProblem(const QString& path, SuiteFile::State state) {
   return "The file " + path + " cannot be read." + (reason.isEmpty() ? QString() : " " + reason);
 }
 
+SuiteFile::State SuiteFileStateOf(const QString& path, qint64 limit) {
+  struct stat s {};
+  if (::stat(QFile::encodeName(path).constData(), &s) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? SuiteFile::State::Missing : SuiteFile::State::Failed;
+  if (!S_ISREG(s.st_mode)) return SuiteFile::State::NotRegular;
+  return s.st_size > limit ? SuiteFile::State::TooLarge : SuiteFile::State::Read;
+}
+
 FileIdentity IdentityOf(const QString& path) {
   struct stat s {};
   if (::stat(QFile::encodeName(path).constData(), &s) != 0) return {};

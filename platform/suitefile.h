@@ -46,6 +46,10 @@ struct SuiteFile {
 // program nor fill its memory.
 SuiteFile ReadSuiteFile(const QString& path, qint64 limit);
 
+// What ReadSuiteFile would find under the name, told from its type and size alone: nothing is
+// opened or read (Read for a regular file within the limit).
+SuiteFile::State SuiteFileStateOf(const QString& path, qint64 limit);
+
 // Why a file that is there was not read, in a sentence; empty where there is nothing to add.
 QString SuiteFileReason(SuiteFile::State state);
 // A sentence naming the file and why it was not read (empty when it was read or is missing).

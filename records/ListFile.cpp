@@ -92,6 +92,18 @@ std::optional<ListBytes> ReadListBytes(const QString& path) {
   return ReadWhole(path);
 }
 
+QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVariant> variants) {
+  QStringList problems;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    for (ListVariant variant : variants) {
+      const QString path = ListFilePath(folder, kind, variant);
+      const auto state = platform::SuiteFileStateOf(path, platform::kListFileLimit);
+      if (state == platform::SuiteFile::State::NotRegular || state == platform::SuiteFile::State::TooLarge)
+        problems << platform::SuiteFileProblem(path, state);
+    }
+  return problems;
+}
+
 QList<RawRecord> ReadListFile(const QString& path) {
   const auto file = ReadListBytes(path);
   return file ? SplitList(file->bytes) : QList<RawRecord>();

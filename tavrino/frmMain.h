@@ -120,6 +120,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool Start(const QString& program);
   // Once per run, when a message could not be handed over because the program folder is gone.
   void TellFolderGone();
+  // Names the record lists that no reader takes (a pipe, a device, a folder), once for each change.
+  void TellListsUnread();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
   // session and on SIGTERM, whatever HideOnClose says.
   void QuitTavrino();
@@ -176,6 +178,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   int marqueePosition_ = 0;
   bool ended_ = false;
   bool folderGoneTold_ = false;
+  QString listsToldOf_;
 };
 
 }  // namespace tavrino

@@ -27,8 +27,8 @@ TEST(EditorProgram, BrokenPositionKeepsItRunningAndClosingLeavesTheListsAlone) {
   EXPECT_TRUE(folder.messageBoxes().isEmpty());
 }
 
-// A list file that is a pipe, and one that leads to /dev/zero: the Editor loads the others at once,
-// names both files, stays small and answers SIGTERM; Tavrino starts and follows the rest.
+// A list file that is a pipe, and one that leads to /dev/zero: the Editor and Tavrino each start at
+// once, stay small, name both files once and answer SIGTERM; nothing is replaced.
 TEST(EditorProgram, ListFilesThatArePipesOrDevicesAreNamedAndLeftAlone) {
   harness::ProgramFolder folder;
   folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
@@ -36,12 +36,17 @@ TEST(EditorProgram, ListFilesThatArePipesOrDevicesAreNamedAndLeftAlone) {
   folder.writeFile("list0.rdf", list);
   ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("list1.rdf")), 0644), 0);
   ASSERT_TRUE(QFile::link("/dev/zero", folder.file("list2.rdf")));
+  int boxes = 0;
   for (const char* program : {"Editor", "Tavrino"}) {
     SCOPED_TRACE(program);
     harness::Program running(folder, program);
     ASSERT_TRUE(running.waitUntilReady(15000)) << "held by a list file";
-    ASSERT_TRUE(harness::WaitUntil([&] { return !folder.messageBoxes().isEmpty() || QString(program) == "Tavrino"; }, 10000));
+    ASSERT_TRUE(harness::WaitUntil([&] { return folder.messageBoxes().size() > boxes; }, 10000));
     QThread::msleep(500);
+    const QString box = folder.messageBoxes().last();
+    EXPECT_TRUE(box.contains("list1.rdf")) << box.toStdString();
+    EXPECT_TRUE(box.contains("list2.rdf"));
+    EXPECT_EQ(folder.messageBoxes().size(), ++boxes) << "said once";
     QFile status(QString("/proc/%1/status").arg(running.pid()));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const QByteArray text = status.readAll();
@@ -52,9 +57,6 @@ TEST(EditorProgram, ListFilesThatArePipesOrDevicesAreNamedAndLeftAlone) {
     running.terminate();
     ASSERT_TRUE(running.waitForExit(10000));
   }
-  ASSERT_EQ(folder.messageBoxes().size(), 1);
-  EXPECT_TRUE(folder.messageBoxes()[0].contains("list1.rdf")) << folder.messageBoxes()[0].toStdString();
-  EXPECT_TRUE(folder.messageBoxes()[0].contains("list2.rdf"));
   EXPECT_EQ(folder.readFile("list0.rdf"), list);
   struct stat st {};
   ASSERT_EQ(::lstat(QFile::encodeName(folder.file("list1.rdf")), &st), 0);
