@@ -184,14 +184,17 @@ TEST(SuiteFiles, ALargeSettingsFileIsParsedOnceForAllItsKeys) {
   WriteFile(ini, bytes);
   QThread::msleep(2100);  // a reading is kept only of a file that has not changed for a moment
 
+  // Measured against the first read, which parses it, so that a loaded machine changes nothing.
   QElapsedTimer took;
   took.start();
+  EXPECT_EQ(platform::IniRead(ini, "settings", "DIS"), "1");
+  const qint64 firstRead = took.restart();
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(platform::IniRead(ini, "settings", "DIS"), "1");
     EXPECT_EQ(platform::IniRead(ini, "Settings", "LPO"), "100");
     EXPECT_FALSE(platform::IniRead(ini, "Settings", "tpo"));
   }
-  EXPECT_LT(took.elapsed(), 8000);
+  EXPECT_LT(took.elapsed(), 2 * firstRead + 100) << "the first read took " << firstRead << " ms";
 }
 
 // A kept reading answers only while the file is the same: a change written over it in place, at the
