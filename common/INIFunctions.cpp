@@ -117,8 +117,9 @@ QString SettingsFileNow() {
 void EndIfSettingsUnreadable() {
   const QString file = SettingsFileNow();
   if (!platform::IniUnreadable(file)) return;
-  platform::MsgBox("The settings file cannot be read:\n" + file +
-                   "\n\nIt was left as it is. Make it readable and start the program again.");
+  const QString reason = platform::IniProblem(file);
+  platform::MsgBox("The settings file cannot be read:\n" + file + "\n\n" + (reason.isEmpty() ? QString() : reason + "\n") +
+                   "It was left as it is. Make it readable and start the program again.");
   platform::EndAtOnce();
 }
 

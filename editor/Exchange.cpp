@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/suitefile.h"
 
 namespace editor {
 namespace fs = std::filesystem;
@@ -76,8 +77,8 @@ ExportResult ExportLists(const QString& target, const records::KindSet& ticked) 
       continue;
     }
     // Written as the list files are, so an export cut short never leaves a short exchange file.
-    QFile snapshot(from);
-    if (!snapshot.open(QIODevice::ReadOnly) || !records::WriteListFile(to, snapshot.readAll())) {
+    const platform::SuiteFile snapshot = platform::ReadSuiteFile(from, platform::kListFileLimit);
+    if (!snapshot.Read() || !records::WriteListFile(to, snapshot.bytes)) {
       result.failed[kind] = true;
       continue;
     }

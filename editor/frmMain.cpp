@@ -886,8 +886,11 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
+  const QStringList notPlain = records::ListFileProblems(
+      platform::ProgramFolder(), {records::ListVariant::Action, records::ListVariant::Reminder});
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
-                   LockRefusedText() + ".\nYour records are still here; free the folder and press \" Stand by \" again.");
+                   LockRefusedText() + ".\n" + (notPlain.isEmpty() ? QString() : notPlain.join("\n") + "\n") +
+                   "Your records are still here; free the folder and press \" Stand by \" again.");
 }
 
 // Where the lists' lock file could not be used: which file, and why.

@@ -5,15 +5,13 @@
 #include <cmath>
 
 #include "platform/codepage.h"
+#include "platform/suitefile.h"
 #include "platform/units.h"
 
 namespace msgwin {
 namespace {
 
 constexpr int kFields = 14;
-// Far more than any message a person keeps (a fired message is never cut); a stray file of
-// gigabytes is not read.
-constexpr qint64 kFileLimit = qint64(64) << 20;
 
 std::optional<double> Number(const QString& text, double low, double high) {
   bool ok = false;
@@ -75,9 +73,9 @@ std::optional<MessageContent> ReadMessageLine(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> ReadMessageBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kFileLimit) return std::nullopt;
-  return file.readAll();
+  platform::SuiteFile file = platform::ReadSuiteFile(path, platform::kMessageFileLimit);
+  if (!file.Read()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 std::optional<MessageContent> ReadMessageFile(const QString& path) {

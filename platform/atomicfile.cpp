@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/links.h"
+#include "platform/suitefile.h"
 
 namespace platform {
 namespace {
@@ -60,8 +61,14 @@ bool WithinSizeLimit(qsizetype size) {
 // line replaces them.
 bool WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
   if (!WithinSizeLimit(bytes.size())) return false;
-  const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
+  const int fd = ::open(file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
   bool written = true;
   if (!bytes.isEmpty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0)
     written = errno == EOPNOTSUPP || errno == ENOSYS;  // a file system that cannot reserve room goes on
@@ -108,10 +115,12 @@ Replaced ReplaceThroughNewFile(const QByteArray& target, const QByteArray& bytes
 }  // namespace
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
+  if (!MayReplace(path)) return false;
   return ReplaceThroughNewFile(QFile::encodeName(LinkTarget(path)), bytes) == Replaced::Yes;
 }
 
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes) {
+  if (!MayReplace(path)) return false;
   const QByteArray target = QFile::encodeName(LinkTarget(path));
   struct stat file {};
   const bool exists = ::stat(target.constData(), &file) == 0;
@@ -128,13 +137,31 @@ bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes) {
   return false;
 }
 
+bool ReplaceOwnFile(const QString& path, const QByteArray& bytes) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat own {};
+  if (::lstat(name.constData(), &own) == 0 && !S_ISREG(own.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  switch (ReplaceThroughNewFile(name, bytes)) {
+    case Replaced::Yes:
+      return true;
+    case Replaced::Refused:
+      // A shared install whose folder takes no new file: the file alone, if it has no other name.
+      return S_ISREG(own.st_mode) && own.st_nlink == 1 && WriteInPlace(name, bytes);
+    case Replaced::Failed:
+      break;
+  }
+  return false;
+}
+
 bool CommitStaged(const QString& staged, const QString& target) {
+  if (!MayReplace(target)) return false;
   struct stat old;
   if (::stat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink > 1) {
-    QFile content(staged);
-    if (!content.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = content.readAll();
-    if (content.error() != QFileDevice::NoError || !WriteInPlace(QFile::encodeName(target), bytes)) return false;
+    const SuiteFile content = ReadSuiteFile(staged, kListFileLimit);
+    if (!content.Read() || !WriteInPlace(QFile::encodeName(target), content.bytes)) return false;
     // Until the staged file goes, a commit stopped here is done again from it.
     return QFile::remove(staged);
   }
@@ -161,6 +188,7 @@ StagedFile::~StagedFile() { Discard(); }
 bool StagedFile::Stage(const QString& path, const QByteArray& bytes) {
   Discard();
   const QString target = LinkTarget(path);
+  if (!MayReplace(target)) return false;
   QTemporaryFile out(target + kStagedMark + "XXXXXX");
   out.setAutoRemove(false);
   if (!out.open()) return false;

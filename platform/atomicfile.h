@@ -1,5 +1,7 @@
 // Writing a file whole or not at all: a new file beside it, renamed over it, so no reader ever sees
-// half and a full disk never costs the old file.
+// half and a full disk never costs the old file. Every writer here refuses (false, errno EINVAL) a
+// name that holds a folder, a pipe or a device (platform::MayReplace): only regular files are
+// ever replaced.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -20,6 +22,12 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // lock, the caller holds it. False when it could not be written (errno says why); the old file then
 // stays as it was.
 bool ReplaceOrWriteInPlace(const QString& path, const QByteArray& bytes);
+
+// A file a program keeps for itself alone (m.sent) replaced under its own name: never through a
+// symbolic link and never written over where it stands, so no other file (one a link names, or the
+// other names of a hard-linked file) is ever written. False (errno EINVAL) when the name is a link
+// or holds no regular file, or when it could not be written; the old file then stays as it was.
+bool ReplaceOwnFile(const QString& path, const QByteArray& bytes);
 
 // Puts a staged file in place of target: renamed over it or, where the target has a second hard
 // link that a rename would part from it, copied over it in place and then removed. False when

@@ -63,6 +63,9 @@ QByteArray EncodeUtf16(const QString& text, QStringConverter::Encoding encoding)
 }  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
+  // Most lines are plain ASCII, which reads the same in every encoding: no decoder is needed.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;

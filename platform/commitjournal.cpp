@@ -9,6 +9,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/links.h"
+#include "platform/suitefile.h"
 
 namespace platform {
 namespace {
@@ -67,9 +68,9 @@ bool WriteJournal(const QString& journal, const CommitPlan& plan) {
 }
 
 std::optional<CommitPlan> ReadJournal(const QString& journal, const OwnFileName& ours) {
-  QFile file(journal);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QList<QByteArray> lines = file.read(1 << 20).split('\n');
+  const SuiteFile file = ReadSuiteFile(journal, kSmallFileLimit);
+  if (!file.Read()) return std::nullopt;
+  const QList<QByteArray> lines = file.bytes.split('\n');
   // The header, the entries, the end line and the empty text after the last line break.
   if (lines.size() < 3 || lines.front() != kHeader || lines[lines.size() - 2] != kEnd || !lines.back().isEmpty())
     return std::nullopt;

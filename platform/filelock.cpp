@@ -100,17 +100,25 @@ FileLock::Outcome FileLock::Take(const QString& path, std::chrono::milliseconds 
   refusal_.clear();
   const QByteArray name = QFile::encodeName(path);
   // A link planted in the lock's place is not followed: the lock makes no file elsewhere.
-  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   // Whatever the maker's umask, every user may open it to wait on it (only its owner can change it).
   struct stat made;
   if (fd >= 0 && ::fstat(fd, &made) == 0 && (made.st_mode & 0044) != 0044)
     ::fchmod(fd, (made.st_mode & 07777) | 0044);
-  if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // another user's
+  if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // another user's
+  // Only a file of its own holds the lock: a pipe or a device in its place is left alone.
+  bool plain = true;
+  if (struct stat opened; fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    plain = false;
+  }
   const Outcome taken = fd < 0 ? Outcome::Unavailable : WaitForLock(fd, wait);
   if (taken == Outcome::Held) fd_ = fd;
   if (taken == Outcome::Unavailable)
-    refusal_ = errno == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
-                              : QString::fromLocal8Bit(::strerror(errno));
+    refusal_ = !plain        ? QStringLiteral("it is not a plain file")
+               : errno == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
+                                : QString::fromLocal8Bit(::strerror(errno));
   return taken;
 }
 

@@ -2,23 +2,22 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <mutex>
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/filelock.h"
+#include "platform/suitefile.h"
 
 namespace platform {
 namespace {
-
-QByteArray ReadAll(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
 
 // One line of the file, without its line end.
 QString LineText(const QByteArray& line) {
@@ -90,13 +89,66 @@ struct IniLines {
 // The file as a write starts from: empty when it is missing, nothing when it is there but cannot be
 // read, since a file written from nothing would drop every other key.
 std::optional<IniLines> ReadForWrite(const QString& file) {
-  QFile f(file);
-  if (f.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = f.readAll();
-    return IniLines{SplitLines(SuiteBytes(bytes)), EncodingOf(bytes)};
+  const SuiteFile read = ReadSuiteFile(file, kSettingsFileLimit);
+  if (read.Read()) return IniLines{SplitLines(SuiteBytes(read.bytes)), EncodingOf(read.bytes)};
+  if (read.state == SuiteFile::State::Missing) return IniLines();
+  return std::nullopt;
+}
+
+// Every value a read can find, taken from one reading of the file: per section (its first
+// appearance, as Find takes it), each key's first value. Names are case-folded.
+using Sections = QHash<QString, QHash<QString, QString>>;
+
+Sections Parse(const QByteArray& fileBytes) {
+  Sections sections;
+  QHash<QString, QString>* current = nullptr;
+  const QByteArray bytes = SuiteBytes(fileBytes);
+  for (qsizetype start = 0; start < bytes.size();) {
+    qsizetype nl = bytes.indexOf('\n', start);
+    const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
+    const QString text = LineText(bytes.sliced(start, end - start));
+    start = end;
+    if (auto name = SectionName(text)) {
+      const QString folded = name->toCaseFolded();
+      current = sections.contains(folded) ? nullptr : &sections[folded];
+      continue;
+    }
+    if (!current) continue;
+    if (auto kv = KeyLine(text)) {
+      const QString key = kv->first.toCaseFolded();
+      if (!current->contains(key)) current->insert(key, kv->second);
+    }
   }
-  if (QFileInfo(file).exists()) return std::nullopt;
-  return IniLines();
+  return sections;
+}
+
+// The kernel's own clock, whatever clock the process is shown (a test's fixed time).
+qint64 KernelNow() {
+  timespec now {};
+  ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+  return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The last reading of a settings file. It answers a read only while the file is the very one it
+// was taken from, unchanged: same file, size and times of change. A file changed within a second
+// of being read could change again with the same times, so its reading is not kept.
+struct Reading {
+  QString file;
+  FileIdentity identity;
+  Sections sections;
+  bool kept = false;
+};
+
+std::mutex readingMutex;
+Reading lastReading;
+
+const Sections& SectionsOf(const QString& file) {
+  const FileIdentity now = IdentityOf(file);
+  if (lastReading.kept && lastReading.file == file && lastReading.identity == now) return lastReading.sections;
+  const SuiteFile read = ReadSuiteFile(file, kSettingsFileLimit);
+  lastReading = {file, read.identity, read.Read() ? Parse(read.bytes) : Sections(),
+                 read.Read() && KernelNow() - read.identity.changed >= 1000000000};
+  return lastReading.sections;
 }
 
 // Where a section and a key stand among the lines: -1 when absent.
@@ -193,7 +245,13 @@ bool Store(const QString& file, const IniLines& ini) {
 }  // namespace
 
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key) {
-  return Find(SplitLines(SuiteBytes(ReadAll(file))), section, key).value;
+  const std::lock_guard lock(readingMutex);
+  const Sections& sections = SectionsOf(file);
+  const auto inSection = sections.constFind(section.toCaseFolded());
+  if (inSection == sections.cend()) return std::nullopt;
+  const auto value = inSection->constFind(key.toCaseFolded());
+  if (value == inSection->cend()) return std::nullopt;
+  return *value;
 }
 
 IniOutcome IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
@@ -210,6 +268,10 @@ IniOutcome IniUpdate(const QString& file, const QString& section, const QString&
 }
 
 bool IniUnreadable(const QString& file) { return !ReadForWrite(file); }
+
+QString IniProblem(const QString& file) {
+  return SuiteFileReason(ReadSuiteFile(file, kSettingsFileLimit).state);
+}
 
 bool IniWritable(const QString& file) {
   // The effective rights decide, as for the write itself.

@@ -10,7 +10,9 @@ namespace platform {
 
 // The value of key in section, or nothing when the file, the section or the key is missing.
 // Names compare without case; the value is the text after the first "=", without surrounding
-// blanks and without one pair of enclosing quotes. Reads take no lock.
+// blanks and without one pair of enclosing quotes. Reads take no lock. Only a regular file is read
+// (a folder, a pipe or a device reads as missing). The file is read and parsed once for as long as
+// it stays the same file of the same size and times of change, which every read checks first.
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key);
 
 // Given the key's current value (nothing when missing), returns the value to store, or nothing to
@@ -33,6 +35,8 @@ IniOutcome IniUpdate(const QString& file, const QString& section, const QString&
 
 // The file is there but cannot be read (every key then reads as missing).
 bool IniUnreadable(const QString& file);
+// Why the file that is there could not be read, in a sentence (empty when nothing is to be added).
+QString IniProblem(const QString& file);
 
 // A write could store something now: the file may be written, or it is missing and its folder
 // takes a new file.

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/commitjournal.h"
 #include "platform/paths.h"
+#include "platform/suitefile.h"
 
 namespace records {
 
@@ -68,12 +69,12 @@ QString ListsLockPath(const QString& folder) { return folder + "/lists.lock"; }
 
 namespace {
 
-// A symbolic link to no file is a missing file (QFile::exists on the object itself takes the link).
+// A symbolic link to no file is a missing file; a folder, pipe or device cannot be read.
 std::optional<ListBytes> ReadWhole(const QString& path) {
-  QFile f(path);
-  if (!QFileInfo::exists(path)) return ListBytes();
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ListBytes{true, f.readAll()};
+  platform::SuiteFile file = platform::ReadSuiteFile(path, platform::kListFileLimit);
+  if (file.state == platform::SuiteFile::State::Missing) return ListBytes();
+  if (!file.Read()) return std::nullopt;
+  return ListBytes{true, std::move(file.bytes)};
 }
 
 }  // namespace
@@ -89,6 +90,18 @@ std::optional<ListBytes> ReadListBytes(const QString& path) {
         if (auto staged = ReadWhole(*source); staged && staged->present) return staged;
       }
   return ReadWhole(path);
+}
+
+QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVariant> variants) {
+  QStringList problems;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    for (ListVariant variant : variants) {
+      const QString path = ListFilePath(folder, kind, variant);
+      const auto state = platform::SuiteFileStateOf(path, platform::kListFileLimit);
+      if (state == platform::SuiteFile::State::NotRegular || state == platform::SuiteFile::State::TooLarge)
+        problems << platform::SuiteFileProblem(path, state);
+    }
+  return problems;
 }
 
 QList<RawRecord> ReadListFile(const QString& path) {

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace records {
@@ -55,6 +57,10 @@ struct ListBytes {
 // there, a file that save replaces is read from its staged copy, and one it removes is missing.
 // Nothing when the file is there but cannot be read.
 std::optional<ListBytes> ReadListBytes(const QString& path);
+
+// The list files of the given variants in folder that no reader takes and no save replaces (a
+// folder, a pipe, a device, a file far larger than any list), each in a sentence naming it.
+QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVariant> variants);
 
 // The whole file split as ReadListBytes reads it; a missing or unreadable file is an empty list.
 QList<RawRecord> ReadListFile(const QString& path);

@@ -15,6 +15,7 @@
 #include "platform/filelock.h"
 #include "platform/links.h"
 #include "platform/paths.h"
+#include "platform/suitefile.h"
 #include "records/RecordKeys.h"
 
 namespace records {
@@ -137,10 +138,10 @@ struct OldFile {
 
 // Nothing when the file is there but cannot be read back, so a failed save could not restore it.
 std::optional<OldFile> ReadOld(const QString& path) {
-  QFile file(path);
-  if (!QFileInfo::exists(path)) return OldFile{path, std::nullopt};
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return OldFile{path, file.readAll()};
+  platform::SuiteFile file = platform::ReadSuiteFile(path, platform::kListFileLimit);
+  if (file.state == platform::SuiteFile::State::Missing) return OldFile{path, std::nullopt};
+  if (!file.Read()) return std::nullopt;
+  return OldFile{path, std::move(file.bytes)};
 }
 
 void Restore(const QList<OldFile>& replaced) {
@@ -612,9 +613,9 @@ QString RecordStore::UnreadCopyPath(int kind, const QByteArray& bytes) {
   const QString base = ListFilePath(kind, ListVariant::Action) + ".unread";
   for (int n = 1; n <= 1000; ++n) {
     const QString path = n == 1 ? base : base + QString::number(n);
-    QFile existing(path);
-    if (!existing.exists()) return path;
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return path;
+    const platform::SuiteFile existing = platform::ReadSuiteFile(path, platform::kListFileLimit);
+    if (existing.state == platform::SuiteFile::State::Missing) return path;
+    if (existing.Read() && existing.bytes == bytes) return path;
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/atomicfile.h"
+#include "platform/suitefile.h"
 
 namespace scheduler {
 
@@ -21,22 +22,17 @@ QByteArray SentKey(const QString& time, const QString& field) {
 
 void SentMinute::Sent(qint64 minuteAt, const QByteArray& key) {
   if (path_.isEmpty()) return;
-  if (minuteAt == at_) {
-    QFile file(path_);
-    if (file.open(QIODevice::Append)) {
-      file.write(key + "\r\n");
-      return;
-    }
-  }
+  if (minuteAt == at_ && platform::AppendToOwnFile(path_, key + "\r\n")) return;
   // A new minute starts the file anew, whole, so no reader finds the last minute's sends in it.
-  if (platform::ReplaceOrWriteInPlace(path_, QByteArray::number(minuteAt) + "\r\n" + key + "\r\n")) at_ = minuteAt;
+  if (platform::ReplaceOwnFile(path_, QByteArray::number(minuteAt) + "\r\n" + key + "\r\n")) at_ = minuteAt;
 }
 
 QList<QByteArray> SentMinute::SentIn(qint64 minuteAt) {
-  QFile file(path_);
-  if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  if (path_.isEmpty()) return {};
   // Messages go out a second apart at the closest: a minute's file is a few kilobytes.
-  const QList<QByteArray> lines = file.read(1 << 20).split('\n');
+  const platform::SuiteFile file = platform::ReadSuiteFile(path_, platform::kSmallFileLimit);
+  if (!file.Read()) return {};
+  const QList<QByteArray> lines = file.bytes.split('\n');
   bool ok = false;
   if (lines.isEmpty() || lines.first().trimmed().toLongLong(&ok) != minuteAt || !ok) return {};
   at_ = minuteAt;

@@ -32,6 +32,7 @@
 #include "platform/process.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "records/ListFile.h"
 #include "scheduler/DaySettings.h"
 #include "tavrino/TavrinoState.h"
 #include "tavrino/RowPictures.h"
@@ -535,6 +536,16 @@ void frmMain::TellMessageFileNotWritten(const QString& why) {
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 
+void frmMain::TellListsUnread() {
+  const QString problems =
+      records::ListFileProblems(platform::ProgramFolder(), {records::ListVariant::Action}).join("\n");
+  if (std::exchange(listsToldOf_, problems) == problems || problems.isEmpty()) return;
+  QTimer::singleShot(0, this, [problems] {
+    platform::MsgBox("The reminders of these record lists cannot be shown:\n\n" + problems, std::nullopt,
+                     QMessageBox::Ok, QMessageBox::Warning);
+  });
+}
+
 bool frmMain::Start(const QString& program) {
   if (platform::StartProgram(program)) return true;
   platform::MsgBox("The program \"" + program + "\" could not be started.", std::nullopt, QMessageBox::Ok,
@@ -605,6 +616,7 @@ void frmMain::Timer2_Tick() {
   if (ActState != "0") pStopActB();
   else Tray->pStartAct();
   LoadTodayRecords();
+  TellListsUnread();
   HideBoth();
   Launcher->show();
   Timer2.stop();
@@ -623,6 +635,7 @@ void frmMain::ReadChangeSignal() {
   } else if (value == kRecordsSaved) {
     common::ResetChangeSignal(value);
     StartNewDay();
+    TellListsUnread();
   } else if (value == kViewClosed) {
     common::ResetChangeSignal(value);
   } else if (value == kSetSaved) {

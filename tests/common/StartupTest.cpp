@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sys/stat.h>
 
 #include "tests/support/Harness.h"
 
@@ -103,6 +104,32 @@ TEST(UnreadableSettings, EveryProgramSaysSoAndEndsLeavingTheFileAsItIs) {
     EXPECT_TRUE(folder.started().isEmpty()) << "no first run starts over it";
     QFile::setPermissions(folder.file("Brovik_Studio.INI"), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
+  }
+}
+
+// A settings file that is a pipe, or a link to a device, holds no program in its start: each says so
+// naming the file and ends at once (its one-instance lock with it), leaving the thing as it is.
+TEST(SettingsNotAPlainFile, EachProgramSaysSoAndEndsAtOnce) {
+  const struct {
+    const char* program;
+    bool pipe;
+  } cases[] = {{"Tavrino", true}, {"Halvane", true}, {"Editor", true}, {"Set", true}, {"Tavrino", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + (c.pipe ? " on a FIFO" : " on a link to /dev/zero"));
+    ProgramFolder folder;
+    for (const char* other : {"Halvane", "Tavrino"})
+      if (QString(other) != c.program) folder.replaceWithRecorder(other);
+    const QString ini = folder.file("Brovik_Studio.INI");
+    ASSERT_TRUE(c.pipe ? ::mkfifo(QFile::encodeName(ini), 0644) == 0 : QFile::link("/dev/zero", ini));
+    Program program(folder, c.program);
+    ASSERT_TRUE(program.waitForExit(15000)) << "held by the settings file";
+    ASSERT_EQ(folder.messageBoxes().size(), 1);
+    EXPECT_TRUE(folder.messageBoxes()[0].contains("not a plain file")) << folder.messageBoxes()[0].toStdString();
+    EXPECT_TRUE(folder.messageBoxes()[0].contains(ini));
+    EXPECT_TRUE(folder.started().isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ini), &st), 0);
+    EXPECT_TRUE(c.pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
   }
 }
 

@@ -2,6 +2,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <functional>
+#include <sys/stat.h>
 
 #include "StoreFixture.h"
 #include "records/RecordKeys.h"
@@ -25,6 +27,10 @@ QByteArray ManyEveryday(int n) {
 }
 
 using Load = StoreFolder;
+
+void Add(RecordStore& store, int kind, const QString& key, const QString& text) {
+  ASSERT_EQ(store.InsertRow(kind, {"", key, "", MakeActionField(text)}), StoreStatus::Ok);
+}
 
 TEST_F(Load, ReadsOwnFilesSkippingForeignFieldsAndSorting) {
   Put("list0.rdf", Records({{"12:0012:00", "shm11Lunch"}, {"09:0009:00", "run11x"}, {"07:3008:00", "shm11Call"}}));
@@ -159,6 +165,36 @@ TEST_F(Load, ASaveLeavesAnUnreadableKindAloneAndRefusesToReplaceIt) {
   EXPECT_TRUE(QFileInfo(dir.filePath("list4.rdf")).isDir()) << "never written or removed";
 }
 
+// A list file that is a pipe or leads to a device is reported at once, read for nothing and never
+// replaced; while a reminder file is one, no save can be made and it stays as it is.
+TEST_F(Load, AListFileThatIsAPipeOrADeviceIsReportedAndNeverReplaced) {
+  const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0644) == 0; };
+  const auto zero = [](const QString& path) { return QFile::link("/dev/zero", path); };
+  const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
+      {"list4.rdf", fifo}, {"list4.rdf", zero}, {"list4r.rdf", fifo}, {"list4r.rdf", zero}};
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    QTemporaryDir folder;
+    platform::SetProgramFolder(folder.path());
+    common::SetSettingsFileFromProgramFolder();
+    WriteIni("DIS", "1");
+    const QString path = folder.filePath(name);
+    ASSERT_TRUE(make(path));
+    const QFileInfo before(path);
+    RecordStore store;
+    const auto loaded = store.LoadLists(0);
+    const bool actionFile = QString(name) == "list4.rdf";
+    EXPECT_EQ(loaded.unreadable[4], actionFile);
+    Add(store, 0, "12:0012:00", "Lunch");
+    // An unread kind is left out of the save; a reminder file no save may replace stops it whole.
+    EXPECT_EQ(store.SaveLists(0), actionFile);
+    EXPECT_EQ(QFileInfo::exists(folder.filePath("list0.rdf")), actionFile);
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_FALSE(after.isFile());
+  }
+}
+
 TEST(RecordStoreEditing, InsertKeepsKeyOrderAndRefusesBadInput) {
   RecordStore store;
   int at = 0;
@@ -183,10 +219,6 @@ TEST(RecordStoreEditing, InsertKeepsKeyOrderAndRefusesBadInput) {
 }
 
 using Save = StoreFolder;
-
-void Add(RecordStore& store, int kind, const QString& key, const QString& text) {
-  ASSERT_EQ(store.InsertRow(kind, {"", key, "", MakeActionField(text)}), StoreStatus::Ok);
-}
 
 TEST_F(Save, WritesEveryKindDeduplicatedAndRemovesEmptyKinds) {
   for (const char* name : {"list5.rdf", "list5r.rdf", "list5t.rdf"}) Put(name, "old*%*shm11old*%*\r\n");
