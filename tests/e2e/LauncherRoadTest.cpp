@@ -5,8 +5,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QComboBox>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -414,5 +416,117 @@ TEST_F(LauncherRoadOnScreen, AfterItsFolderIsRenamedTheBarStartsItsProgramsAndTh
 
 INSTANTIATE_TEST_SUITE_P(FirstButton, LauncherRoadOnScreen, ::testing::Values("Reminder", "Actions"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The bar under each window manager our users run, seen on the screen as the user sees it: closed,
+// only its icon; opened by the icon, its five buttons; and the first click after "Actions", and
+// after "M", acts. The programs it starts are the real ones, their windows clear of the bar.
+class LauncherOnEveryWindowManager : public ::testing::TestWithParam<harness::WindowManager> {
+ protected:
+  // A button of the bar, pixels within the bar.
+  struct Face {
+    const char* name;
+    QRect place;
+  };
+  static constexpr QPoint kBar{23, 15};
+  static inline const Face kFaces[] = {{"Reminder", {48, 11, 61, 19}}, {"M", {115, 14, 16, 16}},
+                                       {"S", {133, 14, 16, 16}},       {"Editor", {166, 11, 57, 19}},
+                                       {"Actions", {243, 11, 57, 19}}};
+
+  void SetUp() override {
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
+                          {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+  }
+  void TearDown() override {
+    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
+  }
+
+  void click(QPoint inBar) const {
+    const QPoint at = kBar + inBar;
+    x.tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  }
+  static QPoint middleOf(const Face& f) { return f.place.center(); }
+  const Face& face(const QString& name) const {
+    return *std::find_if(std::begin(kFaces), std::end(kFaces), [&](const Face& f) { return name == f.name; });
+  }
+  // The buttons whose face the screen shows: the light green of a button, or the grey of "S" while
+  // it is disabled, just inside its left edge (its caption stands in the middle).
+  QStringList facesShown() const {
+    const QImage screen = x.screen();
+    QStringList shown;
+    for (const Face& f : kFaces) {
+      const QColor c = screen.pixelColor(kBar + QPoint(f.place.left() + 3, f.place.center().y()));
+      auto near = [&](const QColor& design) {
+        return std::abs(c.red() - design.red()) <= 16 && std::abs(c.green() - design.green()) <= 16 &&
+               std::abs(c.blue() - design.blue()) <= 16;
+      };
+      if (near(QColor(220, 236, 220)) || near(QColor(200, 206, 200))) shown << f.name;
+    }
+    return shown;
+  }
+  QStringList everyFace() const {
+    QStringList all;
+    for (const Face& f : kFaces) all << f.name;
+    return all;
+  }
+  pid_t ready(const QString& program) const {
+    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
+    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
+  }
+  // xfwm4 writes a second value after the window.
+  QString activeWindow() const {
+    return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).section(',', 0, 0).trimmed();
+  }
+  bool active(const QString& window) const {
+    return harness::WaitUntil([&] { return activeWindow() == window; }, 10000);
+  }
+  // The user's one click on the button, the bar opened by its icon first when it has closed (it
+  // closes 8 s after a button).
+  void press(const QString& name) {
+    if (facesShown().isEmpty()) {
+      click({19, 21});
+      ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 5000)) << "not opened";
+    }
+    click(middleOf(face(name)));
+  }
+
+  harness::XSession x{GetParam()};
+  harness::ProgramFolder folder;
+};
+
+TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterActionsAndAfterM) {
+  harness::Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString bar = x.waitForWindow(tavrino.pid(), "", 30000);
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == kBar; }, 10000));
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  EXPECT_TRUE(facesShown().isEmpty()) << "closed, the bar shows its icon alone: " << facesShown().join(' ').toStdString();
+
+  click({19, 21});
+  ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 15000))
+      << "opened, the screen shows " << facesShown().join(' ').toStdString();
+
+  press("Actions");
+  const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
+  ASSERT_FALSE(actions.isEmpty());
+  EXPECT_TRUE(active(actions)) << "the keys are with " << x.property(activeWindow(), "WM_NAME").toStdString();
+
+  press("M");
+  ASSERT_TRUE(harness::WaitUntil([&] { return ready("Calmoro") != 0; }, 15000)) << "the click on \"M\" was lost";
+  // Calmoro has the keys (its caption is typed in as it shows).
+  const pid_t calmoro = ready("Calmoro");
+  ASSERT_FALSE(x.waitForWindow(calmoro, [](const QString& t) { return t.trimmed().startsWith('C'); }).isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.visibleWindows(calmoro).contains(activeWindow()); }, 10000));
+
+  press("Editor");
+  EXPECT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }, 15000)) << "the click on \"Editor\" was lost";
+  EXPECT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Calmoro")).empty(); }, 10000));
+  EXPECT_TRUE(x.managerRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, LauncherOnEveryWindowManager, ::testing::ValuesIn(harness::kEveryWindowManager),
+                         [](const auto& info) { return harness::NameOf(info.param).toStdString(); });
 
 }  // namespace
