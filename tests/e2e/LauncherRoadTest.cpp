@@ -511,6 +511,12 @@ TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterAc
   press("Actions");
   const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
   ASSERT_FALSE(actions.isEmpty());
+  // Its panel shows whole, whatever the title bar: below it, the window's own colour, as at its side.
+  const QRect client = x.clientArea(actions);
+  const QImage screen = x.screen();
+  const int row = client.bottom() - 2;
+  EXPECT_EQ(screen.pixelColor(client.center().x(), row), screen.pixelColor(client.left() + 2, row))
+      << "the panel is cut at the window's bottom, " << client.height() << " px high";
   EXPECT_TRUE(active(actions)) << "the keys are with " << x.property(activeWindow(), "WM_NAME").toStdString();
 
   press("M");
