@@ -520,6 +520,9 @@ TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterAc
   EXPECT_TRUE(active(actions)) << "the keys are with " << x.property(activeWindow(), "WM_NAME").toStdString();
 
   press("M");
+  // The Actions window hides: the window manager may hand the keys to the bar, which is no coming
+  // of the user to it; a button leaves the bar open for 8 s.
+  EXPECT_FALSE(harness::WaitUntil([&] { return facesShown() != everyFace(); }, 3000)) << "the bar closed at once";
   ASSERT_TRUE(harness::WaitUntil([&] { return ready("Calmoro") != 0; }, 15000)) << "the click on \"M\" was lost";
   // Calmoro has the keys (its caption is typed in as it shows).
   const pid_t calmoro = ready("Calmoro");
