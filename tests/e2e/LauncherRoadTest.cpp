@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -285,21 +286,34 @@ const OnScreenButton kOnScreen[] = {{"Reminder", 720 / 15 + 30, "Notebook"},
                                     {"Editor", 2500 / 15 + 28, "Editor"},
                                     {"Actions", 3650 / 15 + 28, nullptr}};
 
+// The folder of a road on screen: the bar at 23, 15 pixels; the main windows clear of it, below
+// (the compact layout keeps them there), since the bar is no top-most window and a program started
+// from it would cover it. The message windows, Set and Halvane only note their start.
+void SetUpOnScreen(harness::ProgramFolder& folder) {
+  for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
+                        {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+}
+
+void CloseSiblings(const harness::ProgramFolder& folder) {
+  for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
+}
+
+// The program's process once it is up (it catches SIGTERM), 0 before.
+pid_t Ready(const harness::ProgramFolder& folder, const QString& program) {
+  const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
+  return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
+}
+
 class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
-    // The bar at 23, 15 pixels; the main windows clear of it, below (the compact layout keeps them
-    // there), since the bar is no top-most window and a program started from it would cover it.
-    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
-                          {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+    SetUpOnScreen(folder);
   }
-  void TearDown() override {
-    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
-  }
+  void TearDown() override { CloseSiblings(folder); }
 
   void click(const QString& window, int px, int py) {
     x.tool("xdotool", {"mousemove", "--window", window, QString::number(px), QString::number(py), "click", "1"});
@@ -308,10 +322,7 @@ class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
     const auto m = QRegularExpression("Width: *(\\d+)").match(x.tool("xwininfo", {"-id", window}));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
   }
-  pid_t ready(const QString& program) const {
-    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
-    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
-  }
+  pid_t ready(const QString& program) const { return Ready(folder, program); }
   // Opens the bar when it is closed and clicks the named button; what it opens must come up. Each
   // click is made once, as the user makes it.
   bool launch(const harness::Program& tavrino, const QString& bar, const QString& name) {
@@ -435,13 +446,9 @@ class LauncherOnEveryWindowManager : public ::testing::TestWithParam<harness::Wi
   void SetUp() override {
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
-    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
-                          {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+    SetUpOnScreen(folder);
   }
-  void TearDown() override {
-    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
-  }
+  void TearDown() override { CloseSiblings(folder); }
 
   void click(QPoint inBar) const {
     const QPoint at = kBar + inBar;
@@ -471,10 +478,7 @@ class LauncherOnEveryWindowManager : public ::testing::TestWithParam<harness::Wi
     for (const Face& f : kFaces) all << f.name;
     return all;
   }
-  pid_t ready(const QString& program) const {
-    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
-    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
-  }
+  pid_t ready(const QString& program) const { return Ready(folder, program); }
   // xfwm4 writes a second value after the window.
   QString activeWindow() const {
     return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).section(',', 0, 0).trimmed();
@@ -485,15 +489,20 @@ class LauncherOnEveryWindowManager : public ::testing::TestWithParam<harness::Wi
   // The user's one click on the button, the bar opened by its icon first when it has closed (it
   // closes 8 s after a button).
   void press(const QString& name) {
+    // Late in those 8 s the bar may close under the click: it is let close first.
+    if (sinceButton_.isValid() && sinceButton_.elapsed() > 5000)
+      harness::WaitUntil([&] { return facesShown().isEmpty(); }, 10000 - int(sinceButton_.elapsed()));
     if (facesShown().isEmpty()) {
       click({19, 21});
       ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 5000)) << "not opened";
     }
     click(middleOf(face(name)));
+    sinceButton_.start();
   }
 
   harness::XSession x{GetParam()};
   harness::ProgramFolder folder;
+  QElapsedTimer sinceButton_;
 };
 
 TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterActionsAndAfterM) {
