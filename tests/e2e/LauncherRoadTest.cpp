@@ -515,7 +515,8 @@ TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterAc
 
   click({19, 21});
   ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 15000))
-      << "opened, the screen shows " << facesShown().join(' ').toStdString();
+      << "opened, the screen shows " << facesShown().join(' ').toStdString() << ", the bar is "
+      << x.size(bar).width() << " px wide";
 
   press("Actions");
   const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
