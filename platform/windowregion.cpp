@@ -4,14 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
 // Sends the widget's outline to the window system again whenever its window's size changes: on
-// the widget's own resize (Qt asks for the new size then) and on the window's, which comes once
-// the window manager has given the size, so the manager takes the outline at the size it holds.
+// the widget's own resize (Qt asks for the new size then), on the window's, and on the first expose
+// after it, which comes once the window manager has given the size (a busy Mutter gives it late),
+// so the manager takes the outline at the size it holds.
 class ShapeKeeper : public QObject {
  public:
   static constexpr const char* kName = "platform-shape-keeper";
@@ -25,7 +27,12 @@ class ShapeKeeper : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (watched == &widget_ && (type == QEvent::Show || type == QEvent::WinIdChange)) Watch(widget_.windowHandle());
-    if (type == QEvent::Resize) Renew();
+    if (type == QEvent::Resize) {
+      Renew();
+      exposeToCome_ = true;
+    } else if (type == QEvent::Expose && watched == watched_ && std::exchange(exposeToCome_, false)) {
+      Renew();  // the window system has given the new size: the window manager holds it by now
+    }
     return false;
   }
 
@@ -46,6 +53,7 @@ class ShapeKeeper : public QObject {
 
   QWidget& widget_;
   QPointer<QWindow> watched_;
+  bool exposeToCome_ = false;  // the first expose after a resize renews the outline once more
 };
 
 }  // namespace

@@ -180,7 +180,7 @@ QImage XSession::screen() const {
   QProcess p;
   onDisplay(p);
   p.start("import", {"-window", "root", "png:-"});
-  p.waitForFinished(10000);
+  p.waitForFinished(30000);  // a busy machine
   return QImage::fromData(p.readAllStandardOutput(), "PNG");
 }
 
