@@ -1,6 +1,8 @@
 // The settings-driven look, layout, positions and main menu of the windows with a timeline.
 #include "dayview/TimelineForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +47,6 @@ void ApplyTimelineLayout(const TimelineControls& c) {
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
   if (l.atTop) platform::PlaceForm(c.window, {platform::FormPlace(c.window).x(), 0});
   c.window->setFixedWidth(TwipsToPixels(scheduler::kViewWidth));
-  platform::SetFrameHeight(c.window, l.height);  // the window ends 600 twips above the screen's bottom
   SetHeight(c.timeline, l.listHeight);
   SetHeight(c.day, l.listHeight);
   SetHeight(c.shape, l.shapeHeight);
@@ -53,6 +54,10 @@ void ApplyTimelineLayout(const TimelineControls& c) {
                                                        l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
   for (QWidget* w : std::initializer_list<QWidget*>{c.addEdit, c.okey, c.count, c.paneCount}) SetTop(w, l.buttonTop);
   SetTop(c.check, l.checkTop);
+  // The window ends 600 twips above the screen's bottom, its panel and check box whole under any
+  // title bar, with the panel's side margin below them.
+  const int lowest = std::max(c.shape->geometry().bottom(), c.check->geometry().bottom()) + 1;
+  platform::SetFrameHeight(c.window, l.height, lowest + c.shape->x());
   const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(c.dueBox->width()));
   c.dueBox->move(TwipsToPixels(left0), c.dueBox->y());
   c.paneBox->move(TwipsToPixels(left0 - 120), c.paneBox->y());

@@ -55,6 +55,9 @@ class ActivateWatch : public QObject {
     if (!form_ || form_->windowHandle() != now) return;
     // A pop-up menu of the form is no other window: closing it gives no Activate, as on Windows.
     if (!freshlyShown_ && !(before && before->type() != Qt::Popup)) return;
+    // A window of the program hid and the window manager handed its focus on to the form (Mutter and
+    // KWin do): the user did not come to it.
+    if (!freshlyShown_ && byPress_ == ActivationByPress::Ignored && !before->isVisible()) return;
     freshlyShown_ = false;
     if (byPress_ == ActivationByPress::Counts) onActivate_();
     else if (!pressed) waitForPress_.start();

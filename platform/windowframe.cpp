@@ -216,10 +216,10 @@ QMargins FrameAround(QWidget* form) {
 }
 }  // namespace
 
-void SetFrameHeight(QWidget* form, int twips) {
+void SetFrameHeight(QWidget* form, int twips, int minimumClient) {
   if (X11Connection()) MakeWindow(form);
   const QMargins frame = FrameAround(form);
-  form->setFixedHeight(TwipsToPixels(twips) - frame.top() - frame.bottom());
+  form->setFixedHeight(std::max(TwipsToPixels(twips) - frame.top() - frame.bottom(), minimumClient));
   // Qt keeps a hidden window's new size back until the show, and the window system's next notice of
   // the window (a move, say) would meanwhile bring the old size back into the form.
   if (QWindow* window = form->windowHandle(); window && !form->isVisible()) window->resize(form->size());

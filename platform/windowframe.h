@@ -47,7 +47,10 @@ QPoint FormPlace(const QWidget* form);
 
 // The form's height, title bar and frame included, in twips; the client area takes what the frame
 // leaves of it. The width stays.
-void SetFrameHeight(QWidget* form, int twips);
+// The client area keeps at least `minimumClient` pixels: a window manager's title bar may be taller
+// than the one a layout was drawn for (Mutter's is 37 pixels), and the layout's lowest controls must
+// still show whole.
+void SetFrameHeight(QWidget* form, int twips, int minimumClient = 0);
 // The form's outer size, frame and title bar included, in twips, shown or not (where no window
 // system draws frames, the client area's until the window is made).
 QSize FormSize(const QWidget* form);

@@ -75,6 +75,9 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildTimers();
   BuildMenus();
   Calendar = new cal(*this, this);
+  // Shown beside the Actions window, the calendar leaves it the keys: a window manager that gives
+  // them to the window mapped last (xfwm4) would otherwise hand Esc and the arrows to the calendar.
+  Calendar->setAttribute(Qt::WA_ShowWithoutActivating);
   PlaceForm(Calendar, {-8955, platform::FormPlace(Calendar).y()});
   common::BindHelpKey(this);
   common::BindEscClose(this, [this] { CalendarEscape(); });

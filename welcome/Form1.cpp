@@ -8,6 +8,7 @@
 
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "platform/windowregion.h"
 #include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/frmRegion.h"
@@ -78,7 +79,7 @@ void Form1::ApplyRoundedRegion(QWidget* form) {
   const int h = int(std::nearbyint(double(platform::PixelsToTwips(form->height())) / platform::kTwipsPerPixel));
   QPainterPath corners;
   corners.addRoundedRect(QRectF(0, 0, w, h), 20, 20);  // corners curved by 40 x 40 ellipses
-  form->setMask(QRegion(corners.toFillPolygon().toPolygon()));
+  platform::SetWindowShape(*form, QRegion(corners.toFillPolygon().toPolygon()));
   common::SetTopmost(form);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "platform/windowregion.h"
 #include "common/MdlGetSys.h"
 #include "welcome/FBS.h"
 #include "welcome/FirstRun.h"
@@ -110,7 +111,7 @@ frmRegion::frmRegion(std::function<void()> endProgram) : endProgram_(std::move(e
 frmRegion::~frmRegion() = default;
 
 bool frmRegion::Form_Load() {
-  setMask(QRegion(0, 0, 600, 200, QRegion::Ellipse));
+  platform::SetWindowShape(*this, QRegion(0, 0, 600, 200, QRegion::Ellipse));
   move(TwipsToPixels(platform::ScreenWidthTwips() / 2 - 4522), TwipsToPixels(platform::ScreenHeightTwips() / 2 - 1552));
   common::SetTopmost(this);
   ToggleTitleBar(this);

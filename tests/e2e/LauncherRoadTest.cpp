@@ -5,8 +5,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -283,21 +286,34 @@ const OnScreenButton kOnScreen[] = {{"Reminder", 720 / 15 + 30, "Notebook"},
                                     {"Editor", 2500 / 15 + 28, "Editor"},
                                     {"Actions", 3650 / 15 + 28, nullptr}};
 
+// The folder of a road on screen: the bar at 23, 15 pixels; the main windows clear of it, below
+// (the compact layout keeps them there), since the bar is no top-most window and a program started
+// from it would cover it. The message windows, Set and Halvane only note their start.
+void SetUpOnScreen(harness::ProgramFolder& folder) {
+  for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
+                        {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+}
+
+void CloseSiblings(const harness::ProgramFolder& folder) {
+  for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
+}
+
+// The program's process once it is up (it catches SIGTERM), 0 before.
+pid_t Ready(const harness::ProgramFolder& folder, const QString& program) {
+  const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
+  return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
+}
+
 class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
     if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-    for (const char* p : {"m", "m2", "Set", "Halvane"}) folder.replaceWithRecorder(p);
-    // The bar at 23, 15 pixels; the main windows clear of it, below (the compact layout keeps them
-    // there), since the bar is no top-most window and a program started from it would cover it.
-    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}, {"fmenul", "345"}, {"fmenut", "225"},
-                          {"lpo", "3000"}, {"tpo", "3000"}, {"fsrebig", "0"}});
+    SetUpOnScreen(folder);
   }
-  void TearDown() override {
-    for (const QString& p : kSiblings) platform::CloseProcessesRunning(folder.file(p), 0);
-  }
+  void TearDown() override { CloseSiblings(folder); }
 
   void click(const QString& window, int px, int py) {
     x.tool("xdotool", {"mousemove", "--window", window, QString::number(px), QString::number(py), "click", "1"});
@@ -306,10 +322,7 @@ class LauncherRoadOnScreen : public ::testing::TestWithParam<const char*> {
     const auto m = QRegularExpression("Width: *(\\d+)").match(x.tool("xwininfo", {"-id", window}));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
   }
-  pid_t ready(const QString& program) const {
-    const std::vector<pid_t> pids = platform::ProcessesRunning(folder.file(program));
-    return !pids.empty() && harness::TermIn(pids.front(), "SigCgt") ? pids.front() : 0;
-  }
+  pid_t ready(const QString& program) const { return Ready(folder, program); }
   // Opens the bar when it is closed and clicks the named button; what it opens must come up. Each
   // click is made once, as the user makes it.
   bool launch(const harness::Program& tavrino, const QString& bar, const QString& name) {
@@ -414,5 +427,126 @@ TEST_F(LauncherRoadOnScreen, AfterItsFolderIsRenamedTheBarStartsItsProgramsAndTh
 
 INSTANTIATE_TEST_SUITE_P(FirstButton, LauncherRoadOnScreen, ::testing::Values("Reminder", "Actions"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The bar under each window manager our users run, seen on the screen as the user sees it: closed,
+// only its icon; opened by the icon, its five buttons; and the first click after "Actions", and
+// after "M", acts. The programs it starts are the real ones, their windows clear of the bar.
+class LauncherOnEveryWindowManager : public ::testing::TestWithParam<harness::WindowManager> {
+ protected:
+  // A button of the bar, pixels within the bar.
+  struct Face {
+    const char* name;
+    QRect place;
+  };
+  static constexpr QPoint kBar{23, 15};
+  static inline const Face kFaces[] = {{"Reminder", {48, 11, 61, 19}}, {"M", {115, 14, 16, 16}},
+                                       {"S", {133, 14, 16, 16}},       {"Editor", {166, 11, 57, 19}},
+                                       {"Actions", {243, 11, 57, 19}}};
+
+  void SetUp() override {
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+    SetUpOnScreen(folder);
+  }
+  void TearDown() override { CloseSiblings(folder); }
+
+  void click(QPoint inBar) const {
+    const QPoint at = kBar + inBar;
+    x.tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  }
+  static QPoint middleOf(const Face& f) { return f.place.center(); }
+  const Face& face(const QString& name) const {
+    return *std::find_if(std::begin(kFaces), std::end(kFaces), [&](const Face& f) { return name == f.name; });
+  }
+  // The buttons whose face the screen shows: the light green of a button, or the grey of "S" while
+  // it is disabled, just inside its left edge (its caption stands in the middle).
+  QStringList facesShown() const {
+    const QImage screen = x.screen();
+    QStringList shown;
+    for (const Face& f : kFaces) {
+      const QColor c = screen.pixelColor(kBar + QPoint(f.place.left() + 3, f.place.center().y()));
+      auto near = [&](const QColor& design) {
+        return std::abs(c.red() - design.red()) <= 16 && std::abs(c.green() - design.green()) <= 16 &&
+               std::abs(c.blue() - design.blue()) <= 16;
+      };
+      if (near(QColor(220, 236, 220)) || near(QColor(200, 206, 200))) shown << f.name;
+    }
+    return shown;
+  }
+  QStringList everyFace() const {
+    QStringList all;
+    for (const Face& f : kFaces) all << f.name;
+    return all;
+  }
+  pid_t ready(const QString& program) const { return Ready(folder, program); }
+  // xfwm4 writes a second value after the window.
+  QString activeWindow() const {
+    return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).section(',', 0, 0).trimmed();
+  }
+  bool active(const QString& window) const {
+    return harness::WaitUntil([&] { return activeWindow() == window; }, 10000);
+  }
+  // The user's one click on the button, the bar opened by its icon first when it has closed (it
+  // closes 8 s after a button).
+  void press(const QString& name) {
+    // Late in those 8 s the bar may close under the click: it is let close first.
+    // Whether it is open is asked of X: the screen only tells whether it is seen so.
+    auto closed = [&] { return x.size(bar_).width() < 4710 / 15; };
+    if (sinceButton_.isValid() && sinceButton_.elapsed() > 5000)
+      harness::WaitUntil(closed, 10000 - int(sinceButton_.elapsed()));
+    if (closed()) {
+      click({19, 21});
+      ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 15000)) << "not opened";
+    }
+    click(middleOf(face(name)));
+    sinceButton_.start();
+  }
+
+  harness::XSession x{GetParam()};
+  harness::ProgramFolder folder;
+  QElapsedTimer sinceButton_;
+  QString bar_;
+};
+
+TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterActionsAndAfterM) {
+  harness::Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString bar = bar_ = x.waitForWindow(tavrino.pid(), "", 30000);
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == kBar; }, 10000));
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  EXPECT_TRUE(facesShown().isEmpty()) << "closed, the bar shows its icon alone: " << facesShown().join(' ').toStdString();
+
+  click({19, 21});
+  ASSERT_TRUE(harness::WaitUntil([&] { return facesShown() == everyFace(); }, 15000))
+      << "opened, the screen shows " << facesShown().join(' ').toStdString() << ", the bar is "
+      << x.size(bar).width() << " px wide";
+
+  press("Actions");
+  const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
+  ASSERT_FALSE(actions.isEmpty());
+  // Its panel shows whole, whatever the title bar: below it, the window's own colour, as at its side.
+  const QRect client = x.clientArea(actions);
+  const int row = client.bottom() - 2;
+  EXPECT_TRUE(harness::WaitUntil([&] {
+    const QImage screen = x.screen();
+    return screen.pixelColor(client.center().x(), row) == screen.pixelColor(client.left() + 2, row);
+  }, 10000)) << "the panel is cut at the window's bottom, " << client.height() << " px high";
+  EXPECT_TRUE(active(actions)) << "the keys are with " << x.property(activeWindow(), "WM_NAME").toStdString();
+
+  press("M");
+  ASSERT_TRUE(harness::WaitUntil([&] { return ready("Calmoro") != 0; }, 15000)) << "the click on \"M\" was lost";
+  // Calmoro has the keys (its caption is typed in as it shows).
+  const pid_t calmoro = ready("Calmoro");
+  ASSERT_FALSE(x.waitForWindow(calmoro, [](const QString& t) { return t.trimmed().startsWith('C'); }).isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.visibleWindows(calmoro).contains(activeWindow()); }, 10000));
+
+  press("Editor");
+  EXPECT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }, 15000)) << "the click on \"Editor\" was lost";
+  EXPECT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Calmoro")).empty(); }, 10000));
+  EXPECT_TRUE(x.managerRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, LauncherOnEveryWindowManager, ::testing::ValuesIn(harness::kEveryWindowManager),
+                         [](const auto& info) { return harness::NameOf(info.param).toStdString(); });
 
 }  // namespace

@@ -71,19 +71,40 @@ TEST_F(HalvaneWaysOut, AltF4LeavesTheWelcomeToItsFadeAndEndsTheHintWindowAsOkeyD
   EXPECT_EQ(folder.started(), QStringList{"Tavrino"});
 }
 
-// Tavrino's launcher comes up while the welcome runs and has the keys; the hint that follows takes
-// them, and Enter is its "Okey".
-TEST_F(HalvaneWaysOut, TheHintHasTheKeysOverTavrinosLauncherAndEnterIsOkey) {
+// Halvane's first run as a new user meets it, under each window manager our users run: the welcome,
+// then Tavrino's launcher, which comes up while the welcome runs and has the keys; the hint that
+// follows takes them, and Enter is its "Okey".
+class HalvaneFirstRun : public ::testing::TestWithParam<harness::WindowManager> {
+ protected:
+  void SetUp() override {
+    if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+    ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  }
+  // xfwm4 writes a second value after the window.
+  QString activeWindow() const {
+    return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).section(',', 0, 0).trimmed();
+  }
+
+  XSession x{GetParam()};
+  ProgramFolder folder;
+};
+
+TEST_P(HalvaneFirstRun, ReachesTheHintThatHasTheKeysOverTavrinosLauncherAndEnterIsOkey) {
   Program halvane(folder, "Halvane", std::nullopt, x.environment());
   const QString hint = x.waitForWindow(halvane.pid(), "Form1", 60000);
   ASSERT_FALSE(hint.isEmpty()) << (halvane.running() ? "running" : "ended");
-  EXPECT_TRUE(WaitUntil([&] { return x.property("root", "_NET_ACTIVE_WINDOW").section('#', -1).trimmed() == hint; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return activeWindow() == hint; }, 5000))
       << x.property("root", "_NET_ACTIVE_WINDOW").toStdString() << ", hint " << hint.toStdString();
   x.tool("xdotool", {"key", "Return"});
   EXPECT_TRUE(halvane.waitForExit(10000)) << "Enter on the hint ends Halvane";
+  EXPECT_EQ(folder.setting("DIS"), "1") << "the first-run settings are written";
+  EXPECT_TRUE(x.managerRunning());
   // The Tavrino it started stays; it goes with the test.
   for (const QString& pid : QDir("/proc").entryList(QDir::Dirs))
     if (QFileInfo("/proc/" + pid + "/exe").symLinkTarget() == folder.file("Tavrino")) ::kill(pid.toInt(), SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, HalvaneFirstRun, ::testing::ValuesIn(harness::kEveryWindowManager),
+                         [](const auto& info) { return harness::NameOf(info.param).toStdString(); });
 
 }  // namespace

@@ -64,4 +64,12 @@ TEST_F(ActivationByPress, APressBeforeTheFocusLeavesItToThePress) {
   EXPECT_TRUE(Activated());
 }
 
+// A window of the program hides and the window manager hands its focus on to the form: the user
+// did not come to the form.
+TEST_F(ActivationByPress, TheFocusHandedOnByAWindowThatHidIsNoActivation) {
+  other.hide();
+  FocusForm();
+  EXPECT_FALSE(Activated());
+}
+
 }  // namespace

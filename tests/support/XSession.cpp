@@ -211,6 +211,14 @@ QRect XSession::clientArea(const QString& window) const {
           Number(info, "Height")};
 }
 
+QImage XSession::screen() const {
+  QProcess p;
+  onDisplay(p);
+  p.start("import", {"-window", "root", "png:-"});
+  p.waitForFinished(30000);  // a busy machine
+  return QImage::fromData(p.readAllStandardOutput(), "PNG");
+}
+
 QStringList XSession::stacking() const {
   const QString ids = property("root", "_NET_CLIENT_LIST_STACKING");
   QStringList out;

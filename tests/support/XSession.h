@@ -1,5 +1,6 @@
 // A private X server with a window manager, for process tests that look at real window frames.
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -65,6 +66,9 @@ class XSession {
   QSize size(const QString& window) const;
   // The client area on the screen.
   QRect clientArea(const QString& window) const;
+  // What the screen shows now, as a person sees it (outlines and stacking included); null when it
+  // could not be read.
+  QImage screen() const;
   // Managed windows from bottom to top.
   QStringList stacking() const;
 
