@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/suitefile.h"
 
@@ -51,44 +53,73 @@ QString ExportTarget(const QString& parent, const QString& name) {
   return parent.endsWith('/') ? parent + name : parent + '/' + name;
 }
 
-ExportResult ExportLists(const QString& target, const records::KindSet& ticked) {
-  ExportResult result;
-  const fs::path folder = FsPath(target);
-  if (EntryExists(folder)) {
-    result.status = ExportStatus::FolderExists;
-    return result;
-  }
-  std::error_code ec;
-  if (!fs::create_directory(folder, ec)) {
-    // No error means something of that name appeared since the test above.
-    result.status = ec ? ExportStatus::CreateFailed : ExportStatus::FolderExists;
-    return result;
-  }
+namespace {
 
-  QStringList written;
+const QString kUnfinished = QStringLiteral(".unfinished-");
+
+// Folders an export to target that was stopped left: "<name>.unfinished-XXXXXX" beside it, holding
+// nothing but exchange files and their staged copies.
+void RemoveUnfinishedExports(const QString& target) {
+  const QFileInfo info(target);
+  const QDir parent = info.dir();
+  const QString prefix = info.fileName() + kUnfinished;
+  for (const QFileInfo& left : parent.entryInfoList({prefix + "??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (left.isSymLink()) continue;
+    const QStringList files = QDir(left.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    static const QRegularExpression exchange("^list([0-9]|1[01])a\\.rdf(\\.staged-[A-Za-z0-9]+)?$");
+    const bool exchangeOnly = std::all_of(files.begin(), files.end(),
+                                          [](const QString& name) { return exchange.match(name).hasMatch(); });
+    if (exchangeOnly) QDir(left.filePath()).removeRecursively();
+  }
+}
+
+void CopySnapshots(const QString& into, const records::KindSet& ticked, ExportResult& result) {
   for (int kind = 0; kind < records::kKindCount; ++kind) {
     if (!ticked[kind]) continue;
     const QString from = records::ListFilePath(kind, records::ListVariant::Snapshot);
-    const QString to = records::ListFilePath(target, kind, records::ListVariant::Exchange);
     // The menu wrote every snapshot just before the dialog opened: one that is missing now would
     // leave the kind out of the export unnoticed.
-    if (!EntryExists(FsPath(from))) {
+    const platform::SuiteFile snapshot =
+        EntryExists(FsPath(from)) ? platform::ReadSuiteFile(from, platform::kListFileLimit) : platform::SuiteFile{};
+    if (!snapshot.Read() ||
+        !records::WriteListFile(records::ListFilePath(into, kind, records::ListVariant::Exchange), snapshot.bytes))
       result.failed[kind] = true;
-      continue;
-    }
-    // Written as the list files are, so an export cut short never leaves a short exchange file.
-    const platform::SuiteFile snapshot = platform::ReadSuiteFile(from, platform::kListFileLimit);
-    if (!snapshot.Read() || !records::WriteListFile(to, snapshot.bytes)) {
-      result.failed[kind] = true;
-      continue;
-    }
-    written << to;
   }
-  if (!AnyKind(result.failed)) return result;
+}
 
-  for (const QString& file : written) fs::remove(FsPath(file), ec);
-  fs::remove(folder, ec);
-  result.status = ExportStatus::CopyFailed;
+}  // namespace
+
+// The folder is filled under a name of its own beside the target and takes the target's name only
+// when whole, so an export stopped at any moment never leaves a half-made folder under the name the
+// user chose; the next export to that name removes what it left.
+ExportResult ExportLists(const QString& target, const records::KindSet& ticked) {
+  ExportResult result;
+  if (EntryExists(FsPath(target))) {
+    result.status = ExportStatus::FolderExists;
+    return result;
+  }
+  RemoveUnfinishedExports(target);
+  const QString building = platform::MakeFolderBeside(target, kUnfinished);
+  if (building.isEmpty()) {
+    result.status = ExportStatus::CreateFailed;
+    return result;
+  }
+  CopySnapshots(building, ticked, result);
+  if (AnyKind(result.failed)) {
+    result.status = ExportStatus::CopyFailed;
+  } else {
+    switch (platform::RenameWithoutReplacing(building, target)) {
+      case platform::RenameOutcome::Done:
+        return result;
+      case platform::RenameOutcome::TargetExists:  // something of that name appeared meanwhile
+        result.status = ExportStatus::FolderExists;
+        break;
+      case platform::RenameOutcome::Failed:
+        result.status = ExportStatus::CreateFailed;
+        break;
+    }
+  }
+  QDir(building).removeRecursively();
   return result;
 }
 

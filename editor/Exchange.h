@@ -30,9 +30,9 @@ struct ExportResult {
   records::KindSet failed{};  // kinds whose snapshot was missing or could not be copied
 };
 
-// Creates target (it must not exist yet) and copies the snapshot "listNt.rdf" of the program
-// folder of each ticked kind into it as "listNa.rdf". When a copy fails, the files written and the
-// folder created are removed again, so nothing half-done is left and the same name can be retried.
+// Makes target (it must not exist yet) holding the snapshot "listNt.rdf" of the program folder of
+// each ticked kind as "listNa.rdf". Target appears whole or not at all: when a copy fails, or the
+// export is stopped, no folder of that name is left, and the same name can be retried.
 ExportResult ExportLists(const QString& target, const records::KindSet& ticked);
 
 // The message for an export that did not complete; empty for Done.

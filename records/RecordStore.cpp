@@ -16,6 +16,8 @@
 #include "platform/links.h"
 #include "platform/paths.h"
 #include "platform/suitefile.h"
+#include "platform/runtimefolder.h"
+#include "platform/singleinstance.h"
 #include "records/RecordKeys.h"
 
 namespace records {
@@ -62,6 +64,8 @@ QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
 }
 
 bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
+
+bool AnyKindIn(const KindSet& kinds) { return std::find(kinds.begin(), kinds.end(), true) != kinds.end(); }
 
 // What the loader takes from the bytes of a list file.
 struct KindRead {
@@ -203,6 +207,21 @@ QList<Leftover> Leftovers(const std::function<bool(const QString& name)>& ours) 
   return found;
 }
 
+bool IsExchangeFileName(const QString& name) {
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (name == ListFileName(kind, ListVariant::Exchange)) return true;
+  return false;
+}
+
+// What an import killed between its copy and its merge left in the program folder: its copies are
+// of files that stay in the folder they came from, and only the merge in memory would have
+// changed a list, so they go without a word. Under the lists' lock, which an import holds from
+// its copy to its merge's removal of them.
+void RemoveImportLeftovers() {
+  for (const Leftover& left : Leftovers(IsExchangeFileName)) QFile::remove(left.path);
+  for (int kind = 0; kind < kKindCount; ++kind) RemoveIfPresent(ListFilePath(kind, ListVariant::Exchange));
+}
+
 // What a stopped save left, seen under the lists' lock.
 struct StoppedSaveFound {
   StoppedSave state = StoppedSave::None;
@@ -258,6 +277,45 @@ void ForgetStoppedSave(StoppedSave stopped, const QByteArray& toldJournal) {
   if (stopped == StoppedSave::Undone || stopped == StoppedSave::JournalUnreadable) RemoveSaveLeftovers();
 }
 
+// Which file stands at a path: the same bytes under a new file tell apart from the old one.
+QString IdentityMark(const QString& path) {
+  const platform::FileIdentity id = platform::IdentityOf(path);
+  return QStringLiteral("%1:%2:%3").arg(id.device).arg(id.inode).arg(id.modified);
+}
+
+// What shows a stopped save on disk, each file by name and identity, seen under the lists' lock.
+QByteArray StoppedSaveMarks(const QByteArray& journalBytes) {
+  const QString journal = SaveJournalPath(platform::ProgramFolder());
+  QStringList marks{journal + " " + IdentityMark(journal) + " " +
+                    QCryptographicHash::hash(journalBytes, QCryptographicHash::Sha1).toHex()};
+  for (const Leftover& left : Leftovers(SavedByTheEditor)) marks << left.path + " " + IdentityMark(left.path);
+  marks.sort();
+  return marks.join('\n').toUtf8();
+}
+
+// Where this user's Editor of this program folder keeps what it last told of a stopped save. In a
+// folder shared with a sticky bit, another user's stopped save cannot be cleared from here, and
+// would otherwise be told of at every start.
+QString ToldStoppedSaveFile() {
+  const QString folder = platform::PrivateRuntimeFolder(platform::InstanceKey("Editor") + ".told");
+  return folder.isEmpty() ? QString() : folder + "/stopped-save";
+}
+
+bool ToldBefore(const QByteArray& marks) {
+  QFile told(ToldStoppedSaveFile());
+  return told.open(QIODevice::ReadOnly) && told.readAll() == marks;
+}
+
+// Remembered only while something of it is still there: what is cleared is never told again anyway.
+void RememberTold(const QByteArray& marks) {
+  const QString file = ToldStoppedSaveFile();
+  if (file.isEmpty()) return;
+  if (QFileInfo::exists(SaveJournalPath(platform::ProgramFolder())) || !Leftovers(SavedByTheEditor).isEmpty())
+    platform::ReplaceFile(file, marks);
+  else
+    QFile::remove(file);
+}
+
 std::chrono::milliseconds listsLockWait = std::chrono::seconds(10);
 
 using LockOutcome = platform::FileLock::Outcome;
@@ -282,6 +340,7 @@ void RecordStore::HandListsLock(std::unique_ptr<platform::FileLock> lock, std::o
 }
 
 LockOutcome RecordStore::TakeListsLock(std::unique_ptr<platform::FileLock>& lock) {
+  importLock_.reset();  // an import whose merge never came is over
   if (const auto handed = std::exchange(handedOutcome_, std::nullopt)) {
     lock = handedLock_ ? std::move(handedLock_) : std::make_unique<platform::FileLock>();
     return *handed;
@@ -362,6 +421,7 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   if (source == 0) {
     const LockOutcome taken = TakeListsLock(lock);
     result.listsBusy = taken == LockOutcome::Busy;
+    if (taken == LockOutcome::Held) RemoveImportLeftovers();
     if (NoSaveRuns(taken)) {
       const StoppedSaveFound found = CompleteStoppedSave();
       result.stoppedSave = found.state;
@@ -414,9 +474,11 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   Call(hooks.ShowWeeklyList);
   if (result.stoppedSave != StoppedSave::None) {
     const QByteArray journal = JournalBytes();
+    const QByteArray marks = StoppedSaveMarks(journal);
     lock.reset();
-    Call(hooks.TellStoppedSave, result);
+    if (!ToldBefore(marks)) Call(hooks.TellStoppedSave, result);
     ForgetStoppedSave(result.stoppedSave, journal);
+    RememberTold(marks);
   }
   return result;
 }
@@ -706,9 +768,11 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const QString& folder, const Kin
 ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   ImportCopyResult result;
   result.failed = plan.failed;
-  DeleteExchangeFiles();
+  // Held until the merge has removed the copies, so another Editor's start never takes them for
+  // what a killed import left, nor its import for stale copies.
   std::unique_ptr<platform::FileLock> lock;
   const bool locked = TakeListsLock(lock) == LockOutcome::Held;
+  if (locked) DeleteExchangeFiles();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;
     if (!locked || !WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {
@@ -719,6 +783,7 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
     result.copied[kind] = true;
   }
   lastCopied_ = result.copied;
+  if (AnyKindIn(result.copied)) importLock_ = std::move(lock);
   return result;
 }
 
@@ -732,6 +797,7 @@ LoadResult RecordStore::TTeesstt(const KindSet& copied) {
   LoadResult result = LoadLists(1, copied);
   Call(hooks.SelectKindFromBox);
   DeleteExchangeFiles();
+  importLock_.reset();
   return result;
 }
 

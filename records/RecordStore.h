@@ -109,7 +109,8 @@ struct StoreHooks {
   std::function<void()> ShowWeeklyList;   // show CurrentKind in the visible list
   std::function<void()> SelectKindFromBox;  // the kind selection of the kind box, after a merge
   // Tells of a save that was stopped (LoadResult::stoppedSave), while what shows it is still on
-  // disk: a start stopped before it has told finds it again.
+  // disk: a start stopped before it has told finds it again. What could not be cleared after it was
+  // told (another user's files in a shared folder) is not told again to this user.
   std::function<void(const LoadResult&)> TellStoppedSave;
   // Before a save replaces anything: the kinds another save changed on disk since the load while
   // this Editor changed them too. Their lists now hold that save's records and the ones added here.
@@ -142,7 +143,8 @@ class RecordStore {
   int FindKey(int kind, const QString& key) const;
   void ClearKind(int kind);
 
-  // source 0: the action list files, after a save that was stopped is completed or undone (under
+  // source 0: the action list files, after a save that was stopped is completed or undone and the
+  // exchange files a killed import left are removed (under
   // the lists' lock, waiting for a save that runs; see SetListsLockWait); 1: the
   // exchange files of the program folder, merged into the lists (a Base import first empties each
   // kind whose exchange file gave at least one record it keeps; a kind whose file gave none stays
@@ -205,7 +207,8 @@ class RecordStore {
   // The import dialog's copy: stale exchange files are removed first; then for each kind the plan
   // can take in, its flag in ImportedList is set and the file is copied into the program folder.
   // A Base import replaces the kind's rows at the merge, and only with records it could read.
-  // Under the lists' lock, as its staged files must be safe from a save's clean-up.
+  // Under the lists' lock, as its staged files must be safe from a save's clean-up; the lock is
+  // kept until TTeesstt has removed the copies (or the next load or save of this store).
   ImportCopyResult CopyExchangeFiles(const ImportPlan& plan);
   ImportCopyResult CopyExchangeFiles(const QString& folder, const KindSet& ticked);
 
@@ -243,6 +246,7 @@ class RecordStore {
   std::unique_ptr<platform::FileLock> handedLock_;
   std::optional<platform::FileLock::Outcome> handedOutcome_;
   QString lockRefusal_;
+  std::unique_ptr<platform::FileLock> importLock_;  // from an import's copy to its merge's end
   bool KeepUnreadFiles() const;
   KindSet lastCopied_{};
   // The bytes of each own list file some of whose records the load could not read.

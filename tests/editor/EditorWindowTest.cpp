@@ -175,8 +175,8 @@ TEST_F(EditorWindow, CanselAndEscCloseWithoutTouchingTheLists) {
     QFile::remove(SettingsFile);
     WriteIni("DIS", "1");
     WriteFile("list0.rdf", list);
-    WriteFile("list4a.rdf", list);
     Open();
+    WriteFile("list4a.rdf", list);  // after the start, which clears what a killed import left
     ASSERT_EQ(form->List[12]->topLevelItemCount(), 1);
     EXPECT_EQ(form->List[12]->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 0);  // read from its own file
     Times("06:00", "07:00");

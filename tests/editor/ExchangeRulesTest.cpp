@@ -152,12 +152,29 @@ TEST_F(ExportCopy, AKilledExportLeavesNoShortFile) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    if (!QFileInfo::exists(target)) continue;
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), records::kKindCount)
+        << "round " << round << ": no half-made folder under the chosen name";
     for (int kind = 0; kind < records::kKindCount; ++kind) {
       QFile file(records::ListFilePath(target, kind, records::ListVariant::Exchange));
       if (!file.open(QIODevice::ReadOnly)) continue;
       EXPECT_EQ(file.readAll().size(), snapshot.size()) << "round " << round << ": " << file.fileName().toStdString();
     }
   }
+  // The next export to a name removes what a stopped one left beside it, and nothing else.
+  auto leave = [&](const QString& folder, const QString& file) {
+    ASSERT_TRUE(QDir(parent.path()).mkpath(folder));
+    QFile f(parent.filePath(folder + "/" + file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  leave("cut0.unfinished-keepit", "notes.txt");
+  leave("cut1.unfinished-Ab12Cd", "list3a.rdf");
+  for (int round = 0; round < 25; ++round) {
+    const QString target = parent.filePath("cut" + QString::number(round));
+    QDir(target).removeRecursively();
+    ASSERT_EQ(editor::ExportLists(target, all).status, editor::ExportStatus::Done);
+  }
+  EXPECT_EQ(QDir(parent.path()).entryList({"*.unfinished-*"}, QDir::Dirs), QStringList{"cut0.unfinished-keepit"});
 }
 
 }  // namespace

@@ -188,6 +188,38 @@ TEST_F(Import, ImportingFromTheProgramFolderItselfStillMerges) {
   EXPECT_FALSE(Exists("list7a.rdf"));
 }
 
+// An import killed between its copy and its merge changed no list on disk: the next start removes
+// its copies without a word. Another Editor's start never takes a running import's copies for that.
+TEST_F(Import, WhatAKilledImportLeftGoesAtTheNextStartButNotWhatARunningImportCopied) {
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  Offer(3, "08:0008:00*%*shm11theirs*%*\r\n");
+  RecordStore running;
+  running.ImportAsAnnex = 1;
+  ASSERT_TRUE(running.CopyExchangeFiles(exportFolder.path(), Ticked({3})).copied[3]);
+  RecordStore::SetListsLockWait(std::chrono::milliseconds(200));
+  {
+    RecordStore other;
+    other.LoadLists(0);
+    EXPECT_TRUE(Exists("list3a.rdf")) << "the running import's copy stays for its merge";
+  }
+  RecordStore::SetListsLockWait(std::chrono::seconds(10));
+  running.TTeesstt();
+  EXPECT_EQ(Keys(running, 3), QStringList{"08:0008:00"});
+
+  // Now killed after its copy: a copy and a half-written one are left.
+  Put("list3a.rdf", "08:0008:00*%*shm11theirs*%*\r\n");
+  Put("list5a.rdf.staged-Ab12Cd", "08:00");
+  RecordStore next;
+  bool told = false;
+  next.hooks.TellStoppedSave = [&](const LoadResult&) { told = true; };
+  const LoadResult loaded = next.LoadLists(0);
+  EXPECT_FALSE(told);
+  EXPECT_EQ(loaded.stoppedSave, StoppedSave::None);
+  EXPECT_EQ(QDir(dir.path()).entryList({"list*a.rdf*"}, QDir::Files), QStringList{});
+  EXPECT_EQ(Keys(next, 0), QStringList{"07:3008:00"});
+  EXPECT_TRUE(Keys(next, 3).isEmpty());
+}
+
 TEST_F(Import, AFailedCopyKeepsTheKindsRows) {
   Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
   Offer(0, "08:0008:00*%*shm11theirs*%*\r\n");

@@ -1,6 +1,9 @@
 // A save killed at any moment leaves every list file whole: as it was before or as the save writes it;
 // the next start completes it, signals it and tells of it; two saves never mix.
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstring>
 #include <thread>
 
 #include "StoreFixture.h"
@@ -296,6 +300,60 @@ TEST_F(StoreFolder, AJournalNamingAnyOtherFileIsNotFollowedButTold) {
     EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11mine*%*\r\n");
     EXPECT_EQ(Bytes("notes.txt"), "the user's");
   }
+}
+
+// Another user's save stopped in a folder shared with a sticky bit: its files cannot be removed from
+// here. Its notice comes at the first start, not at every start after it.
+class UnclearedStoppedSave : public StoreFolder {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    StoreFolder::SetUp();
+    Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+    Put("list0.rdf.staged-AbCd12", "09:0009:00*%*shm11theirs*%*\r\n");  // stopped before its journal
+    platform::FileLock made;
+    ASSERT_EQ(made.Take(ListsLockPath(dir.path()), std::chrono::milliseconds(0)), platform::FileLock::Outcome::Held);
+    made.Release();
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (::geteuid() != 0) {
+      ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+      return;
+    }
+    // As root every removal succeeds, except on a folder mounted read-only for this test alone.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0)
+      GTEST_SKIP() << "no folder may be mounted here: " << std::strerror(errno);
+    mounted = true;
+    ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+  }
+  void TearDown() override {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (mounted) ::umount2(folder.constData(), MNT_DETACH);
+    ::chmod(folder.constData(), 0755);
+    qunsetenv("XDG_RUNTIME_DIR");
+    StoreFolder::TearDown();
+  }
+  int Start() {
+    RecordStore store;
+    int told = 0;
+    store.hooks.TellStoppedSave = [&](const LoadResult& loaded) {
+      EXPECT_EQ(loaded.stoppedSave, StoppedSave::Undone);
+      ++told;
+    };
+    store.LoadLists(0);
+    EXPECT_EQ(Keys(store, 0), QStringList{"07:3008:00"});
+    return told;
+  }
+  QTemporaryDir runtime;
+  bool mounted = false;
+};
+
+TEST_F(UnclearedStoppedSave, IsToldAtTheFirstStartOnly) {
+  EXPECT_EQ(Start(), 1);
+  ASSERT_TRUE(Exists("list0.rdf.staged-AbCd12")) << "the folder refuses its removal";
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(Start(), 0);
 }
 
 // One save of a folder's lists at a time: a save or a load that finds another one's lock waits for it,
