@@ -157,39 +157,48 @@ class FrameCorrection : public QAbstractNativeEventFilter {
     return at == pending_.end() ? std::nullopt : std::optional<QMargins>(at->second.assumed);
   }
 
+  // The frame is told when the window maps (KWin has told it before, while it was hidden, and does
+  // not tell an unchanged frame again) or later (Mutter).
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    const auto at = pending_.find(notify->window);
-    if (notify->atom != extents_ || notify->state != XCB_PROPERTY_NEW_VALUE || at == pending_.end()) return false;
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_MAP_NOTIFY) {
+      Told(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+    } else if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (notify->atom == extents_ && notify->state == XCB_PROPERTY_NEW_VALUE) Told(notify->window);
+    }
+    return false;
+  }
+
+ private:
+  void Told(xcb_window_t window) {
+    const auto at = pending_.find(window);
+    if (at == pending_.end()) return;
     const Pending pending = at->second;
     // Told while the window is hidden, the frame is only the window manager's estimate again.
     if (!pending.form || !pending.form->isVisible()) {
       if (!pending.form) pending_.erase(at);
-      return false;
+      return;
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const std::optional<QMargins> told = x11 ? Extents(x11->connection(), notify->window) : std::nullopt;
-    if (!told) return false;
+    const std::optional<QMargins> told = x11 ? Extents(x11->connection(), window) : std::nullopt;
+    if (!told) return;
     if (*told == pending.assumed) {
       // The frame may still come after a first notice that repeats the estimate (Mutter's); a
       // frame that stays as estimated for a while is the one it keeps.
       if (!at->second.settling) {
         at->second.settling = true;
-        const xcb_window_t window = notify->window;
         QTimer::singleShot(kSettleMs, pending.form, [this, window] { pending_.erase(window); });
       }
-      return false;
+      return;
     }
     pending_.erase(at);
     pending.form->setGeometry(QRect(pending.place + QPoint(told->left(), told->top()), pending.form->size()));
-    return false;
   }
 
- private:
-  static constexpr int kSettleMs = 2000;
+  static constexpr int kSettleMs = 5000;
   struct Pending {
     QPointer<QWidget> form;
     QPoint place;
