@@ -2,12 +2,15 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QSize>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -128,16 +132,102 @@ xcb_connection_t* X11Connection() {
   return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
+// What a window manager answers before a window shows is an estimate, and not always the frame the
+// window then gets (Mutter takes a window whose hints name no decorations for a frameless one, KWin
+// answers before it has made the decoration): a form placed before it showed is placed again once
+// the window manager tells the frame it gave, so that the frame stands where it was meant to.
+class FrameCorrection : public QAbstractNativeEventFilter {
+ public:
+  static FrameCorrection& Of(xcb_connection_t* c) {
+    static auto* correction = [c] {
+      auto* made = new FrameCorrection(Atom(c, "_NET_FRAME_EXTENTS"));
+      QCoreApplication::instance()->installNativeEventFilter(made);
+      return made;
+    }();
+    return *correction;
+  }
+  // The form stands with its frame at `place` if its frame is `assumed` in from it.
+  void Expect(QWidget* form, const QPoint& place, const QMargins& assumed) {
+    pending_[static_cast<xcb_window_t>(form->internalWinId())] = {form, place, assumed, false};
+  }
+  void Drop(const QWidget* form) { pending_.erase(static_cast<xcb_window_t>(form->internalWinId())); }
+  // The frame the form was placed by until the window manager tells the one it gave.
+  std::optional<QMargins> Assumed(const QWidget* form) const {
+    const auto at = pending_.find(static_cast<xcb_window_t>(form->internalWinId()));
+    return at == pending_.end() ? std::nullopt : std::optional<QMargins>(at->second.assumed);
+  }
+
+  // The frame is told when the window maps (KWin has told it before, while it was hidden, and does
+  // not tell an unchanged frame again) or later (Mutter).
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_MAP_NOTIFY) {
+      Told(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+    } else if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (notify->atom == extents_ && notify->state == XCB_PROPERTY_NEW_VALUE) Told(notify->window);
+    }
+    return false;
+  }
+
+ private:
+  void Told(xcb_window_t window) {
+    const auto at = pending_.find(window);
+    if (at == pending_.end()) return;
+    const Pending pending = at->second;
+    // Told while the window is hidden, the frame is only the window manager's estimate again.
+    if (!pending.form || !pending.form->isVisible()) {
+      if (!pending.form) pending_.erase(at);
+      return;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const std::optional<QMargins> told = x11 ? Extents(x11->connection(), window) : std::nullopt;
+    if (!told) return;
+    if (*told == pending.assumed) {
+      // The frame may still come after a first notice that repeats the estimate (Mutter's); a
+      // frame that stays as estimated for a while is the one it keeps.
+      if (!at->second.settling) {
+        at->second.settling = true;
+        QTimer::singleShot(kSettleMs, pending.form, [this, window] { pending_.erase(window); });
+      }
+      return;
+    }
+    pending_.erase(at);
+    pending.form->setGeometry(QRect(pending.place + QPoint(told->left(), told->top()), pending.form->size()));
+  }
+
+  static constexpr int kSettleMs = 5000;
+  struct Pending {
+    QPointer<QWidget> form;
+    QPoint place;
+    QMargins assumed;
+    bool settling = false;
+  };
+  explicit FrameCorrection(xcb_atom_t extents) : extents_(extents) {}
+  xcb_atom_t extents_;
+  std::map<xcb_window_t, Pending> pending_;
+};
+
 // The frame around the client area of a made window. The window manager takes the frame away while
 // a window is hidden and gives it back only once the window shows, so a window without one asks
 // what it will get; a window with no window manager has no frame.
-QMargins FrameMargins(QWidget* form) {
+QMargins FrameMargins(QWidget* form, bool* estimated = nullptr) {
   xcb_connection_t* c = X11Connection();
+  if (estimated) *estimated = false;
   if (!c || form->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
   const auto window = static_cast<xcb_window_t>(form->internalWinId());
+  // Until the window manager tells the frame it gave, the form is read as it was placed: its
+  // estimates differ from one question to the next (KWin's, while it makes the decoration).
+  if (const std::optional<QMargins> assumed = FrameCorrection::Of(c).Assumed(form)) {
+    if (estimated) *estimated = true;
+    return *assumed;
+  }
   // A hidden window keeps the empty frame the window manager left it with.
   const std::optional<QMargins> known = Extents(c, window);
   if (known && !known->isNull() && form->isVisible()) return *known;
+  if (estimated) *estimated = true;
   const xcb_window_t root = Root(c, window);
   if (root == XCB_NONE || !TellsFrameAhead(c, root)) return known.value_or(QMargins());
   xcb_delete_property(c, window, Atom(c, "_NET_FRAME_EXTENTS"));
@@ -203,7 +293,12 @@ void PlaceForm(QWidget* form, const QPoint& twips) {
     return;
   }
   MakeWindow(form);
-  form->setGeometry(QRect(place + FrameOffset(form), form->size()));
+  bool estimated = false;
+  const QMargins frame = FrameMargins(form, &estimated);
+  form->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), form->size()));
+  FrameCorrection& correction = FrameCorrection::Of(X11Connection());
+  if (estimated) correction.Expect(form, place, frame);
+  else correction.Drop(form);
 }
 
 namespace {
