@@ -73,6 +73,14 @@ class EditorWindow : public ::testing::Test {
     }
   }
   void Add() { QTest::mouseClick(form->btn[0], Qt::LeftButton); }
+  // One record added to the kind shown, then " Stand by ", with only the boxes of the save kept.
+  void AddACallAndStandBy() {
+    Times("07:00", "08:00");
+    Message("Call");
+    Add();
+    boxes.clear();
+    QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  }
   QString Cell(int row, int column) { return form->List[12]->topLevelItem(row)->text(column); }
 
   // A click on row n (1-based) of the visible list.

@@ -579,11 +579,7 @@ TEST_F(EditorWindow, AFailedSaveKeepsTheEditorOpenWithItsRecords) {
     }
     const int kind = form->cboDate->findText(c.kind);
     form->cboDate->setCurrentText(c.kind);
-    Times("07:00", "08:00");
-    Message("Call");
-    Add();
-    boxes.clear();
-    QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+    AddACallAndStandBy();
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
@@ -606,11 +602,7 @@ TEST_F(EditorWindow, ALockFileThatCannotBeUsedIsNamedWithItsCause) {
   const QString lockFile = records::ListsLockPath(dir.path());
   ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), lockFile));
   Open();
-  Times("07:00", "08:00");
-  Message("Call");
-  Add();
-  boxes.clear();
-  QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  AddACallAndStandBy();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("could not be written")) << boxes[0].text.toStdString();
   EXPECT_TRUE(boxes[0].text.contains(lockFile + "\ncould not be used: it is a symbolic link")) << boxes[0].text.toStdString();
