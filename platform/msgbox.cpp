@@ -96,14 +96,14 @@ QWidget* HostOf(const QList<QWidget*>& shown) {
   return last;
 }
 
-// Owned by its host, the box stands over it and the program does not end when the box closes. The
-// window manager keeps a box in the band of the windows it covers only when asked: so it is
-// top-most while any window of its program is. It asks for the focus once shown, for the keys. A
-// host that goes while the box is open takes the box with it, which answers nothing.
+// Owned by its host, the box stands over it and the program does not end when the box closes. It
+// is top-most, for a window manager keeps every other window under the top-most ones, and the
+// suite's top-most windows are not all its program's own: a message window of "m" or "m2" standing
+// where the box opens would hide it. It asks for the focus once shown, for the keys. A host that
+// goes while the box is open takes the box with it, which answers nothing.
 int ShowInFront(QMessageBox* box) {
-  const QList<QWidget*> shown = ShownWindows();
-  if (QWidget* host = HostOf(shown)) box->setParent(host, box->windowFlags());
-  if (std::any_of(shown.begin(), shown.end(), OnTop)) box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (QWidget* host = HostOf(ShownWindows())) box->setParent(host, box->windowFlags());
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
   QTimer::singleShot(0, box, [box] {
     box->raise();
     box->activateWindow();

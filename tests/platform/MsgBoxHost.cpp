@@ -1,7 +1,8 @@
 // A small program that asks a question in a message box over a host window of the kind its argument
-// names, as the suite's programs do: "main" a top-most main window, "dialog" a top-most dialog over
-// its disabled top-most main window, "borderless" a borderless top-most window kept out of the
-// taskbar, "none" no window at all. It prints the answer and ends.
+// names, as the suite's programs do: "main" a top-most main window, "plain" a main window that is
+// not top-most (the Editor's), "dialog" a top-most dialog over its disabled top-most main window,
+// "borderless" a borderless top-most window kept out of the taskbar, "none" no window at all. It
+// prints the answer and ends.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -48,12 +49,12 @@ int main(int argc, char** argv) {
   QWidget main, dialog;
   main.resize(600, 400);
   main.setWindowTitle("Host main");
-  if (kind == "main" || kind == "dialog") {
-    platform::SetFrame(&main, {.topMost = true});
+  if (kind == "main" || kind == "plain" || kind == "dialog") {
+    platform::SetFrame(&main, {.topMost = kind != "plain"});
     main.show();
     main.activateWindow();
   }
-  if (kind == "main") AskOver(&main);
+  if (kind == "main" || kind == "plain") AskOver(&main);
   if (kind == "dialog") {
     platform::SetFrame(&dialog, {.controlBox = false, .topMost = true, .dialog = true});
     dialog.setWindowTitle("Host dialog");

@@ -220,7 +220,9 @@ QImage XSession::screen() const {
 }
 
 QStringList XSession::stacking() const {
-  const QString ids = property("root", "_NET_CLIENT_LIST_STACKING");
+  QString ids = property("root", "_NET_CLIENT_LIST_STACKING");
+  // xfwm4 gives the stacking order only once it manages two windows.
+  if (ids.isEmpty() && !property("root", "_NET_CLIENT_LIST").contains(',')) ids = property("root", "_NET_CLIENT_LIST");
   QStringList out;
   for (const QString& s : ids.split(',', Qt::SkipEmptyParts)) out << s.section('#', -1).trimmed();
   return out;
