@@ -10,6 +10,7 @@
 #include "common/INIFunctions.h"
 #include "common/DrawnPicture.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -71,6 +72,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildLists();
   BuildTimers();
   BuildMenus();
+  common::FitToScreen(this);
   Calendar = new cal(*this, this);
   Copy = new CopyMenu(Text[0], Text[1], this);
   common::BindMainKeys(this);

@@ -16,6 +16,7 @@
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -74,6 +75,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildControls();
   BuildTimers();
   BuildMenus();
+  common::FitToScreen(this);
   Calendar = new cal(*this, this);
   // Shown beside the Actions window, the calendar leaves it the keys: a window manager that gives
   // them to the window mapped last (xfwm4) would otherwise hand Esc and the arrows to the calendar.
