@@ -38,7 +38,8 @@ class FitArea : public QScrollArea {
   // Moves the form's own controls onto the page, each at its place, shown or hidden as it was.
   void Adopt(QWidget* form) {
     QPointer<QWidget> focus = form->focusWidget();
-    for (QObject* o : form->children()) {
+    const QObjectList children = form->children();  // a copy: each move takes a child out of the form's list
+    for (QObject* o : children) {
       auto* w = qobject_cast<QWidget*>(o);
       if (!w || w == this || w->isWindow()) continue;
       const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);

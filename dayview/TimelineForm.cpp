@@ -15,6 +15,7 @@
 #include "common/Help.h"
 #include "common/INIFunctions.h"
 #include "common/RunMenu.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/FormPlacing.h"
@@ -58,6 +59,7 @@ void ApplyTimelineLayout(const TimelineControls& c) {
   // title bar, with the panel's side margin below them.
   const int lowest = std::max(c.shape->geometry().bottom(), c.check->geometry().bottom()) + 1;
   platform::SetFrameHeight(c.window, l.height, lowest + c.shape->x());
+  common::FitToScreen(c.window);
   const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(c.dueBox->width()));
   c.dueBox->move(TwipsToPixels(left0), c.dueBox->y());
   c.paneBox->move(TwipsToPixels(left0 - 120), c.paneBox->y());

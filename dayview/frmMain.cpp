@@ -10,6 +10,7 @@
 #include "common/INIFunctions.h"
 #include "common/DrawnPicture.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -56,6 +57,7 @@ QLabel* HiddenLabel(QLabel* label, const QString& text = {}) {
 common::MessageText* MessageBox(common::MessageText* box, QWidget* parent) {
   box->setParent(parent);
   box->setFrameShape(QFrame::NoFrame);
+  box->setTabChangesFocus(true);  // Tab moves on, as from every other control, rather than typing into it
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->hide();
   return box;
@@ -71,6 +73,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildLists();
   BuildTimers();
   BuildMenus();
+  common::FitToScreen(this);
   Calendar = new cal(*this, this);
   Copy = new CopyMenu(Text[0], Text[1], this);
   common::BindMainKeys(this);

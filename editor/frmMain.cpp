@@ -21,6 +21,7 @@
 #include "common/DrawnPicture.h"
 #include "common/EnterKey.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "common/WheelFocus.h"
@@ -170,6 +171,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
   BuildControls();
   BuildMenu();
+  common::FitToScreen(this);
   common::EnterPressesButtons(this);
   common::WheelNeedsFocus(this);
 
@@ -378,6 +380,7 @@ void frmMain::pActiv() {
   int top = layout.keepTop ? FormPlace(this).y() : layout.windowTop;
   setFixedWidth(TwipsToPixels(editor::kWindowWidth));
   platform::SetFrameHeight(this, layout.windowHeight);
+  common::FitToScreen(this);
   List[12]->resize(List[12]->width(), TwipsToPixels(layout.listHeight));
   Shape1[0]->resize(Shape1[0]->width(), TwipsToPixels(layout.shapeHeight));
   Shape1[0]->setStyleSheet(QString("#Shape1_0 { background: #c0c0c0; border: 1px solid #ff8080; border-radius: %1px; }")

@@ -11,6 +11,7 @@
 #include "common/DefaultSettings.h"
 #include "common/EnterKey.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "settings/SettingsKeys.h"
@@ -66,6 +67,10 @@ Selection2b::Selection2b(SettingsHost* host, QWidget* parent) : QWidget(parent, 
   for (int i = 0; i < 2; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
   common::EnterPressesButtons(this);
   Line1 = new common::DrawnLines(this, Qt::black, [this] { return ButtonLines(); });
+  // Placed by the layout now, the controls keep their places where a screen smaller than the dialog
+  // moves them onto a page of their own, out of the layout's reach.
+  g->activate();
+  common::FitToScreen(this);
 }
 
 QRect Selection2b::PictureButton(int k) const {

@@ -16,6 +16,7 @@
 #include "common/HelpKey.h"
 #include "common/INIFunctions.h"
 #include "common/ListRows.h"
+#include "common/ScreenFit.h"
 #include "common/ScreenPlace.h"
 #include "common/Settings.h"
 #include "dayview/CopyMenu.h"
@@ -74,6 +75,7 @@ frmMain::frmMain() : QWidget(nullptr) {
   BuildControls();
   BuildTimers();
   BuildMenus();
+  common::FitToScreen(this);
   Calendar = new cal(*this, this);
   // Shown beside the Actions window, the calendar leaves it the keys: a window manager that gives
   // them to the window mapped last (xfwm4) would otherwise hand Esc and the arrows to the calendar.
@@ -168,6 +170,8 @@ void frmMain::BuildControls() {
   Place(Label[4], 720, 745, 9855, 375);
 
   for (int i = 0; i < 4; ++i) Text[i] = new common::MessageText(this);
+  // Tab moves on from a message box, as from every other control, rather than typing into it.
+  for (int i : {0, 1}) Text[i]->setTabChangesFocus(true);
   for (int i : {13, 14}) {
     Label[i]->setAlignment(Qt::AlignCenter);
     Label[i]->setFont(Font(9.75, true));

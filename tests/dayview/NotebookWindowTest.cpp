@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QScrollBar>
 
+#include "common/ScreenFit.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
 #include "platform/clocknotice.h"
 #include "settings/Selection2.h"
 #include "tests/dayview/NotebookFixture.h"
 #include "tests/support/HugeText.h"
+#include "tests/support/Reachable.h"
 
 namespace {
 
@@ -213,6 +215,29 @@ TEST_F(NotebookWindow, LayoutFollowsFsrebigAndStaysOnTheScreen) {
   EXPECT_LE(compact.Check->geometry().bottom(), compact.height());
   EXPECT_EQ(compact.x(), 0);
   EXPECT_EQ(compact.y() * 15, 12000 - compact.frameGeometry().height() * 15 - 600) << "moved up to keep 600 twips free";
+}
+
+// On a screen smaller than the window (640 x 480, a scale factor of 2) the window takes the room
+// there is, in either layout, and Tab reaches every command, each in sight when it has the focus:
+// Tab moves on from the due message's box too.
+TEST_F(NotebookWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
+  const QSize room(620, 380);
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteSettings({{"fsrebig", tall}});
+    WriteList(0, "10:15*%*00Later*%*");
+    notebook::frmMain& f = Open();
+    ASSERT_FALSE(f.Text[0]->isHidden());
+    common::FitToRoom(&f, room);
+    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    const QStringList commands = support::CommandsShown(&f);
+    EXPECT_TRUE(commands.contains("Menu"));
+    const support::Reach reach = support::TabThrough(&f);
+    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    EXPECT_EQ(f.Text[0]->toPlainText().toStdString(), "Later") << "Tab was typed into the message";
+    form.reset();
+  }
 }
 
 // A message of megabytes on one line as today's due record: the window opens and draws its rows at

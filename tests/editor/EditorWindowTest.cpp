@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "editor/ExpRec.h"
 #include "editor/ImpRec.h"
 #include "editor/XPButton.h"
@@ -36,6 +37,7 @@
 #include "settings/Selection2b.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/Drawn.h"
+#include "tests/support/Reachable.h"
 
 using editor::frmMain;
 
@@ -755,6 +757,27 @@ TEST_F(EditorWindow, TabLeavesTheMessageBox) {
   QTest::keyClick(form->Text1, Qt::Key_Tab);
   EXPECT_EQ(form->Text1->toPlainText(), "");
   EXPECT_NE(form->focusWidget(), form->Text1);
+}
+
+// On a screen smaller than the window (640 x 480, a scale factor of 2) the window takes the room
+// there is, in either layout, and Tab reaches every command, the flat " Stand by " and "Cansel"
+// among them, each in sight when it has the focus.
+TEST_F(EditorWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
+  Open();
+  const QSize room(620, 380);
+  common::FitToRoom(form.get(), room);
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteIni("fsrebig", tall);
+    form->pActiv();  // its own fit has the test's screen, large enough
+    common::FitToRoom(form.get(), room);
+    EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+    const QStringList commands = support::CommandsShown(form.get());
+    for (const char* flat : {"Stand by", "Cansel"}) EXPECT_TRUE(commands.contains(flat)) << flat;
+    const support::Reach reach = support::TabThrough(form.get());
+    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+  }
 }
 
 }  // namespace

@@ -219,25 +219,38 @@ struct SmallScreen {
   const char* name;
   QSize size;
   QStringList environment;
+  qreal scale = 1;  // Qt's pixels to the screen's (large fonts enlarge them too)
 };
 
 void PrintTo(const SmallScreen& s, std::ostream* out) { *out << s.name; }
 
 const SmallScreen kSmallScreens[] = {{"vga", {640, 480}, {}},
-                                     {"scaled", {1280, 800}, {"QT_SCALE_FACTOR=2"}},
-                                     {"largefonts", {800, 600}, {"QT_FONT_DPI=144"}}};
+                                     {"scaled", {1280, 800}, {"QT_SCALE_FACTOR=2"}, 2},
+                                     {"largefonts", {800, 600}, {"QT_FONT_DPI=144"}, 1.5}};
 
 class FitsSmallScreen : public ::testing::TestWithParam<std::tuple<SmallScreen, const char*>> {};
 
-// Set's dialog, Calmoro and Vistrel stood off the right and the bottom of such a screen, Save,
-// Cancel, Okey and the last tabs out of reach: now the whole frame stands on it.
+// The program's main window (Tavrino's the Actions window, which its launcher bar opens).
+QString MainWindow(const XSession& x, const Program& p, const char* program, qreal scale) {
+  if (QString(program) == "Tavrino") return harness::OpenActions(x, p, scale);
+  return x.waitForWindow(
+      p.pid(),
+      [](const QString& t) {
+        return !t.isEmpty() && t != "Kind of records" && t != "Calendar" && !t.startsWith("Qt ");
+      },
+      20000);
+}
+
+// Set's dialog, Calmoro, Vistrel, the Editor, Notebook and Tavrino's Actions window stood off the
+// right and the bottom of such a screen, Save, Cancel, Okey, " Stand by " and the last tabs out of
+// reach: now the whole frame stands on it.
 TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
   const auto& [screen, program] = GetParam();
   XSession x(screen.size);
   if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   ProgramFolder folder;
-  folder.replaceWithRecorder("Editor");
+  OthersRecorded(folder, program);
   QByteArray ini = "[Settings]\r\n";
   for (const auto& d : common::DefaultSettings()) {
     QByteArray value = d.value;
@@ -247,9 +260,7 @@ TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
   }
   folder.writeFile("Brovik_Studio.INI", ini);
   Program p(folder, program, std::nullopt, x.environment() + screen.environment);
-  const QString id = x.waitForWindow(
-      p.pid(), [&](const QString& t) { return !t.isEmpty() && t != "Kind of records" && !t.startsWith("Qt "); },
-      20000);
+  const QString id = MainWindow(x, p, program, screen.scale);
   ASSERT_FALSE(id.isEmpty()) << "no window; " << (p.running() ? "runs" : "ended");
   const QRect on(QPoint(), screen.size);
   EXPECT_TRUE(WaitUntil([&] { return on.contains(Frame(x, id)); }, 5000))
@@ -259,7 +270,8 @@ TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(SmallScreens, FitsSmallScreen,
                          ::testing::Combine(::testing::ValuesIn(kSmallScreens),
-                                            ::testing::Values("Set", "Calmoro", "Vistrel")),
+                                            ::testing::Values("Set", "Calmoro", "Vistrel", "Editor", "Notebook",
+                                                              "Tavrino")),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });

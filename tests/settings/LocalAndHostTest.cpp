@@ -1,16 +1,19 @@
 // The local settings dialog, and both dialogs opened from the Editor's menu.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
 
 #include "editor/XPButton.h"
+#include "common/ScreenFit.h"
 #include "editor/frmMain.h"
 #include "settings/Selection2b.h"
 #include "tests/settings/EventLoop.h"
 #include "tests/settings/Selection2Fixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Reachable.h"
 
 using editor::frmMain;
 
@@ -37,6 +40,29 @@ TEST_F(Selection2bTest, ShowsTheStoredMinutesEachTimeAndSaveWritesThem) {
   EXPECT_EQ(ReadIni("vcbut2"), common::DefaultOf("vcbut2"));
   EXPECT_EQ(ReadIni("ediset"), "0");
   EXPECT_EQ(host.calls, (std::vector<QString>{"show", "show", "apply"}));
+}
+
+// On a screen smaller than the dialog (800 x 600 with large fonts) it takes the room there is, each
+// control where the dialog shows it on a large screen, and Tab reaches Save and Cancel in sight.
+TEST_F(Selection2bTest, OnAScreenSmallerThanTheDialogTabReachesEveryCommandInSight) {
+  settings::Selection2b large(&host);
+  large.show();
+  const QSize room(500, 200);
+  settings::Selection2b local(&host);
+  common::FitToRoom(&local, room);  // as its own fit does on such a screen, before the first showing
+  local.show();
+  EXPECT_TRUE(QRect(QPoint(), room).contains(local.rect())) << local.width() << "x" << local.height();
+  const struct { const char* name; QWidget* fitted; QWidget* shown; } controls[] = {
+      {"Save", local.btn[0], large.btn[0]},
+      {"Cancel", local.btn[1], large.btn[1]},
+      {"the last list", local.cbo[3], large.cbo[3]},
+      {"the text", local.Label[0], large.Label[0]}};
+  for (const auto& c : controls) EXPECT_EQ(c.fitted->geometry(), c.shown->geometry()) << c.name;
+  const QStringList commands = support::CommandsShown(&local);
+  EXPECT_EQ(commands.size(), 2);
+  const support::Reach reach = support::TabThrough(&local);
+  for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+  EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
 }
 
 TEST_F(Selection2bTest, OnAFullDiskTheMinutesStayAsTheyWereAndTheUserIsToldOnce) {

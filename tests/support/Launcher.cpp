@@ -1,6 +1,7 @@
 #include "tests/support/Launcher.h"
 
 #include <QPoint>
+#include <cstdlib>
 
 namespace harness {
 namespace {
@@ -8,12 +9,16 @@ constexpr QPoint kBar(23, 15);
 constexpr int kOpenWidth = 4710 / 15;
 }  // namespace
 
-QString OpenActions(const XSession& x, const Program& tavrino) {
+QString OpenActions(const XSession& x, const Program& tavrino, qreal scale) {
   const QString launcher = x.waitForWindow(tavrino.pid(), "");
-  if (!WaitUntil([&] { return x.framePlace(launcher) == kBar; }, 10000)) return {};
-  auto open = [&] { return x.size(launcher).width() == kOpenWidth; };
+  const QPoint bar = kBar * scale;
+  // A fractional scale rounds the bar's place and width either way.
+  auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+  if (!WaitUntil([&] { return (x.framePlace(launcher) - bar).manhattanLength() <= 2; }, 10000)) return {};
+  auto open = [&] { return near(x.size(launcher).width(), qRound(kOpenWidth * scale)); };
   auto click = [&](int px) {
-    x.tool("xdotool", {"mousemove", QString::number(kBar.x() + px), QString::number(kBar.y() + 21), "click", "1"});
+    const QPoint at = x.framePlace(launcher) + QPoint(px, 21) * scale;
+    x.tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   };
   // Each click is made once: a click that the user has to repeat is a fault.
   if (!open()) click(19);

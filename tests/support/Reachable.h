@@ -21,6 +21,13 @@ inline bool InSight(const QWidget* w, QRect r) {
   return !r.isEmpty() && seen == r;
 }
 
+// The text of a command: a push button's, or the caption of a flat button the program draws
+// itself; empty for anything else.
+inline QString CommandText(const QWidget* w) {
+  if (auto* b = qobject_cast<const QPushButton*>(w)) return b->text().trimmed();
+  return w->property("Caption").toString().trimmed();
+}
+
 struct Reach {
   QStringList reached;  // the text of each command the focus reached
   QStringList outOfSight;  // and of those that had the focus out of sight
@@ -53,19 +60,19 @@ inline Reach TabThrough(QWidget* form, int presses = 150) {
         note(bar->tabText(bar->currentIndex()).trimmed(), InSight(bar, bar->tabRect(bar->currentIndex())));
       }
       while (bar->currentIndex() > start) QTest::keyClick(bar, Qt::Key_Left);
-    } else if (auto* button = qobject_cast<QPushButton*>(now)) {
-      note(button->text().trimmed(), InSight(button, button->rect()));
+    } else if (const QString text = CommandText(now); !text.isEmpty()) {
+      note(text, InSight(now, now->rect()));
     }
   }
   return reach;
 }
 
-// The text of every push button the form shows that Tab may reach.
+// The text of every command the form shows that Tab may reach.
 inline QStringList CommandsShown(const QWidget* form) {
   QStringList shown;
-  for (const QPushButton* b : form->findChildren<QPushButton*>())
-    if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !b->text().trimmed().isEmpty())
-      shown << b->text().trimmed();
+  for (const QWidget* w : form->findChildren<QWidget*>())
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !CommandText(w).isEmpty())
+      shown << CommandText(w);
   return shown;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
+#include "common/ScreenFit.h"
 #include "dayview/cal.h"
 #include "platform/clock.h"
 #include "platform/clocknotice.h"
@@ -15,6 +16,7 @@
 #include "tavrino/TrayI.h"
 #include "tavrino/frmTestOnly.h"
 #include "tests/support/HugeText.h"
+#include "tests/support/Reachable.h"
 #include "tests/tavrino/TavrinoFixture.h"
 
 namespace {
@@ -309,6 +311,30 @@ TEST_F(Layout, TheMessageTimesFollowTheirBoxesWhenSetSaves) {
   QTest::mouseClick(f.btn[2], Qt::LeftButton);  // " Back to TimeLine"
   ASSERT_FALSE(f.Label[13]->isHidden());
   EXPECT_EQ(f.Label[13]->x(), f.Text[0]->x());
+}
+
+// On a screen smaller than the window (640 x 480, a scale factor of 2) the window takes the room
+// there is, in either layout, and Tab reaches every command, "Okey" among them, each in sight when it
+// has the focus: Tab moves on from the due message's box too.
+TEST_F(Layout, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
+  const QSize room(620, 380);
+  for (const char* tall : {"0", "1"}) {
+    SCOPED_TRACE(tall);
+    WriteSettings({{"fsrebig", tall}});
+    WriteEveryday({{"11:00", "11:05", "Later"}});
+    frmMain& f = Open();
+    QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // the Actions window in view
+    ASSERT_FALSE(f.Text[0]->isHidden());
+    common::FitToRoom(&f, room);
+    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    const QStringList commands = support::CommandsShown(&f);
+    EXPECT_TRUE(commands.contains("Okey"));
+    const support::Reach reach = support::TabThrough(&f);
+    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    EXPECT_EQ(f.Text[0]->toPlainText().toStdString(), "Later") << "Tab was typed into the message";
+    form.reset();
+  }
 }
 
 // The timeline follows the engine without refilling: the clock keeps its rows, a move of the due row
