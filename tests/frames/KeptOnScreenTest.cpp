@@ -179,7 +179,9 @@ TEST_P(SavedPlaces, EveryWindowComesBackWhereItWasClosedStartAfterStart) {
   for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE(testing::Message() << "start " << start);
     Program program(folder, c.program, std::nullopt, x.environment());
-    if (tavrino) ASSERT_FALSE(harness::OpenActions(x, program).isEmpty()) << "no Actions window";
+    if (tavrino) {
+      ASSERT_FALSE(harness::OpenActions(x, program).isEmpty()) << "no Actions window";
+    }
     QString main;
     for (int i = 0; i < c.windows.size(); ++i) {
       const QString id = x.waitForWindow(program.pid(), c.windows[i].is, 20000);
