@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -132,15 +133,28 @@ xcb_connection_t* X11Connection() {
   return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
+// Where the client area of a shown window stands on the screen, as the X server has it now.
+std::optional<QPoint> ClientOnScreen(xcb_connection_t* c, xcb_window_t window) {
+  xcb_translate_coordinates_reply_t* at =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c, window), 0, 0), nullptr);
+  const std::optional<QPoint> place = at ? std::optional<QPoint>(QPoint(at->dst_x, at->dst_y)) : std::nullopt;
+  std::free(at);
+  return place;
+}
+
 // What a window manager answers before a window shows is an estimate, and not always the frame the
 // window then gets (Mutter takes a window whose hints name no decorations for a frameless one, KWin
 // answers before it has made the decoration): a form placed before it showed is placed again once
 // the window manager tells the frame it gave, so that the frame stands where it was meant to.
+// A busy KWin may still be placing a window it has just mapped: it answers a move with the place it
+// had, or puts the window in its own corner instead of the place the window asked for, and Qt then
+// takes that place for the form's. So the form is watched until the X server has it where it was
+// placed.
 class FrameCorrection : public QAbstractNativeEventFilter {
  public:
   static FrameCorrection& Of(xcb_connection_t* c) {
     static auto* correction = [c] {
-      auto* made = new FrameCorrection(Atom(c, "_NET_FRAME_EXTENTS"));
+      auto* made = new FrameCorrection(c, Atom(c, "_NET_FRAME_EXTENTS"));
       QCoreApplication::instance()->installNativeEventFilter(made);
       return made;
     }();
@@ -148,13 +162,26 @@ class FrameCorrection : public QAbstractNativeEventFilter {
   }
   // The form stands with its frame at `place` if its frame is `assumed` in from it.
   void Expect(QWidget* form, const QPoint& place, const QMargins& assumed) {
-    pending_[static_cast<xcb_window_t>(form->internalWinId())] = {form, place, assumed, false};
+    const auto window = static_cast<xcb_window_t>(form->internalWinId());
+    Pending& pending = pending_[window];
+    pending.form = form;
+    pending.place = place;
+    pending.assumed = assumed;
+    pending.reached = false;
+    pending.moves = 0;
+    // Placed again by the frame told: Qt may not send the move (see Move).
+    if (pending.told) Watch(window, 0);
   }
   void Drop(const QWidget* form) { pending_.erase(static_cast<xcb_window_t>(form->internalWinId())); }
   // The frame the form was placed by until the window manager tells the one it gave.
   std::optional<QMargins> Assumed(const QWidget* form) const {
-    const auto at = pending_.find(static_cast<xcb_window_t>(form->internalWinId()));
-    return at == pending_.end() ? std::nullopt : std::optional<QMargins>(at->second.assumed);
+    const Pending* pending = Find(form);
+    return pending ? std::optional<QMargins>(pending->assumed) : std::nullopt;
+  }
+  // Where the form was placed, until the X server has it there.
+  std::optional<QPoint> Placing(const QWidget* form) const {
+    const Pending* pending = Find(form);
+    return pending && !pending->reached ? std::optional<QPoint>(pending->place) : std::nullopt;
   }
 
   // The frame is told when the window maps (KWin has told it before, while it was hidden, and does
@@ -168,44 +195,115 @@ class FrameCorrection : public QAbstractNativeEventFilter {
     } else if (kind == XCB_PROPERTY_NOTIFY) {
       const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (notify->atom == extents_ && notify->state == XCB_PROPERTY_NEW_VALUE) Told(notify->window);
+    } else if (kind == XCB_CONFIGURE_NOTIFY) {
+      return Stale(reinterpret_cast<const xcb_configure_notify_event_t*>(event));
     }
     return false;
   }
 
  private:
+  struct Pending {
+    QPointer<QWidget> form;
+    QPoint place;
+    QMargins assumed;
+    bool told = false;     // the window manager has told the frame of the shown window
+    bool reached = false;  // the X server has had the window where it was placed
+    bool checking = false;  // a check is due
+    int moves = 0;          // moves asked for since it was placed
+  };
+
+  const Pending* Find(const QWidget* form) const {
+    const auto at = pending_.find(static_cast<xcb_window_t>(form->internalWinId()));
+    return at == pending_.end() ? nullptr : &at->second;
+  }
+
   void Told(xcb_window_t window) {
     const auto at = pending_.find(window);
     if (at == pending_.end()) return;
-    const Pending pending = at->second;
+    Pending& pending = at->second;
     // Told while the window is hidden, the frame is only the window manager's estimate again.
     if (!pending.form || !pending.form->isVisible()) {
       if (!pending.form) pending_.erase(at);
       return;
     }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const std::optional<QMargins> told = x11 ? Extents(x11->connection(), window) : std::nullopt;
+    const std::optional<QMargins> told = Extents(c_, window);
     if (!told) return;
-    if (*told == pending.assumed) {
-      // The frame may still come after a first notice that repeats the estimate (Mutter's); a
-      // frame that stays as estimated for a while is the one it keeps.
-      if (!at->second.settling) {
-        at->second.settling = true;
-        QTimer::singleShot(kSettleMs, pending.form, [this, window] { pending_.erase(window); });
-      }
-      return;
+    // The frame may still come after a first notice that repeats the estimate (Mutter's); a frame
+    // that stays as told for a while is the one it keeps.
+    if (!pending.told) QTimer::singleShot(kSettleMs, pending.form, [this, window] { pending_.erase(window); });
+    pending.told = true;
+    if (*told != pending.assumed) {
+      pending.assumed = *told;
+      pending.reached = false;
+      pending.moves = 0;
     }
-    pending_.erase(at);
-    pending.form->setGeometry(QRect(pending.place + QPoint(told->left(), told->top()), pending.form->size()));
+    Watch(window, 0);
+  }
+
+  // Where the client area belongs: the frame at its place.
+  static QPoint Target(const Pending& pending) {
+    return pending.place + QPoint(pending.assumed.left(), pending.assumed.top());
+  }
+
+  // The window stands where it belongs once the X server and Qt both have it there: a place that
+  // Qt still has from before would go out again with the form's next resize. Until then it is moved
+  // there again a little later, a few times, while its whole frame would stand on a screen: a window
+  // manager may keep a window from standing partly off the screen.
+  void Check(xcb_window_t window) {
+    const auto at = pending_.find(window);
+    if (at == pending_.end() || at->second.reached || at->second.checking) return;
+    Pending& pending = at->second;
+    if (!pending.form || !pending.form->isVisible()) return;
+    const QPoint target = Target(pending);
+    const QRect frame(pending.place, pending.form->size().grownBy(pending.assumed));
+    const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    pending.reached = (ClientOnScreen(c_, window) == target && pending.form->geometry().topLeft() == target &&
+                       pending.form->windowHandle()->geometry().topLeft() == target) ||
+                      pending.moves == kMostMoves || !screen || !screen->geometry().contains(frame);
+    if (pending.reached) return;
+    ++pending.moves;
+    Move(pending);
+    Watch(window, kCheckMs);
+  }
+
+  // Checked once Qt has taken in what the window system told it meanwhile.
+  void Watch(xcb_window_t window, int ms) {
+    const auto at = pending_.find(window);
+    if (at == pending_.end() || at->second.checking || !at->second.form) return;
+    at->second.checking = true;
+    QTimer::singleShot(ms, at->second.form, [this, window] {
+      if (const auto again = pending_.find(window); again != pending_.end()) {
+        again->second.checking = false;
+        Check(window);
+      }
+    });
+  }
+
+  // A busy window manager's notice of where the window stood before may come after the window was
+  // moved: Qt would take that place for the form's, and send it again with the form's next resize.
+  bool Stale(const xcb_configure_notify_event_t* notice) const {
+    const bool sent = notice->response_type & 0x80;  // the window manager's, in screen coordinates
+    if (!sent || !pending_.contains(notice->window)) return false;
+    return ClientOnScreen(c_, notice->window) != QPoint(notice->x, notice->y);
+  }
+
+  // Qt sends no move to where it believes the window already stands, which may be a place the
+  // window manager never gave it; the X server is asked directly.
+  void Move(const Pending& pending) {
+    const QRect target(Target(pending), pending.form->size());
+    pending.form->setGeometry(target);
+    pending.form->windowHandle()->setGeometry(target);  // the form's idea and Qt's may differ
+    const uint32_t values[] = {static_cast<uint32_t>(target.x()), static_cast<uint32_t>(target.y())};
+    xcb_configure_window(c_, static_cast<xcb_window_t>(pending.form->internalWinId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c_);
   }
 
   static constexpr int kSettleMs = 5000;
-  struct Pending {
-    QPointer<QWidget> form;
-    QPoint place;
-    QMargins assumed;
-    bool settling = false;
-  };
-  explicit FrameCorrection(xcb_atom_t extents) : extents_(extents) {}
+  static constexpr int kCheckMs = 50;
+  static constexpr int kMostMoves = 20;
+  FrameCorrection(xcb_connection_t* c, xcb_atom_t extents) : c_(c), extents_(extents) {}
+  xcb_connection_t* c_;
   xcb_atom_t extents_;
   std::map<xcb_window_t, Pending> pending_;
 };
@@ -328,21 +426,21 @@ QSize FormSize(const QWidget* form) {
 
 QPoint FormPlace(const QWidget* form) {
   const QPoint client = form->geometry().topLeft();
-  const QPoint frame = X11Connection() && form->testAttribute(Qt::WA_WState_Created)
-                           ? client - FrameOffset(const_cast<QWidget*>(form))
-                           : form->pos();
+  xcb_connection_t* c = X11Connection();
+  const bool made = c && form->testAttribute(Qt::WA_WState_Created);
+  // Until the window manager has put the form where it was placed, what Qt heard of it meanwhile is
+  // the window manager's place, not the form's.
+  if (const std::optional<QPoint> placing = made ? FrameCorrection::Of(c).Placing(form) : std::nullopt)
+    return {PixelsToTwips(placing->x()), PixelsToTwips(placing->y())};
+  const QPoint frame = made ? client - FrameOffset(const_cast<QWidget*>(form)) : form->pos();
   return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
 }
 
 QRect ClientAreaOnScreen(const QWidget* form) {
   xcb_connection_t* c = X11Connection();
   if (!c || !form->testAttribute(Qt::WA_WState_Created) || !form->isVisible()) return form->geometry();
-  const auto window = static_cast<xcb_window_t>(form->internalWinId());
-  xcb_translate_coordinates_reply_t* at =
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c, window), 0, 0), nullptr);
-  const QRect area = at ? QRect(at->dst_x, at->dst_y, form->width(), form->height()) : form->geometry();
-  std::free(at);
-  return area;
+  const std::optional<QPoint> at = ClientOnScreen(c, static_cast<xcb_window_t>(form->internalWinId()));
+  return at ? QRect(*at, form->size()) : form->geometry();
 }
 
 }  // namespace platform

@@ -159,10 +159,6 @@ QPoint SavedPlace(int window) { return window == 0 ? QPoint(100, 150) : QPoint(9
 // was closed: a place read or saved with the wrong frame would creep on at each start.
 TEST_P(SavedPlaces, EveryWindowComesBackWhereItWasClosedStartAfterStart) {
   const auto& [c, manager] = GetParam();
-  // Under KWin a start in three or so still shows a window a title bar higher than it was closed, or
-  // at 0,0, on a loaded machine.
-  if (manager == harness::WindowManager::KWin || manager == harness::WindowManager::KWinDecorated)
-    GTEST_SKIP() << "KWin does not keep every place yet";
   XSession x(QSize(1920, 1200), manager);
   if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
