@@ -54,8 +54,11 @@ TEST_P(MessageWindowTyping, KeysTypedIntoTheEditorWhileTheSlideShowSendsMessages
     EXPECT_GT(stacking.indexOf(m), stacking.indexOf(window)) << m.toStdString() << " shows in front";
   EXPECT_TRUE(x.managerRunning());
 
-  // What reached the Editor is the record it saves, once the messages are gone.
+  // What reached the Editor is the record it saves, once the messages are gone: a busy window
+  // manager may still show one where the clicks go.
   EndMessages();
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.stacking().value(x.stacking().size() - 1) == window; }, 10000))
+      << "stacking " << x.stacking().join(' ').toStdString() << ", Editor " << window.toStdString();
   click({"64", "427"});
   click({"603", "433"});
   EXPECT_TRUE(editor.waitForExit(20000)) << "the Editor did not save and close: " << folder.readFile("boxes").toStdString();

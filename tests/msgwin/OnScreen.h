@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <cstdlib>
 #include <memory>
 
@@ -37,13 +38,25 @@ class MessageWindows : public ::testing::Test {
     ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   }
   void TearDown() override { EndMessages(); }
-  // Ends every "m", "m2" and Vistrel of the folder, stopped or not.
+  // Ends every "m", "m2" and Vistrel of the folder, stopped or not. The slide show goes first, and
+  // the folder is looked at again until none is left: a message window the show was starting as it
+  // ended comes up after the first look.
   void EndMessages() {
-    for (const QString program : {"m", "m2", "Vistrel"})
-      for (pid_t pid : platform::ProcessesRunning(folder.file(program))) {
-        ::kill(pid, SIGCONT);
-        ::kill(pid, SIGKILL);
-      }
+    auto endAll = [this] {
+      bool found = false;
+      for (const QString program : {"Vistrel", "m", "m2"})
+        for (pid_t pid : platform::ProcessesRunning(folder.file(program))) {
+          found = true;
+          ::kill(pid, SIGCONT);
+          ::kill(pid, SIGKILL);
+        }
+      return found;
+    };
+    // Three looks in a row that find none, within 10 s.
+    for (int look = 0, quiet = 0; look < 100 && quiet < 3; ++look) {
+      quiet = endAll() ? 0 : quiet + 1;
+      QThread::msleep(100);
+    }
   }
 
   QStringList Environment() const { return x.environment() + OwnRuntimeFolder(folder); }
