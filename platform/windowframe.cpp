@@ -394,6 +394,11 @@ void PlaceForm(QWidget* form, const QPoint& twips) {
   bool estimated = false;
   const QMargins frame = FrameMargins(form, &estimated);
   form->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), form->size()));
+  // The form may already believe it stands there while its window stands elsewhere: a notice of the
+  // window's place that came before the window manager had taken it in is kept by the window alone,
+  // and a resize since has sent the window there. The window is then told the place itself.
+  if (QWindow* window = form->windowHandle(); window && form->isVisible() && window->geometry() != form->geometry())
+    window->setGeometry(form->geometry());
   FrameCorrection& correction = FrameCorrection::Of(X11Connection());
   if (estimated) correction.Expect(form, place, frame);
   else correction.Drop(form);
