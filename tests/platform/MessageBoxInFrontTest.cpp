@@ -57,7 +57,9 @@ class MessageBoxInFront : public ::testing::TestWithParam<std::tuple<Host, harne
 
 TEST_P(MessageBoxInFront, OnTopOfTheStackingOrderAndEnterAnswersIt) {
   const Host& kind = std::get<0>(GetParam());
-  if (kind.underAMessage) ASSERT_FALSE(ShowMessage().isEmpty()) << "no message: " << message->output().toStdString();
+  if (kind.underAMessage) {
+    ASSERT_FALSE(ShowMessage().isEmpty()) << "no message: " << message->output().toStdString();
+  }
   QProcess host;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("SUITE_MSGBOX_LOG");  // a real box
