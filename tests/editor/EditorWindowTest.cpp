@@ -772,11 +772,7 @@ TEST_F(EditorWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight)
     form->pActiv();  // its own fit has the test's screen, large enough
     common::FitToRoom(form.get(), room);
     EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
-    const QStringList commands = support::CommandsShown(form.get());
-    for (const char* flat : {"Stand by", "Cansel"}) EXPECT_TRUE(commands.contains(flat)) << flat;
-    const support::Reach reach = support::TabThrough(form.get());
-    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
-    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    support::ExpectEveryCommandInSight(form.get(), {"Stand by", "Cansel"});
   }
 }
 

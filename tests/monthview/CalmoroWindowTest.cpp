@@ -615,10 +615,6 @@ TEST_F(CalmoroWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight
     form->pAct();  // its own fit has the test's screen, large enough
     common::FitToRoom(form.get(), room);
     EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
-    const QStringList commands = support::CommandsShown(form.get());
-    EXPECT_TRUE(commands.contains("Okey"));
-    const support::Reach reach = support::TabThrough(form.get());
-    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
-    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    support::ExpectEveryCommandInSight(form.get(), {"Okey"});
   }
 }

@@ -386,10 +386,6 @@ TEST_F(VistrelWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight
     frmMain& f = Open();
     common::FitToRoom(&f, room);
     EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
-    const QStringList commands = support::CommandsShown(&f);
-    EXPECT_TRUE(commands.contains("Okey"));
-    const support::Reach reach = support::TabThrough(&f);
-    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
-    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    support::ExpectEveryCommandInSight(&f, {"Okey"});
   }
 }

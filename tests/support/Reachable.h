@@ -1,6 +1,8 @@
 // Tabbing through a form as a keyboard user does: which commands (push buttons, tabs) the focus
 // reaches, and whether each lies in sight, unclipped by the window, when it has the focus.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -74,6 +76,16 @@ inline QStringList CommandsShown(const QWidget* form) {
     if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !CommandText(w).isEmpty())
       shown << CommandText(w);
   return shown;
+}
+
+// Every command the form shows, `needed` among them, is reached by Tab and in sight when it has
+// the focus.
+inline void ExpectEveryCommandInSight(QWidget* form, const QStringList& needed = {}) {
+  const QStringList commands = CommandsShown(form);
+  for (const QString& command : needed) EXPECT_TRUE(commands.contains(command)) << command.toStdString();
+  const Reach reach = TabThrough(form);
+  for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
+  EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
 }
 
 }  // namespace support

@@ -327,11 +327,7 @@ TEST_F(Layout, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
     ASSERT_FALSE(f.Text[0]->isHidden());
     common::FitToRoom(&f, room);
     EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
-    const QStringList commands = support::CommandsShown(&f);
-    EXPECT_TRUE(commands.contains("Okey"));
-    const support::Reach reach = support::TabThrough(&f);
-    for (const QString& command : commands) EXPECT_TRUE(reach.reached.contains(command)) << command.toStdString();
-    EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
+    support::ExpectEveryCommandInSight(&f, {"Okey"});
     EXPECT_EQ(f.Text[0]->toPlainText().toStdString(), "Later") << "Tab was typed into the message";
     form.reset();
   }
