@@ -42,6 +42,9 @@ bool HasLongParagraph(QStringView text) {
 }  // namespace
 
 MessageText::MessageText(QWidget* parent) : QPlainTextEdit(parent) {
+  // Tab moves on, as from every other control, rather than typing into the message: a window whose
+  // box took it would keep the keyboard from its commands.
+  setTabChangesFocus(true);
   loading_.setInterval(0);
   connect(&loading_, &QTimer::timeout, this, [this] { TakeIn(kPartPerTurn); });
 }

@@ -57,7 +57,6 @@ QLabel* HiddenLabel(QLabel* label, const QString& text = {}) {
 common::MessageText* MessageBox(common::MessageText* box, QWidget* parent) {
   box->setParent(parent);
   box->setFrameShape(QFrame::NoFrame);
-  box->setTabChangesFocus(true);  // Tab moves on, as from every other control, rather than typing into it
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->hide();
   return box;

@@ -252,7 +252,6 @@ void frmMain::BuildControls() {
 
   Text1 = new common::MessageText(this);
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text1->setTabChangesFocus(true);  // Tab moves on, as everywhere else in the window
   Place(Text1, 3570, 1080, 5295, 1335);
   Text3 = new QPlainTextEdit(this);
   Text3->hide();

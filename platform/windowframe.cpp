@@ -133,6 +133,16 @@ xcb_connection_t* X11Connection() {
   return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
+// Puts the form's client area at `area`. The form may already believe it stands there while its
+// window stands elsewhere: a notice of the window's place that came before the window manager had
+// taken it in is kept by the window alone, and a resize since has sent the window there. The window
+// is then told the place itself.
+void SetClientArea(QWidget* form, const QRect& area) {
+  form->setGeometry(area);
+  if (QWindow* window = form->windowHandle(); window && form->isVisible() && window->geometry() != area)
+    window->setGeometry(area);
+}
+
 // Where the client area of a shown window stands on the screen, as the X server has it now.
 std::optional<QPoint> ClientOnScreen(xcb_connection_t* c, xcb_window_t window) {
   xcb_translate_coordinates_reply_t* at =
@@ -291,8 +301,7 @@ class FrameCorrection : public QAbstractNativeEventFilter {
   // window manager never gave it; the X server is asked directly.
   void Move(const Pending& pending) {
     const QRect target(Target(pending), pending.form->size());
-    pending.form->setGeometry(target);
-    pending.form->windowHandle()->setGeometry(target);  // the form's idea and Qt's may differ
+    SetClientArea(pending.form, target);
     const uint32_t values[] = {static_cast<uint32_t>(target.x()), static_cast<uint32_t>(target.y())};
     xcb_configure_window(c_, static_cast<xcb_window_t>(pending.form->internalWinId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
@@ -393,12 +402,7 @@ void PlaceForm(QWidget* form, const QPoint& twips) {
   MakeWindow(form);
   bool estimated = false;
   const QMargins frame = FrameMargins(form, &estimated);
-  form->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), form->size()));
-  // The form may already believe it stands there while its window stands elsewhere: a notice of the
-  // window's place that came before the window manager had taken it in is kept by the window alone,
-  // and a resize since has sent the window there. The window is then told the place itself.
-  if (QWindow* window = form->windowHandle(); window && form->isVisible() && window->geometry() != form->geometry())
-    window->setGeometry(form->geometry());
+  SetClientArea(form, QRect(place + QPoint(frame.left(), frame.top()), form->size()));
   FrameCorrection& correction = FrameCorrection::Of(X11Connection());
   if (estimated) correction.Expect(form, place, frame);
   else correction.Drop(form);

@@ -170,8 +170,6 @@ void frmMain::BuildControls() {
   Place(Label[4], 720, 745, 9855, 375);
 
   for (int i = 0; i < 4; ++i) Text[i] = new common::MessageText(this);
-  // Tab moves on from a message box, as from every other control, rather than typing into it.
-  for (int i : {0, 1}) Text[i]->setTabChangesFocus(true);
   for (int i : {13, 14}) {
     Label[i]->setAlignment(Qt::AlignCenter);
     Label[i]->setFont(Font(9.75, true));
