@@ -515,9 +515,12 @@ TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
   EXPECT_EQ(ReadFile("list0.rdf"), "07:3008:00*%*shm11theirs*%*\r\n");
   boxes.clear();
   other.Release();
+  // The waits that ran out still hold a request for the lock, which they take and let go of the
+  // moment it is free: the save may wait that moment.
   QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(ReadFile("list0.rdf"), QByteArray("07:3008:00*%*shm11theirs*%*10:0010:00*%*shm11Mine*%*\r\n"),
+                            3000);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(ReadFile("list0.rdf"), "07:3008:00*%*shm11theirs*%*10:0010:00*%*shm11Mine*%*\r\n");
   records::RecordStore::SetListsLockWait(std::chrono::seconds(10));
 }
 
