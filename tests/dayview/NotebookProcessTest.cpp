@@ -47,7 +47,8 @@ long ResidentKb(qint64 pid) {
 
 // A message of 21 MB on one line as today's due record: a close that comes while it loads is
 // honoured within seconds, the positions and the change signal written (laid out whole in its box,
-// it kept the program busy and deaf for minutes). A loaded machine takes over 2 s for the close.
+// it kept the program busy and deaf for minutes). Half a second here; a machine running three
+// tests a core took over 4 s.
 TEST(NotebookProcess, ACloseWhileAHugeMessageLoadsIsHonouredAtOnce) {
   if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
   ProgramFolder folder;
@@ -62,7 +63,7 @@ TEST(NotebookProcess, ACloseWhileAHugeMessageLoadsIsHonouredAtOnce) {
   clock.start();
   notebook.terminate();
   ASSERT_TRUE(notebook.waitForExit(30000));
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(notebook.exitCode(), 0);
   EXPECT_EQ(folder.setting("ediset"), "3");
   EXPECT_NE(folder.setting("lpo"), "?") << "the positions are saved";

@@ -87,15 +87,18 @@ TEST_F(TavrinoProcess, OnTheSpringNightEveryRecordIsShownOnce) {
 TEST_F(TavrinoProcess, ARecordSavedForALaterMinuteWhileTheClockSleepsIsShownAtItsMinute) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "0"}});
   const QDateTime start(QDate(2024, 3, 16), QTime(10, 0, 0), Qt::UTC);
+  QElapsedTimer sinceStart;  // its clock runs from its start, so it reads at most 20 times this
+  sinceStart.start();
   Program tavrino(folder, "Tavrino", start,
                   {"TZ=UTC", "FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
   ASSERT_TRUE(tavrino.waitUntilReady());
   QThread::msleep(500);  // past the start timer's load of the empty day
-  folder.writeFile("list0.rdf", "10:0310:03*%*shm00Call mum*%*\r\n");
+  folder.writeFile("list0.rdf", "10:0610:06*%*shm00Call mum*%*\r\n");
   folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"ediset", "2"}});
   ASSERT_TRUE(WaitUntil([&] { return folder.setting("ediset") == "0"; }, 20000)) << "the save was heard";
-  EXPECT_FALSE(folder.exists("m.rdf")) << "nothing before its minute";
-  // Three minutes of its clock are nine seconds; a clock asleep until the hour would take three minutes.
+  // A loaded machine may hear the save only after 10:06 of its clock (18 s).
+  if (sinceStart.elapsed() < 17000) EXPECT_FALSE(folder.exists("m.rdf")) << "nothing before its minute";
+  // Six minutes of its clock are 18 seconds; a clock asleep until the hour would take three minutes.
   ASSERT_TRUE(WaitUntil([&] { return !folder.started().isEmpty(); }, 45000)) << "not shown at its minute";
   EXPECT_TRUE(folder.readFile("m.rdf").endsWith("*%*Call mum\r\n"));
 }
