@@ -352,6 +352,10 @@ TEST(MessageWindowProgram, EndsWhenItsMinutesRunOut) {
 
 namespace {
 
+// A desktop has its session bus; with none, Qt would start one through dbus-launch, an X client
+// that holds one of the few free places as long as the server runs.
+const QStringList kSessionBusGiven{"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"};
+
 // Connections to an X server held by the test, as other programs of the desktop would hold them.
 class OtherClients {
  public:
@@ -412,7 +416,8 @@ TEST(MessageWindowProgram, EveryMessageShowsPastTheXServersClientLimit) {
     SCOPED_TRACE(i);
     folder.writeFile("m.rdf", Line("Message " + QString::number(i), "0"));
     auto run = std::make_unique<harness::Program>(folder, "m2", std::nullopt,
-                                                  x.environment() + msgwin_tests::OwnRuntimeFolder(folder));
+                                                  x.environment() + msgwin_tests::OwnRuntimeFolder(folder) +
+                                                      kSessionBusGiven);
     if (i == 1) {
       ASSERT_TRUE(x.windowOf(run->pid(), 30000)) << "the first message shows";
       first = std::move(run);
@@ -433,7 +438,7 @@ TEST(MessageWindowProgram, AMessageWaitsForAPlaceAtTheXServer) {
   OtherClients desktop(x.display(), 0);
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line("First", "0"));
-  const QStringList environment = x.environment() + msgwin_tests::OwnRuntimeFolder(folder);
+  const QStringList environment = x.environment() + msgwin_tests::OwnRuntimeFolder(folder) + kSessionBusGiven;
   harness::Program first(folder, "m2", std::nullopt, environment);
   EXPECT_FALSE(first.waitForExit(2000)) << "it waits with its message";
   folder.writeFile("m.rdf", Line("Second", "0"));
