@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QScrollBar>
 
-#include "common/ScreenFit.h"
 #include "dayview/CopyMenu.h"
 #include "dayview/cal.h"
 #include "platform/clocknotice.h"
@@ -228,8 +227,7 @@ TEST_F(NotebookWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSigh
     WriteList(0, "10:15*%*00Later*%*");
     notebook::frmMain& f = Open();
     ASSERT_FALSE(f.Text[0]->isHidden());
-    common::FitToRoom(&f, room);
-    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    support::ExpectFitsRoom(&f, room);
     support::ExpectEveryCommandInSight(&f, {"Menu"});
     EXPECT_EQ(f.Text[0]->toPlainText().toStdString(), "Later") << "Tab was typed into the message";
     form.reset();

@@ -773,8 +773,7 @@ TEST_F(EditorWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight)
     SCOPED_TRACE(tall);
     WriteIni("fsrebig", tall);
     form->pActiv();  // its own fit has the test's screen, large enough
-    common::FitToRoom(form.get(), room);
-    EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+    support::ExpectFitsRoom(form.get(), room);
     support::ExpectEveryCommandInSight(form.get(), {"Stand by", "Cansel"});
   }
 }

@@ -63,7 +63,7 @@ TEST_P(MessageBoxInFront, OnTopOfTheStackingOrderAndEnterAnswersIt) {
   QProcess host;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("SUITE_MSGBOX_LOG");  // a real box
-  for (const QString& kv : x.environment()) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+  harness::AddEnvironment(env, x.environment());
   host.setProcessEnvironment(env);
   host.setProcessChannelMode(QProcess::MergedChannels);
   host.start(MSGBOX_HOST, {kind.kind});

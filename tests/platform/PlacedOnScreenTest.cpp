@@ -27,7 +27,7 @@ class PlacedOnScreen : public ::testing::TestWithParam<harness::WindowManager> {
 
 TEST_P(PlacedOnScreen, KeepsItsPlaceAfterAStaleNoticeAndAResize) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const QString& kv : x.environment()) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+  harness::AddEnvironment(env, x.environment());
   host.setProcessEnvironment(env);
   host.start(PLACE_HOST, {});
   ASSERT_TRUE(host.waitForStarted(5000));

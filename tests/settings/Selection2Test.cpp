@@ -15,7 +15,6 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
-#include "common/ScreenFit.h"
 #include "platform/units.h"
 #include "scheduler/DueEngine.h"
 #include "scheduler/Message.h"
@@ -511,8 +510,7 @@ TEST_F(Selection2Tabs, OnAScreenSmallerThanTheDialogTabReachesEveryCommandInSigh
     Open(hosted);
     EXPECT_EQ(form->size(), QSize(platform::TwipsToPixels(11085), platform::TwipsToPixels(7000)));
     for (const QSize room : {QSize(620, 440), QSize(640, 380)}) {
-      common::FitToRoom(form.get(), room);
-      EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+      support::ExpectFitsRoom(form.get(), room);
       const support::Reach reach = support::TabThrough(form.get());
       for (const QString command : {"Save", "Cancel", "Messages", "Mix", "Weekends", "Forms", "Slide Show",
                                     "Speeking", "Vacation"})

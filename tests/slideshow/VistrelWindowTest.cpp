@@ -7,7 +7,6 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
-#include "common/ScreenFit.h"
 #include "slideshow/frmMain.h"
 
 using slideshow::frmMain;
@@ -384,8 +383,7 @@ TEST_F(VistrelWindow, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight
     SCOPED_TRACE(room.width());
     Settings({{"vsshappear", "1"}});
     frmMain& f = Open();
-    common::FitToRoom(&f, room);
-    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    support::ExpectFitsRoom(&f, room);
     support::ExpectEveryCommandInSight(&f, {"Okey"});
   }
 }

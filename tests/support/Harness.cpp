@@ -156,6 +156,13 @@ QString FakeTimeLibrary() {
   return {};
 }
 
+void AddEnvironment(QProcessEnvironment& env, const QStringList& settings) {
+  for (const QString& kv : settings) {
+    const qsizetype eq = kv.indexOf('=');
+    env.insert(kv.left(eq), kv.mid(eq + 1));
+  }
+}
+
 Program::Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment,
                  const QStringList& extraEnvironment, std::optional<qint64> fileSizeLimit)
     : process_(std::make_unique<QProcess>()) {
@@ -169,10 +176,7 @@ Program::Program(const ProgramFolder& folder, const QString& name, std::optional
     env.insert("FAKETIME", "@" + QString::number(moment->toSecsSinceEpoch()));
     env.insert("FAKETIME_DONT_RESET", "1");
   }
-  for (const QString& kv : extraEnvironment) {
-    const int eq = kv.indexOf('=');
-    env.insert(kv.left(eq), kv.mid(eq + 1));
-  }
+  AddEnvironment(env, extraEnvironment);
   process_->setProcessEnvironment(env);
   // A program run by root would read a file whose permissions forbid it; none of ours needs to.
   process_->setChildProcessModifier([fileSizeLimit] {

@@ -10,7 +10,16 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "common/ScreenFit.h"
+
 namespace support {
+
+// Fits the form to a screen of `room`, as its own fit does on such a screen, and expects it whole
+// within it.
+inline void ExpectFitsRoom(QWidget* form, QSize room) {
+  common::FitToRoom(form, room);
+  EXPECT_TRUE(QRect(QPoint(), room).contains(form->rect())) << form->width() << "x" << form->height();
+}
 
 // The rectangle `r` of `w` is whole in the window, clipped by no parent (a scroll area's viewport
 // included).

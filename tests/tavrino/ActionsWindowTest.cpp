@@ -5,7 +5,6 @@
 
 #include "common/DefaultSettings.h"
 #include "common/INIFunctions.h"
-#include "common/ScreenFit.h"
 #include "dayview/cal.h"
 #include "platform/clock.h"
 #include "platform/clocknotice.h"
@@ -325,8 +324,7 @@ TEST_F(Layout, OnAScreenSmallerThanTheWindowTabReachesEveryCommandInSight) {
     frmMain& f = Open();
     QTest::mouseClick(f.Launcher->btnd[2], Qt::LeftButton);  // the Actions window in view
     ASSERT_FALSE(f.Text[0]->isHidden());
-    common::FitToRoom(&f, room);
-    EXPECT_TRUE(QRect(QPoint(), room).contains(f.rect())) << f.width() << "x" << f.height();
+    support::ExpectFitsRoom(&f, room);
     support::ExpectEveryCommandInSight(&f, {"Okey"});
     EXPECT_EQ(f.Text[0]->toPlainText().toStdString(), "Later") << "Tab was typed into the message";
     form.reset();
