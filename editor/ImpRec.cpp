@@ -2,12 +2,16 @@
 #include "editor/ImpRec.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "common/MdlGetSys.h"
 #include "editor/Exchange.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/twipsplace.h"
+#include "records/ListFile.h"
 
 namespace {
 
@@ -39,9 +43,17 @@ void ReportImport(const QString& folder, const records::KindSet& missing, const 
 
 }  // namespace
 
-ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport)
-    : ExchangeDialog(mainWindow, "Import Records", 7005, 4905), store_(store), lastExport_(std::move(lastExport)) {
+ImpRec::ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport,
+               UnderLists underLists)
+    : ExchangeDialog(mainWindow, "Import Records", 7005, 4905),
+      store_(store),
+      lastExport_(std::move(lastExport)),
+      underLists_(std::move(underLists)) {
   btn[0]->setText("Import");
+  waitNote_ = new QLabel("Waiting for another Editor's save to end...", this);
+  waitNote_->setWordWrap(true);
+  platform::Place(waitNote_, 240, 4005, 3045, 420);
+  waitNote_->hide();
   for (QCheckBox* box : Check) connect(box, &QCheckBox::toggled, this, &ImpRec::Check_Click);
   connect(btnBrowse, &QPushButton::clicked, this, &ImpRec::btnBrowse_Click);
   for (int i = 0; i < 2; ++i) connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
@@ -126,16 +138,46 @@ void ImpRec::Import() {
       return;
   }
 
-  const records::ImportCopyResult copy = store_.CopyExchangeFiles(plan);
-  const records::LoadResult merged = store_.TTeesstt(copy.copied);
+  // The copy waits for another Editor's save to end; the dialog stays as it is meanwhile, and a
+  // "Cansel" pressed then means the copy is not made.
+  const int asked = ++importsAsked_;
+  ShowWaiting(true);
+  auto copyIn = [this, asked, folder, ticked, present, plan] {
+    if (asked != importsAsked_) return;
+    ShowWaiting(false);
+    const records::ImportCopyResult copy = store_.CopyExchangeFiles(plan);
+    if (copy.listsBusy) {
+      Notice("The records could not be imported now: another Editor is using the record lists of this program "
+             "folder (it holds their lock file\n" + records::ListsLockPath(platform::ProgramFolder()) +
+             ").\nNothing was imported and the lists are as they were; press \"Import\" again in a moment.");
+      return;
+    }
+    const records::LoadResult merged = store_.TTeesstt(copy.copied);
 
-  records::KindSet missing{};
-  for (int kind = 0; kind < records::kKindCount; ++kind) missing[kind] = ticked[kind] && !present[kind];
-  ReportImport(folder, missing, plan, copy, merged);
-  CloseDialog();
+    records::KindSet missing{};
+    for (int kind = 0; kind < records::kKindCount; ++kind) missing[kind] = ticked[kind] && !present[kind];
+    ReportImport(folder, missing, plan, copy, merged);
+    CloseDialog();
+  };
+  if (underLists_)
+    underLists_(std::move(copyIn));
+  else
+    copyIn();
+}
+
+void ImpRec::ShowWaiting(bool waiting) {
+  waitNote_->setVisible(waiting);
+  btnBrowse->setEnabled(!waiting);
+  Frame1->setEnabled(!waiting);
+  if (waiting)
+    btn[0]->setEnabled(false);
+  else
+    Check_Click();
 }
 
 void ImpRec::CloseDialog() {
+  ++importsAsked_;
+  ShowWaiting(false);
   txtFolder->clear();
   HandBackMainWindow();
 }

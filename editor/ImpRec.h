@@ -10,8 +10,11 @@ class ImpRec : public editor::ExchangeDialog {
 
  public:
   // The mode is the store's ImportAsAnnex, set by the menu before the dialog opens. lastExport
-  // names the folder the last export of this session created, if any.
-  ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport = {});
+  // names the folder the last export of this session created, if any. underLists runs the copy
+  // once the lists' lock is there, without holding the window up meanwhile (none: at once).
+  using UnderLists = std::function<void(std::function<void()>)>;
+  ImpRec(QWidget* mainWindow, records::RecordStore& store, std::function<QString()> lastExport = {},
+         UnderLists underLists = {});
 
   void btnBrowse_Click();
   void btn_Click(int index);
@@ -25,6 +28,10 @@ class ImpRec : public editor::ExchangeDialog {
   void Import();
   void ShowFolderKinds(const records::KindSet& present);
   void ResetBoxes();
+  void ShowWaiting(bool waiting);
   records::RecordStore& store_;
   std::function<QString()> lastExport_;
+  UnderLists underLists_;
+  QLabel* waitNote_;
+  int importsAsked_ = 0;  // a copy waiting for the lists runs only while it is the last one asked
 };

@@ -421,15 +421,21 @@ void frmMain::Timer2_Timer() {
   });
 }
 
-void frmMain::WaitForLists(std::function<void()> then) {
-  afterLists_.push_back(std::move(then));
-  if (listsWait_) return;  // one wait at a time: what is asked meanwhile runs after it, in order
-  const QString path = records::ListsLockPath(platform::ProgramFolder());
-  auto lock = std::make_unique<platform::FileLock>();
-  if (const auto outcome = lock->Take(path, std::chrono::milliseconds(0)); outcome != platform::FileLock::Outcome::Busy)
-    return RunAfterLists(std::move(lock), outcome);
+void frmMain::WaitForLists(std::function<void()> then, bool needsLock) {
+  afterLists_.push_back({std::move(then), needsLock});
+  if (listsWait_ || runningSteps_) return;  // one wait at a time: what is asked meanwhile runs after it, in order
+  RunAfterLists(nullptr, std::nullopt);
+}
+
+void frmMain::AfterLoad(std::function<void()> then) {
+  if (!ListsLoaded && Timer2->isActive()) Timer2_Timer();  // pressed in the window's first moment
+  if (ListsLoaded) return then();
+  WaitForLists(std::move(then), false);
+}
+
+void frmMain::StartListsWait() {
   listsWait_ = new platform::LockWait(
-      path, records::RecordStore::ListsLockWait(),
+      records::ListsLockPath(platform::ProgramFolder()), records::RecordStore::ListsLockWait(),
       [this](std::unique_ptr<platform::FileLock> held, platform::FileLock::Outcome outcome) {
         listsWait_->deleteLater();
         listsWait_ = nullptr;
@@ -441,15 +447,61 @@ void frmMain::WaitForLists(std::function<void()> then) {
   QTimer::singleShot(300, listsWait_, [this] { ShowListsWait(true); });
 }
 
-// The first gets the lock the wait took; the next ones take it anew once it is free, or are told
-// at once that the wait ran out.
-void frmMain::RunAfterLists(std::unique_ptr<platform::FileLock> lock, platform::FileLock::Outcome outcome) {
-  const auto waiting = std::exchange(afterLists_, {});
-  for (std::size_t i = 0; i < waiting.size(); ++i) {
-    if (i == 0 || outcome == platform::FileLock::Outcome::Busy) store.HandListsLock(std::move(lock), outcome);
-    waiting[i]();
-    store.HandListsLock(nullptr, std::nullopt);  // a lock the step did not need goes at once
+// Each step that needs the lock gets the one the wait took, or what the step before left of it; a
+// step after one that used it and let it go takes it anew, waiting again only if another save came
+// in between. A wait that ran out is not waited again: every step of it is told so at once.
+void frmMain::RunAfterLists(std::unique_ptr<platform::FileLock> lock, std::optional<platform::FileLock::Outcome> outcome) {
+  using Outcome = platform::FileLock::Outcome;
+  const bool ranOut = outcome == Outcome::Busy;
+  runningSteps_ = true;
+  while (!afterLists_.empty()) {
+    if (afterLists_.front().needsLock && !lock) {
+      lock = std::make_unique<platform::FileLock>();
+      outcome = ranOut ? Outcome::Busy
+                       : lock->Take(records::ListsLockPath(platform::ProgramFolder()), std::chrono::milliseconds(0));
+      if (outcome == Outcome::Busy && !ranOut) {
+        runningSteps_ = false;
+        return StartListsWait();
+      }
+    }
+    const ListsStep step = std::move(afterLists_.front());
+    afterLists_.pop_front();
+    if (!step.needsLock) {
+      step.run();
+      continue;
+    }
+    store.HandListsLock(std::move(lock), outcome);
+    step.run();
+    lock = store.TakeBackListsLock();
   }
+  runningSteps_ = false;
+}
+
+bool frmMain::StartWindowCommand(WindowCommand command, const QString& name) {
+  if (waitingCommand_ == WindowCommand::None) return true;
+  if (waitingCommand_ == command) return false;
+  const QString waiting = waitingCommand_ == WindowCommand::Save     ? QStringLiteral("save the records and close")
+                          : waitingCommand_ == WindowCommand::Export ? QStringLiteral("export the records")
+                                                                     : QStringLiteral("open the import");
+  NoticeBox("\"" + name + "\" was not started: the Editor is still waiting to " + waiting + ", as " +
+            ListsBusyText() + ".\nPress \"" + name + "\" again once that is done.");
+  return false;
+}
+
+void frmMain::RunWindowCommand(WindowCommand command, std::function<void()> then, bool needsLock) {
+  if (!ListsLoaded && Timer2->isActive()) Timer2_Timer();  // its load comes first
+  waitingCommand_ = command;
+  WaitForLists(
+      [this, then = std::move(then)] {
+        waitingCommand_ = WindowCommand::None;
+        then();
+      },
+      needsLock);
+}
+
+QString frmMain::ListsBusyText() {
+  return "another Editor is using the record lists of this program folder (it holds their lock file\n" +
+         records::ListsLockPath(platform::ProgramFolder()) + ")";
 }
 
 void frmMain::ShowListsWait(bool waiting) {
@@ -469,7 +521,8 @@ void frmMain::LoadListsOnce() {
   const records::LoadResult loaded = store.LoadLists(0);
   if (loaded.listsBusy)
     NoticeBox("Another Editor was saving the records when this one opened them, and its save did not end in time: "
-              "the lists shown here may not hold what it saved.");
+              "the lists shown here may not hold what it saved.\nThat Editor holds the lists' lock file\n" +
+              records::ListsLockPath(platform::ProgramFolder()) + "\nand may be stopped.");
   // The lists are loaded showing Everyday; the kind box may name another kind by now.
   const int kind = KindOf(cboDate->currentText());
   if (kind > 0) {
@@ -511,6 +564,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   // A step still waiting for the lists, a save among them, does not outlive the window.
   delete std::exchange(listsWait_, nullptr);
   afterLists_.clear();
+  waitingCommand_ = WindowCommand::None;
   if (store.ListsSaved == "n") {
     const common::SavingSettings saving(common::kPositionsNotSaved);
     SavePositions();
@@ -627,10 +681,15 @@ bool frmMain::ValidateDay() {
 }
 
 bool frmMain::AddRecord(int room) {
+  const auto entered = EnteredRecord();
+  return entered && InsertRecord(entered->first, entered->second, room);
+}
+
+std::optional<std::pair<int, records::Row>> frmMain::EnteredRecord() {
   DayCheckFailed = 0;
   const QString kindName = cboDate->currentText();
   if (kindName == "Each year" || kindName == "Each month") {
-    if (!ValidateDay()) return false;
+    if (!ValidateDay()) return std::nullopt;
     if (auto month = editor::ReadMonthNumber(CboM->currentText())) MonthNumber = *month;
   }
   const QString message = editor::CleanMessage(MessageText());
@@ -638,10 +697,10 @@ bool frmMain::AddRecord(int room) {
   if (message.isEmpty()) {
     platform::MsgBox("The message is empty!");
     Text1->setFocus();
-    return false;
+    return std::nullopt;
   }
   const int kind = KindOf(kindName);
-  if (kind < 0) return false;
+  if (kind < 0) return std::nullopt;
 
   editor::Entry entry{kind,
                       cboHour->currentText(),
@@ -655,12 +714,16 @@ bool frmMain::AddRecord(int room) {
   records::Row row;
   row.key = editor::NewRecordKey(entry);
   row.field = records::MakeActionField(message);
+  return std::pair{kind, row};
+}
+
+bool frmMain::InsertRecord(int kind, const records::Row& row, int room) {
   int at = 0;
   switch (store.InsertRow(kind, row, &at, room)) {
     case records::StoreStatus::Ok:
       break;
     case records::StoreStatus::KindFull:
-      NoticeBox(editor::KindFullNotice(kindName, store.KindCount(kind)));
+      NoticeBox(editor::KindFullNotice(records::KindNames()[kind], store.KindCount(kind)));
       return false;
     default:
       NoticeBox("The record could not be added: its day or time is not valid.");
@@ -691,9 +754,10 @@ bool frmMain::ShownSelected() const {
   return row > 0 && shown.size() == 1 && List[12]->indexOfTopLevelItem(shown.front()) + 1 == row;
 }
 
+// Before the lists are loaded the shown list is empty, so nothing is selected: a delete or change is
+// refused at once, and an add and a clearing are done once the load is over.
 void frmMain::btn_Click(int index) {
-  LoadListsOnce();
-  if (index == editor::DeleteAllList) return DeleteAllClicked();
+  if (index == editor::DeleteAllList) return AfterLoad([this] { DeleteAllClicked(); });
   if (index < editor::AddToList || index > editor::DeleteAllList) return;
   DeleteRefused = 0;
   const int kind = store.CurrentKind;
@@ -706,7 +770,16 @@ void frmMain::btn_Click(int index) {
   }
   switch (index) {
     case editor::AddToList:
-      AddRecord();
+      if (ListsLoaded) {
+        AddRecord();
+        return;
+      }
+      // The record as the boxes hold it now: what is typed while the lists load is the user's next one.
+      if (auto entered = EnteredRecord())
+        AfterLoad([this, kind = entered->first, row = entered->second] {
+          InsertRecord(kind, row);
+          if (const int shown = KindOf(cboDate->currentText()); shown >= 0 && shown != kind) ShowKindList(shown);
+        });
       return;
     case editor::DeleteSelected:
       return DeleteClicked();
@@ -849,12 +922,11 @@ void frmMain::ApplyQuickOffset(int minutes) {
 void frmMain::btnn_Click(int index) {
   switch (index) {
     case 0:
-      if (std::exchange(saveAsked_, true)) return;
-      WaitForLists([this] {
-        saveAsked_ = false;
-        LoadListsOnce();
-        SaveAndClose();
-      });
+      if (StartWindowCommand(WindowCommand::Save, btnn[0]->Caption()))
+        RunWindowCommand(WindowCommand::Save, [this] {
+          LoadListsOnce();
+          SaveAndClose();
+        });
       return;
     case 1:
       store.DeleteExchangeFiles();
@@ -877,8 +949,8 @@ void frmMain::SaveAndClose() {
   prog1->setValue(0);
   setEnabled(true);
   if (store.LastSaveFailure() == records::SaveFailure::Busy) {
-    platform::MsgBox("The records could not be saved now: another Editor is using the record lists of this program "
-                     "folder.\nYour records are still here; press \" Stand by \" again in a moment.");
+    platform::MsgBox("The records could not be saved now: " + ListsBusyText() +
+                     ".\nNothing was saved; your records are still here. Press \" Stand by \" again in a moment.");
     return;
   }
   if (blocked >= 0) {
@@ -911,7 +983,9 @@ ExpRec& frmMain::ExportDialog() {
 
 ImpRec& frmMain::ImportDialog() {
   if (!impRec_)
-    impRec_ = std::make_unique<ImpRec>(this, store, [this] { return expRec_ ? expRec_->LastExport : QString(); });
+    impRec_ = std::make_unique<ImpRec>(
+        this, store, [this] { return expRec_ ? expRec_->LastExport : QString(); },
+        [this](std::function<void()> copy) { WaitForLists(std::move(copy)); });
   return *impRec_;
 }
 
@@ -925,12 +999,19 @@ void frmMain::CentreOver(QWidget* dialog) {
 // The dialog copies the snapshots written here; when they could not be written it would export
 // older files, so it does not open.
 void frmMain::mnuExpRec_Click() {
-  LoadListsOnce();
+  if (StartWindowCommand(WindowCommand::Export, QStringLiteral("Export Data")))
+    RunWindowCommand(WindowCommand::Export, [this] {
+      LoadListsOnce();
+      ExportSnapshots();
+    });
+}
+
+void frmMain::ExportSnapshots() {
   const int blocked = store.KindBlockingSave();
   if (!store.SaveLists(1)) {
     if (store.LastSaveFailure() == records::SaveFailure::Busy)
-      platform::MsgBox("The records cannot be exported now: another Editor is using the record lists of this program "
-                       "folder. Try again in a moment.");
+      platform::MsgBox("The records cannot be exported now: " + ListsBusyText() +
+                       ".\nNothing was exported; try again in a moment.");
     else
       platform::MsgBox(blocked >= 0
                            ? "The records cannot be exported: the file of the list \"" + records::KindNames()[blocked] +
@@ -946,13 +1027,21 @@ void frmMain::mnuExpRec_Click() {
 }
 
 void frmMain::mnuImRec_Click(int asAnnex) {
-  LoadListsOnce();
-  store.ImportAsAnnex = asAnnex;
-  ImpRec& dialog = ImportDialog();
-  CentreOver(&dialog);
-  dialog.show();
-  setEnabled(false);
-  dialog.setWindowTitle(asAnnex ? "Import Records as Annex" : "Import Records as Base");
+  const QAction* item = asAnnex ? mnuImRec2 : mnuImRec;
+  if (!StartWindowCommand(WindowCommand::Import, item->text())) return;
+  // The dialog needs the lists loaded, not their lock: the import's copy waits for that.
+  RunWindowCommand(
+      WindowCommand::Import,
+      [this, asAnnex] {
+        LoadListsOnce();
+        store.ImportAsAnnex = asAnnex;
+        ImpRec& dialog = ImportDialog();
+        CentreOver(&dialog);
+        dialog.show();
+        setEnabled(false);
+        dialog.setWindowTitle(asAnnex ? "Import Records as Annex" : "Import Records as Base");
+      },
+      false);
 }
 
 }  // namespace editor

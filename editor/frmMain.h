@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <deque>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -53,6 +56,9 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void btnn_Click(int index);
   // False when nothing was added; room is the most rows the kind may hold after the add.
   bool AddRecord(int room = records::kMaxRowsPerKind);
+  // What AddRecord checks and builds from the entry boxes; nothing when refused (then told).
+  std::optional<std::pair<int, records::Row>> EnteredRecord();
+  bool InsertRecord(int kind, const records::Row& row, int room = records::kMaxRowsPerKind);
   void DeleteSelectedRecord();
   void ClearKindList();
   // A click or a key release in List[index]: the current row's record fills the entry controls
@@ -61,11 +67,12 @@ class frmMain : public QWidget, public settings::SettingsHost {
   bool ValidateDay();  // false when the day box was refused (DayCheckFailed is then -1)
   void ApplyQuickOffset(int minutes);
   void Timer2_Timer();  // the start-up load, once
-  // Runs `then` with the lists' lock handed to the store: at once when it is free, else once the
-  // save that holds it ends (or the wait runs out), the window repainting, taking keys and showing
-  // that it waits meanwhile.
-  void WaitForLists(std::function<void()> then);
-  void RunAfterLists(std::unique_ptr<platform::FileLock> lock, platform::FileLock::Outcome outcome);
+  // Runs `then` after what waits for the lists already, with the lists' lock handed to the store
+  // when needsLock: at once when it is free, else once the save that holds it ends (or the wait runs
+  // out), the window repainting, taking keys and showing that it waits meanwhile.
+  void WaitForLists(std::function<void()> then, bool needsLock = true);
+  // Runs `then` at once when the lists are loaded, else right after their load.
+  void AfterLoad(std::function<void()> then);
   void ShowListsWait(bool waiting);
   // Loads the lists unless they are loaded already; the shown list then follows the kind box.
   void LoadListsOnce();
@@ -108,9 +115,16 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   bool FirstActivation = true;
   bool ListsLoaded = false;
+  // A command that uses the whole window (" Stand by ", Export, Import), while it waits for the lists.
+  enum class WindowCommand { None, Save, Export, Import };
   QObject* listsWait_ = nullptr;  // the wait for the lists' lock, while one runs
-  std::vector<std::function<void()>> afterLists_;  // what runs once the lock is there
-  bool saveAsked_ = false;        // " Stand by " pressed while the lock was waited for
+  struct ListsStep {
+    std::function<void()> run;
+    bool needsLock;
+  };
+  std::deque<ListsStep> afterLists_;  // what runs once the lock is there, in the order asked
+  bool runningSteps_ = false;
+  WindowCommand waitingCommand_ = WindowCommand::None;
   int DayCheckFailed = 0;
   int DeleteRefused = 0;
   QString MonthNumber;
@@ -142,6 +156,16 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void ShowKindList(int kind);
   void SetShownIcon(int i);
   void SaveAndClose();
+  void StartListsWait();
+  // lock and outcome: what the last wait for the lists left; no outcome when none ran.
+  void RunAfterLists(std::unique_ptr<platform::FileLock> lock, std::optional<platform::FileLock::Outcome> outcome);
+  // False, and the user told, while another command of the whole window waits for the lists; the
+  // same command pressed again meanwhile is the one that waits.
+  bool StartWindowCommand(WindowCommand command, const QString& name);
+  void RunWindowCommand(WindowCommand command, std::function<void()> then, bool needsLock = true);
+  void ExportSnapshots();
+  // The other Editor that holds the lists, as the words of a refusal name it.
+  static QString ListsBusyText();
   // Where the lists' lock file could not be used, the words that name it and the cause; else empty.
   QString LockRefusedText() const;
   QString MessageText() const;

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <future>
+#include <utility>
 
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
@@ -337,6 +338,11 @@ std::chrono::milliseconds RecordStore::ListsLockWait() { return listsLockWait; }
 void RecordStore::HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<LockOutcome> outcome) {
   handedLock_ = std::move(lock);
   handedOutcome_ = outcome;
+}
+
+std::unique_ptr<platform::FileLock> RecordStore::TakeBackListsLock() {
+  if (!std::exchange(handedOutcome_, std::nullopt)) return nullptr;
+  return std::move(handedLock_);
 }
 
 LockOutcome RecordStore::TakeListsLock(std::unique_ptr<platform::FileLock>& lock) {
@@ -771,7 +777,9 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   // Held until the merge has removed the copies, so another Editor's start never takes them for
   // what a killed import left, nor its import for stale copies.
   std::unique_ptr<platform::FileLock> lock;
-  const bool locked = TakeListsLock(lock) == LockOutcome::Held;
+  const LockOutcome taken = TakeListsLock(lock);
+  const bool locked = taken == LockOutcome::Held;
+  result.listsBusy = taken == LockOutcome::Busy;
   if (locked) DeleteExchangeFiles();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;

@@ -98,6 +98,7 @@ struct ImportPlan {
 struct ImportCopyResult {
   KindSet copied{};
   KindSet failed{};  // ticked, present in the folder, but the copy failed
+  bool listsBusy = false;  // another save held the lists for the whole wait: nothing was copied
 };
 
 // What the window provides to the store; every hook may be left empty.
@@ -180,6 +181,9 @@ class RecordStore {
   // load of the own lists or save takes it instead of waiting again.
   // No outcome: the next takes the lock itself again.
   void HandListsLock(std::unique_ptr<platform::FileLock> lock, std::optional<platform::FileLock::Outcome> outcome);
+  // The lock handed over when no load or save took it since (else nothing), so the caller can hand
+  // it on to its next step instead of waiting for it again.
+  std::unique_ptr<platform::FileLock> TakeBackListsLock();
   // The first kind whose own file could not be read at load but which now holds rows, so that a
   // save would replace what it could not read; -1 when there is none.
   int KindBlockingSave() const;

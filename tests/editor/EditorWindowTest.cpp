@@ -499,8 +499,10 @@ TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
   WriteFile("list0r.rdf.staged-AbCd12", "08:00*%*11theirs*%*\r\n");  // being staged by the other save
   Open();  // the window waits beside its event loop
   QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1u, 3000);
+  const QString lockFile = records::ListsLockPath(dir.path());
   EXPECT_EQ(boxes[0].text, "Another Editor was saving the records when this one opened them, and its save did not "
-                           "end in time: the lists shown here may not hold what it saved.");
+                           "end in time: the lists shown here may not hold what it saved.\nThat Editor holds the "
+                           "lists' lock file\n" + lockFile + "\nand may be stopped.");
   EXPECT_TRUE(QFile::exists(dir.filePath("list0r.rdf.staged-AbCd12")));
   boxes.clear();
   Times("10:00", "10:00");
@@ -509,7 +511,8 @@ TEST_F(EditorWindow, AnotherEditorsSaveIsWaitedForOrTold) {
   QTest::mouseClick(form->btnn[0], Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1u, 3000);
   EXPECT_EQ(boxes[0].text, "The records could not be saved now: another Editor is using the record lists of this "
-                           "program folder.\nYour records are still here; press \" Stand by \" again in a moment.");
+                           "program folder (it holds their lock file\n" + lockFile + ").\nNothing was saved; your "
+                           "records are still here. Press \" Stand by \" again in a moment.");
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->isEnabled());
   EXPECT_EQ(ReadFile("list0.rdf"), "07:3008:00*%*shm11theirs*%*\r\n");
