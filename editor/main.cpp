@@ -1,14 +1,18 @@
 // Editor: entering, importing and exporting the records.
 #include <QApplication>
+#include <QThreadPool>
 
 #include "common/INIFunctions.h"
 #include "common/MainShell.h"
+#include "editor/Exchange.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartWindowProgram("Editor", "Editor", common::WhenNotSetUp::End);
+  // What an export stopped by a kill or a crash left goes now, away from the window's thread.
+  QThreadPool::globalInstance()->start([] { editor::RemoveKilledExports(); });
   editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;
