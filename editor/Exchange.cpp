@@ -84,8 +84,8 @@ bool RemoveIfLeftOver(const QFileInfo& left) {
 }
 
 void RemoveUnfinishedExports(const QDir& parent) {
-  for (const QFileInfo& left : parent.entryInfoList({"*" + kUnfinished + "??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-    RemoveIfLeftOver(left);
+  const QDir::Filters folders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+  for (const QFileInfo& left : parent.entryInfoList({"*" + kUnfinished + "??????"}, folders)) RemoveIfLeftOver(left);
 }
 
 void CopySnapshots(const QString& into, const records::KindSet& ticked, const Snapshots& snapshots,
@@ -111,7 +111,7 @@ ExportResult ExportLists(const QString& target, const records::KindSet& ticked, 
     result.status = ExportStatus::FolderExists;
     return result;
   }
-  RemoveKilledExports();
+  RemoveKilledExports(platform::ProgramFolder());
   RemoveUnfinishedExports(QFileInfo(target).dir());
   platform::FolderHold hold;
   const QString building = platform::MakeHeldFolderBeside(target, kUnfinished, hold);
@@ -145,9 +145,10 @@ ExportResult ExportLists(const QString& target, const records::KindSet& ticked, 
   return result;
 }
 
-void RemoveKilledExports() {
-  const QDir program(platform::ProgramFolder());
-  for (const QFileInfo& note : program.entryInfoList({kExportNote + "??????"}, QDir::AllEntries | QDir::System | QDir::Hidden)) {
+void RemoveKilledExports(const QString& programFolder) {
+  const QDir program(programFolder);
+  const QDir::Filters links = QDir::AllEntries | QDir::System | QDir::Hidden;  // a link may lead nowhere
+  for (const QFileInfo& note : program.entryInfoList({kExportNote + "??????"}, links)) {
     if (!note.isSymLink()) continue;
     // The note of an export that still fills its folder stays.
     if (RemoveIfLeftOver(QFileInfo(note.symLinkTarget()))) QFile::remove(note.filePath());

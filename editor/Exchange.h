@@ -41,9 +41,9 @@ Snapshots SnapshotsOf(const records::RecordStore& store);
 // of target goes at the next export into it.
 ExportResult ExportLists(const QString& target, const records::KindSet& ticked, const Snapshots& snapshots);
 
-// What exports of this program folder's Editors that were stopped left, wherever they exported to:
+// What exports of the Editors of programFolder that were stopped left, wherever they exported to:
 // the next start of an Editor removes it.
-void RemoveKilledExports();
+void RemoveKilledExports(const QString& programFolder);
 
 // Runs just before a whole export takes the name the user chose (tests stop an export there).
 void SetBeforeExportRename(std::function<void()> hook);

@@ -7,12 +7,13 @@
 #include "editor/Exchange.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
+#include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartWindowProgram("Editor", "Editor", common::WhenNotSetUp::End);
   // What an export stopped by a kill or a crash left goes now, away from the window's thread.
-  QThreadPool::globalInstance()->start([] { editor::RemoveKilledExports(); });
+  QThreadPool::globalInstance()->start([folder = platform::ProgramFolder()] { editor::RemoveKilledExports(folder); });
   editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;

@@ -112,7 +112,8 @@ const Writer kWriters[] = {
      [](const QString&) {},
      [](const QString& folder) {
        editor::Snapshots snapshots;
-       for (int kind = 0; kind < records::kKindCount; ++kind) snapshots[kind] = SomeRecords(kind) + QByteArray(300, ' ');
+       for (int kind = 0; kind < records::kKindCount; ++kind)
+         snapshots[kind] = SomeRecords(kind) + QByteArray(300, ' ');
        return editor::ExportLists(folder + "/export", AllKinds(), snapshots).status == editor::ExportStatus::Done;
      }},
     {"an import's copy of the exchange files",

@@ -100,8 +100,10 @@ TEST(EditorProgram, TheNextStartRemovesWhatAKilledExportLeft) {
   harness::Program editor(folder, "Editor");
   ASSERT_TRUE(editor.waitUntilReady());
   EXPECT_TRUE(harness::WaitUntil([&] { return left().isEmpty(); }, 15000)) << left().join(' ').toStdString();
-  EXPECT_TRUE(
-      harness::WaitUntil([&] { return QDir(folder.path()).entryList({"export.unfinished-*"}, QDir::AllEntries | QDir::System).isEmpty(); }, 5000));
+  const auto notes = [&] {
+    return QDir(folder.path()).entryList({"export.unfinished-*"}, QDir::AllEntries | QDir::System);
+  };
+  EXPECT_TRUE(harness::WaitUntil([&] { return notes().isEmpty(); }, 5000)) << notes().join(' ').toStdString();
   editor.terminate();
   ASSERT_TRUE(editor.waitForExit());
 }

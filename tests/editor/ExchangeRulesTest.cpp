@@ -104,7 +104,8 @@ TEST_F(ExportCopy, AnEntryOfThatNameOrAMissingParentStopsBeforeAnythingIsWritten
   QFile file(parent.filePath("AFile"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  EXPECT_EQ(editor::ExportLists(parent.filePath("AFile"), Kinds({1}), snapshots).status, editor::ExportStatus::FolderExists);
+  EXPECT_EQ(editor::ExportLists(parent.filePath("AFile"), Kinds({1}), snapshots).status,
+            editor::ExportStatus::FolderExists);
 
   const QString orphan = parent.filePath("gone/Out");
   const editor::ExportResult result = editor::ExportLists(orphan, Kinds({1}), snapshots);
@@ -192,7 +193,9 @@ TEST_F(ExportCopy, WhatAKilledExportLeftGoesAtTheNextExportThereOrTheNextStart) 
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(QDir(parent.path()).entryList({name + ".unfinished-*"}, QDir::Dirs).size(), 1);
   };
-  auto leftovers = [&] { return QDir(parent.path()).entryList({"*.unfinished-*"}, QDir::Dirs).join(' ').toStdString(); };
+  auto leftovers = [&] {
+    return QDir(parent.path()).entryList({"*.unfinished-*"}, QDir::Dirs).join(' ').toStdString();
+  };
   auto notes = [&] { return QDir(program.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); };
 
   // Another Editor's export, still filling its folder.
@@ -207,14 +210,14 @@ TEST_F(ExportCopy, WhatAKilledExportLeftGoesAtTheNextExportThereOrTheNextStart) 
 
   killedAtRename("third");
   ASSERT_EQ(notes().size(), 1);
-  editor::RemoveKilledExports();
+  editor::RemoveKilledExports(program.path());
   EXPECT_EQ(leftovers(), "live.unfinished-Live12");
   EXPECT_TRUE(notes().isEmpty()) << notes().join(' ').toStdString();
   EXPECT_EQ(QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(' ').toStdString(),
             "live.unfinished-Live12 second");
 
   live.Release();
-  editor::RemoveKilledExports();  // a folder with no note is not this program folder's to look for
+  editor::RemoveKilledExports(program.path());  // a folder with no note is not this program folder's to look for
   EXPECT_EQ(leftovers(), "live.unfinished-Live12");
   ASSERT_EQ(editor::ExportLists(parent.filePath("fourth"), two, snapshots).status, editor::ExportStatus::Done);
   EXPECT_EQ(leftovers(), "");

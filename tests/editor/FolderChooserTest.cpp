@@ -74,7 +74,8 @@ TEST_F(FolderChooser, TheTypedFolderIsTheOneChosen) {
     const char* typed;
     bool clickChoose;  // else Return in the name box
   };
-  for (const Case& c : {Case{"alpha", false}, Case{"alpha", true}, Case{"beta/inner", false}, Case{"beta/inner", true}}) {
+  for (const Case& c :
+       {Case{"alpha", false}, Case{"alpha", true}, Case{"beta/inner", false}, Case{"beta/inner", true}}) {
     SCOPED_TRACE(c.typed);
     const QString typed = In(c.typed);
     const QString chosen = Choose([&](QFileDialog& chooser, QLineEdit& edit) {
