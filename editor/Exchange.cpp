@@ -7,12 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/folders.h"
+#include "platform/links.h"
 #include "platform/paths.h"
-#include "platform/suitefile.h"
 
 namespace editor {
 namespace fs = std::filesystem;
@@ -57,32 +58,44 @@ namespace {
 
 const QString kUnfinished = QStringLiteral(".unfinished-");
 
-// Folders an export to target that was stopped left: "<name>.unfinished-XXXXXX" beside it, holding
-// nothing but exchange files and their staged copies.
-void RemoveUnfinishedExports(const QString& target) {
-  const QFileInfo info(target);
-  const QDir parent = info.dir();
-  const QString prefix = info.fileName() + kUnfinished;
-  for (const QFileInfo& left : parent.entryInfoList({prefix + "??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    if (left.isSymLink()) continue;
-    const QStringList files = QDir(left.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    static const QRegularExpression exchange("^list([0-9]|1[01])a\\.rdf(\\.staged-[A-Za-z0-9]+)?$");
-    const bool exchangeOnly = std::all_of(files.begin(), files.end(),
-                                          [](const QString& name) { return exchange.match(name).hasMatch(); });
-    if (exchangeOnly) QDir(left.filePath()).removeRecursively();
-  }
+// In the program folder, while an export runs: a link to the folder it fills, so that the next start
+// of an Editor finds what the export left if it is stopped.
+const QString kExportNote = QStringLiteral("export.unfinished-");
+
+std::function<void()>& BeforeRename() {
+  static std::function<void()> hook;
+  return hook;
 }
 
-void CopySnapshots(const QString& into, const records::KindSet& ticked, ExportResult& result) {
+// Removes the folder an export that was stopped left: named "<name>.unfinished-XXXXXX" and
+// holding nothing but exchange files and their staged copies. One that an export of this or
+// another Editor still fills is held by it, and stays: false then.
+bool RemoveIfLeftOver(const QFileInfo& left) {
+  static const QRegularExpression unfinished("\\.unfinished-[A-Za-z0-9]{6}$");
+  if (left.isSymLink() || !left.isDir() || !unfinished.match(left.fileName()).hasMatch()) return true;
+  platform::FolderHold hold;
+  if (!hold.Take(left.filePath())) return !QFileInfo::exists(left.filePath());
+  const QStringList files = QDir(left.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  static const QRegularExpression exchange("^list([0-9]|1[01])a\\.rdf(\\.staged-[A-Za-z0-9]+)?$");
+  const bool exchangeOnly =
+      std::all_of(files.begin(), files.end(), [](const QString& name) { return exchange.match(name).hasMatch(); });
+  if (exchangeOnly) QDir(left.filePath()).removeRecursively();
+  return true;
+}
+
+void RemoveUnfinishedExports(const QDir& parent) {
+  const QDir::Filters folders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+  for (const QFileInfo& left : parent.entryInfoList({"*" + kUnfinished + "??????"}, folders)) RemoveIfLeftOver(left);
+}
+
+void CopySnapshots(const QString& into, const records::KindSet& ticked, const Snapshots& snapshots,
+                   ExportResult& result) {
   for (int kind = 0; kind < records::kKindCount; ++kind) {
     if (!ticked[kind]) continue;
-    const QString from = records::ListFilePath(kind, records::ListVariant::Snapshot);
-    // The menu wrote every snapshot just before the dialog opened: one that is missing now would
-    // leave the kind out of the export unnoticed.
-    const platform::SuiteFile snapshot =
-        EntryExists(FsPath(from)) ? platform::ReadSuiteFile(from, platform::kListFileLimit) : platform::SuiteFile{};
-    if (!snapshot.Read() ||
-        !records::WriteListFile(records::ListFilePath(into, kind, records::ListVariant::Exchange), snapshot.bytes))
+    // "Export Data" took a snapshot of every kind it could read: a kind without one would be left
+    // out of the export unnoticed.
+    if (!snapshots[kind] ||
+        !records::WriteListFile(records::ListFilePath(into, kind, records::ListVariant::Exchange), *snapshots[kind]))
       result.failed[kind] = true;
   }
 }
@@ -91,23 +104,32 @@ void CopySnapshots(const QString& into, const records::KindSet& ticked, ExportRe
 
 // The folder is filled under a name of its own beside the target and takes the target's name only
 // when whole, so an export stopped at any moment never leaves a half-made folder under the name the
-// user chose; the next export to that name removes what it left.
-ExportResult ExportLists(const QString& target, const records::KindSet& ticked) {
+// user chose; the next export into that folder removes what it left.
+ExportResult ExportLists(const QString& target, const records::KindSet& ticked, const Snapshots& snapshots) {
   ExportResult result;
   if (EntryExists(FsPath(target))) {
     result.status = ExportStatus::FolderExists;
     return result;
   }
-  RemoveUnfinishedExports(target);
-  const QString building = platform::MakeFolderBeside(target, kUnfinished);
+  RemoveKilledExports(platform::ProgramFolder());
+  RemoveUnfinishedExports(QFileInfo(target).dir());
+  platform::FolderHold hold;
+  const QString building = platform::MakeHeldFolderBeside(target, kUnfinished, hold);
   if (building.isEmpty()) {
     result.status = ExportStatus::CreateFailed;
     return result;
   }
-  CopySnapshots(building, ticked, result);
+  struct Note {
+    QString path;
+    ~Note() {
+      if (!path.isEmpty()) QFile::remove(path);
+    }
+  } note{platform::MakeLinkIn(platform::ProgramFolder(), kExportNote, building)};
+  CopySnapshots(building, ticked, snapshots, result);
   if (AnyKind(result.failed)) {
     result.status = ExportStatus::CopyFailed;
   } else {
+    if (BeforeRename()) BeforeRename()();
     switch (platform::RenameWithoutReplacing(building, target)) {
       case platform::RenameOutcome::Done:
         return result;
@@ -121,6 +143,24 @@ ExportResult ExportLists(const QString& target, const records::KindSet& ticked) 
   }
   QDir(building).removeRecursively();
   return result;
+}
+
+void RemoveKilledExports(const QString& programFolder) {
+  const QDir program(programFolder);
+  const QDir::Filters links = QDir::AllEntries | QDir::System | QDir::Hidden;  // a link may lead nowhere
+  for (const QFileInfo& note : program.entryInfoList({kExportNote + "??????"}, links)) {
+    if (!note.isSymLink()) continue;
+    // The note of an export that still fills its folder stays.
+    if (RemoveIfLeftOver(QFileInfo(note.symLinkTarget()))) QFile::remove(note.filePath());
+  }
+}
+
+void SetBeforeExportRename(std::function<void()> hook) { BeforeRename() = std::move(hook); }
+
+Snapshots SnapshotsOf(const records::RecordStore& store) {
+  Snapshots snapshots;
+  for (int kind = 0; kind < records::kKindCount; ++kind) snapshots[kind] = store.Snapshot(kind);
+  return snapshots;
 }
 
 QString ExportFailureText(const QString& target, const ExportResult& result) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "records/RecordStore.h"
 
@@ -30,10 +31,22 @@ struct ExportResult {
   records::KindSet failed{};  // kinds whose snapshot was missing or could not be copied
 };
 
-// Makes target (it must not exist yet) holding the snapshot "listNt.rdf" of the program folder of
-// each ticked kind as "listNa.rdf". Target appears whole or not at all: when a copy fails, or the
-// export is stopped, no folder of that name is left, and the same name can be retried.
-ExportResult ExportLists(const QString& target, const records::KindSet& ticked);
+// The export snapshot of each kind, as RecordStore::Snapshot gives it.
+using Snapshots = std::array<std::optional<QByteArray>, records::kKindCount>;
+Snapshots SnapshotsOf(const records::RecordStore& store);
+
+// Makes target (it must not exist yet) holding the snapshot of each ticked kind as "listNa.rdf".
+// Target appears whole or not at all: when a copy fails, or the export is stopped, no folder of
+// that name is left, and the same name can be retried; what a stopped export left in the folder
+// of target goes at the next export into it.
+ExportResult ExportLists(const QString& target, const records::KindSet& ticked, const Snapshots& snapshots);
+
+// What exports of the Editors of programFolder that were stopped left, wherever they exported to:
+// the next start of an Editor removes it.
+void RemoveKilledExports(const QString& programFolder);
+
+// Runs just before a whole export takes the name the user chose (tests stop an export there).
+void SetBeforeExportRename(std::function<void()> hook);
 
 // The message for an export that did not complete; empty for Done.
 QString ExportFailureText(const QString& target, const ExportResult& result);

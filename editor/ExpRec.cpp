@@ -66,7 +66,7 @@ void ExpRec::Export() {
     return;
   }
   const QString target = editor::ExportTarget(txtFolder->text(), name);
-  const editor::ExportResult result = editor::ExportLists(target, Ticked());
+  const editor::ExportResult result = editor::ExportLists(target, Ticked(), editor::SnapshotsOf(store_));
   switch (result.status) {
     case editor::ExportStatus::Done:
       LastExport = target;

@@ -2,6 +2,7 @@
 #include "editor/FolderBrowse.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace editor {
 namespace {
@@ -11,11 +12,26 @@ FolderChooser& Chooser() {
   return chooser;
 }
 
+// As a path is typed into its name box, the chooser selects in its view each folder the path names
+// so far, and when the box has lost the keyboard (to the completion list, say) writes that selection
+// back into it: a folder typed in full became a list of quoted names, and Return or Choose took the
+// folder the view showed. The view no longer follows the typing, so what the box names is chosen.
+void KeepTyping(QFileDialog& chooser) {
+  QLineEdit* nameBox = chooser.findChild<QLineEdit*>("fileNameEdit");
+  if (nameBox && chooser.metaObject()->indexOfSlot("_q_autoCompleteFileName(QString)") >= 0)
+    QObject::disconnect(nameBox, SIGNAL(textChanged(QString)), &chooser, SLOT(_q_autoCompleteFileName(QString)));
+}
+
 }  // namespace
 
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder) {
   if (Chooser()) return Chooser()(owner, title, startFolder);
-  return QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
+  QFileDialog chooser(owner, title, startFolder);
+  chooser.setFileMode(QFileDialog::Directory);
+  // Only our own chooser can be kept from rewriting what was typed.
+  chooser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  KeepTyping(chooser);
+  return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
 }
 
 void SetFolderChooser(FolderChooser chooser) { Chooser() = std::move(chooser); }

@@ -27,6 +27,7 @@
 #include "common/WheelFocus.h"
 #include "editor/Exchange.h"
 #include "editor/ExpRec.h"
+#include "editor/MergeNotice.h"
 #include "editor/ImpRec.h"
 #include "settings/Selection2b.h"
 #include "editor/ListDisplay.h"
@@ -140,16 +141,6 @@ QString StoppedSaveText(const records::LoadResult& loaded) {
   return {};
 }
 
-// Told before the save replaces anything, so the user knows why a list holds records not typed here.
-QString SavedMeanwhileText(const records::KindSet& kinds) {
-  const QString files = editor::KindFilesList(kinds, records::ListVariant::Action);
-  const QString kept = "The records that save put there are kept, and the records you added are added to them.";
-  return files.contains('\n') ? "Another Editor has saved these lists since this one opened them, and you changed "
-                                 "them too:\n" + files + "\n" + kept
-                               : "Another Editor has saved the list " + files +
-                                     " since this one opened it, and you changed it too.\n" + kept;
-}
-
 void NoticeBox(const QString& text) {
   platform::MsgBox(text, QStringLiteral("Notice"), QMessageBox::Ok, QMessageBox::Information);
 }
@@ -188,8 +179,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   };
   store.hooks.SelectKindFromBox = [this] { cboDate_Click(); };
   store.hooks.TellStoppedSave = [](const records::LoadResult& loaded) { NoticeBox(StoppedSaveText(loaded)); };
-  store.hooks.TellKindsSavedMeanwhile = [](const records::KindSet& kinds) {
-    platform::MsgBox(SavedMeanwhileText(kinds), std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+  // Told before the save replaces anything, so the user knows why a list holds records not typed here.
+  store.hooks.TellKindsSavedMeanwhile = [](const records::MergeReport& merged) {
+    platform::MsgBox(editor::SavedMeanwhileText(merged), std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
   };
 
   FillLists();

@@ -1,14 +1,19 @@
 // Editor: entering, importing and exporting the records.
 #include <QApplication>
+#include <QThreadPool>
 
 #include "common/INIFunctions.h"
 #include "common/MainShell.h"
+#include "editor/Exchange.h"
 #include "editor/frmMain.h"
 #include "platform/activate.h"
+#include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   common::StartWindowProgram("Editor", "Editor", common::WhenNotSetUp::End);
+  // What an export stopped by a kill or a crash left goes now, away from the window's thread.
+  QThreadPool::globalInstance()->start([folder = platform::ProgramFolder()] { editor::RemoveKilledExports(folder); });
   editor::frmMain window;
   platform::OnActivate(&window, [&window] {
     if (!window.FirstActivation) return;

@@ -1,9 +1,11 @@
 #include "platform/links.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 
 namespace platform {
 
@@ -23,5 +25,17 @@ QStringList LinkChain(const QString& path) {
 }
 
 QString LinkTarget(const QString& path) { return LinkChain(path).back(); }
+
+QString MakeLinkIn(const QString& folder, const QString& prefix, const QString& target) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const QByteArray to = QFile::encodeName(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QString name = folder + "/" + prefix;
+    for (int i = 0; i < 6; ++i) name += QChar(kLetters[QRandomGenerator::global()->bounded(62)]);
+    if (::symlink(to.constData(), QFile::encodeName(name).constData()) == 0) return name;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
 
 }  // namespace platform

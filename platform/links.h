@@ -12,4 +12,8 @@ QStringList LinkChain(const QString& path);
 // The file the path finally names: a write there keeps every link on the way.
 QString LinkTarget(const QString& path);
 
+// Makes a symbolic link to target in folder, named prefix + six random letters or digits: a note
+// that is whole the moment it is there. Empty when none could be made.
+QString MakeLinkIn(const QString& folder, const QString& prefix, const QString& target);
+
 }  // namespace platform

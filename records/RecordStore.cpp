@@ -64,6 +64,21 @@ QList<RawRecord> ReminderRecords(int kind, const QList<Row>& rows) {
   return out;
 }
 
+// What joining the other save's records (theirs) with the ones added here does, against what this
+// store loaded (before) and what it holds now (mine).
+MergedKind Merged(const QList<RawRecord>& before, const QList<RawRecord>& theirs, const QList<RawRecord>& mine) {
+  MergedKind merged;
+  for (const RawRecord& r : theirs)
+    if (!before.contains(r)) merged.kept.append(r);
+  for (const RawRecord& r : mine)
+    if (!before.contains(r) && !theirs.contains(r)) merged.added.append(r);
+  for (const RawRecord& r : before) {
+    if (!mine.contains(r) && theirs.contains(r)) merged.back.append(r);
+    if (mine.contains(r) && !theirs.contains(r)) merged.dropped.append(r);
+  }
+  return merged;
+}
+
 bool RemoveIfPresent(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 
 bool AnyKindIn(const KindSet& kinds) { return std::find(kinds.begin(), kinds.end(), true) != kinds.end(); }
@@ -489,6 +504,12 @@ LoadResult RecordStore::LoadLists(int source, const KindSet& kinds) {
   return result;
 }
 
+KindSet MergeReport::Kinds() const {
+  KindSet set{};
+  for (int kind = 0; kind < kKindCount; ++kind) set[kind] = kinds[kind].has_value();
+  return set;
+}
+
 bool RecordStore::SaveLists(int mode) {
   saveFailure_ = SaveFailure::None;
   leftAsIs_ = {};
@@ -512,10 +533,9 @@ bool RecordStore::SaveLists(int mode) {
     Call(hooks.SavePositions);
     SaveStep step = SaveStep::Failed;
     if (mode == 1) {
-      auto files = WriteKinds(ListVariant::Snapshot, [](int, const QString& path, const QByteArray& bytes) {
-        return WriteListFile(path, bytes);
-      });
-      step = AllWritten(files) ? SaveStep::Saved : SaveStep::Failed;
+      for (int kind = 0; kind < kKindCount; ++kind)
+        snapshots_[kind] = Untouched(kind) ? std::nullopt : std::optional(JoinList(ActionRecords(List[kind])));
+      step = SaveStep::Saved;
     } else {
       step = SaveAndSignal();
     }
@@ -528,13 +548,14 @@ bool RecordStore::SaveLists(int mode) {
     }
     lock.reset();
     Call(hooks.ShowWeeklyList);
-    Call(hooks.TellKindsSavedMeanwhile, savedMeanwhile_);
+    Call(hooks.TellKindsSavedMeanwhile, merged_);
   }
 }
 
 bool RecordStore::CompareWithFiles() {
   leftAsIs_ = {};
   savedMeanwhile_ = {};
+  merged_ = {};
   const QString dropBefore = DropBefore();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!loaded_[kind].known || unreadableOwnFile_[kind]) continue;
@@ -559,6 +580,7 @@ bool RecordStore::CompareWithFiles() {
       SortByKey(read.rows);
       if (read.rejected > 0) partlyUnread_[kind] = now->bytes;
       savedMeanwhile_[kind] = true;
+      merged_.kinds[kind] = Merged(loaded_[kind].records, theirs, ActionRecords(List[kind]));
     } else {
       leftAsIs_[kind] = true;
     }

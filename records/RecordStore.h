@@ -101,6 +101,21 @@ struct ImportCopyResult {
   bool listsBusy = false;  // another save held the lists for the whole wait: nothing was copied
 };
 
+// What a save did to one kind that another save changed on disk since this store loaded it while
+// this Editor changed it too; each record once, in key order.
+struct MergedKind {
+  QList<RawRecord> kept;     // put there by the other save: kept
+  QList<RawRecord> added;    // added here: added to the other save's
+  QList<RawRecord> back;     // deleted or changed here, but still in the other save: back as they were
+  QList<RawRecord> dropped;  // deleted by the other save while still here: gone
+};
+
+// Every kind both changed, with what the save did to it.
+struct MergeReport {
+  std::array<std::optional<MergedKind>, kKindCount> kinds;
+  KindSet Kinds() const;
+};
+
 // What the window provides to the store; every hook may be left empty.
 struct StoreHooks {
   std::function<void()> SavePositions;
@@ -115,7 +130,7 @@ struct StoreHooks {
   std::function<void(const LoadResult&)> TellStoppedSave;
   // Before a save replaces anything: the kinds another save changed on disk since the load while
   // this Editor changed them too. Their lists now hold that save's records and the ones added here.
-  std::function<void(const KindSet&)> TellKindsSavedMeanwhile;
+  std::function<void(const MergeReport&)> TellKindsSavedMeanwhile;
 };
 
 class RecordStore {
@@ -154,7 +169,7 @@ class RecordStore {
   // Only the kinds in `kinds` are read (source 1: the kinds this import copied).
   LoadResult LoadLists(int source, const KindSet& kinds);
 
-  // mode 0: save and close; 1: export snapshots. False when nothing was saved (LastSaveFailure
+  // mode 0: save and close; 1: export snapshots (see Snapshot). False when nothing was saved (LastSaveFailure
   // says why): then `ediset` is not written, the window is not unloaded, the rows stay as they
   // are and, in mode 0, every list file is as it was before. One save of a program folder's lists
   // runs at a time: each holds the lists' lock from its first staged file to the removal of its
@@ -171,6 +186,11 @@ class RecordStore {
   // (TellKindsSavedMeanwhile) before anything is replaced.
   bool SaveLists(int mode);
   SaveFailure LastSaveFailure() const { return saveFailure_; }
+  // The export snapshot "listNt.rdf" of kind as the last SaveLists(1) took it, the bytes its
+  // exchange file gets; nothing for a kind it could not take (its own file could not be read). It
+  // is this store's own: every Editor of a folder exports what it shows, never what another one
+  // took meanwhile, so it is kept here and not in the program folder.
+  const std::optional<QByteArray>& Snapshot(int kind) const { return snapshots_[kind]; }
   // With LockRefused: why the lock file could not be used, in the system's words.
   QString LockRefusal() const { return lockRefusal_; }
 
@@ -243,6 +263,8 @@ class RecordStore {
   std::array<LoadedKind, kKindCount> loaded_;
   KindSet leftAsIs_{};  // kinds another save changed, this Editor not: this save leaves their files
   KindSet savedMeanwhile_{};  // kinds changed both on disk and here
+  std::array<std::optional<QByteArray>, kKindCount> snapshots_;
+  MergeReport merged_;         // with savedMeanwhile_: what the save does to each of them
   std::array<QList<Row>, kKindCount> theirs_;  // with savedMeanwhile_: the rows the file holds now
   bool CommitKinds(StagedKinds& actions, StagedKinds& reminders, const std::function<void()>& completed) const;
   SaveFailure saveFailure_ = SaveFailure::None;

@@ -52,8 +52,10 @@ records::KindSet Only(int kind) {
 }
 
 // Export of the kind's snapshot into a new folder, then an import of it as Base into a new store.
-void ExportAndImport(records::RecordStore& into, int kind, const QString& target) {
-  fuzz::Require(editor::ExportLists(target, Only(kind)).status == editor::ExportStatus::Done, "export");
+void ExportAndImport(records::RecordStore& into, int kind, const QByteArray& snapshot, const QString& target) {
+  editor::Snapshots snapshots;
+  snapshots[kind] = snapshot;
+  fuzz::Require(editor::ExportLists(target, Only(kind), snapshots).status == editor::ExportStatus::Done, "export");
   into.ImportAsAnnex = 0;
   into.CopyExchangeFiles(target, Only(kind));
   into.TTeesstt();
@@ -69,14 +71,14 @@ void Action(int kind, const QList<RawRecord>& kept) {
   RequireRows(again, kind, fuzz::Distinct(InKeyOrder(kept)), records::MarkOwnFile, "the save loads back");
 }
 
-void Snapshot(int kind, const QList<RawRecord>& kept) {
+void Snapshot(int kind, const QList<RawRecord>& kept, const QByteArray& file) {
   const QString other = fuzz::FreshOtherFolder();
   records::RecordStore store;
-  ExportAndImport(store, kind, other + "/first");
+  ExportAndImport(store, kind, file, other + "/first");
   RequireRows(store, kind, Merged(kept), records::MarkBase, "the export keeps every record");
-  fuzz::Require(store.SaveLists(1), "the snapshot");
+  fuzz::Require(store.SaveLists(1) && store.Snapshot(kind), "the snapshot");
   records::RecordStore again;
-  ExportAndImport(again, kind, other + "/second");
+  ExportAndImport(again, kind, *store.Snapshot(kind), other + "/second");
   RequireRows(again, kind, fuzz::Distinct(Merged(kept)), records::MarkBase, "the snapshot loads back");
 }
 
@@ -127,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Action(kind, kept);
       break;
     case ListVariant::Snapshot:
-      fuzz::WriteFile(records::ListFilePath(kind, variant), file);
-      Snapshot(kind, kept);
+      Snapshot(kind, kept, file);
       break;
     case ListVariant::Exchange: {
       const QString from = fuzz::FreshOtherFolder();

@@ -109,11 +109,13 @@ const Writer kWriters[] = {
        return store.SaveLists(0);
      }},
     {"an export",
-     [](const QString&) {
+     [](const QString&) {},
+     [](const QString& folder) {
+       editor::Snapshots snapshots;
        for (int kind = 0; kind < records::kKindCount; ++kind)
-         Put(records::ListFilePath(kind, records::ListVariant::Snapshot), SomeRecords(kind) + QByteArray(300, ' '));
-     },
-     [](const QString& folder) { return editor::ExportLists(folder + "/export", AllKinds()).status == editor::ExportStatus::Done; }},
+         snapshots[kind] = SomeRecords(kind) + QByteArray(300, ' ');
+       return editor::ExportLists(folder + "/export", AllKinds(), snapshots).status == editor::ExportStatus::Done;
+     }},
     {"an import's copy of the exchange files",
      [](const QString& folder) {
        ASSERT_TRUE(QDir(folder).mkdir("exchange"));

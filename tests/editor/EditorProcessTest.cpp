@@ -1,10 +1,18 @@
 // The real Editor in a temporary program folder.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QThread>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "editor/Exchange.h"
+#include "platform/paths.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -63,6 +71,41 @@ TEST(EditorProgram, ListFilesThatArePipesOrDevicesAreNamedAndLeftAlone) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ASSERT_EQ(::lstat(QFile::encodeName(folder.file("list2.rdf")), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// An export killed at its rename leaves its folder under a name of its own; the next start of the
+// Editor removes it, without an export into that folder.
+TEST(EditorProgram, TheNextStartRemovesWhatAKilledExportLeft) {
+  harness::ProgramFolder folder;
+  folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
+  QTemporaryDir parent;
+  ASSERT_TRUE(parent.isValid());
+  platform::SetProgramFolder(folder.path());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    editor::SetBeforeExportRename([] { raise(SIGKILL); });
+    editor::Snapshots snapshots;
+    snapshots[0] = "07:3008:00*%*shm11Call*%*\r\n";
+    records::KindSet everyday{};
+    everyday[0] = true;
+    editor::ExportLists(parent.filePath("Lists"), everyday, snapshots);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto left = [&] { return QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+  ASSERT_EQ(left().size(), 1);
+  harness::Program editor(folder, "Editor");
+  ASSERT_TRUE(editor.waitUntilReady());
+  EXPECT_TRUE(harness::WaitUntil([&] { return left().isEmpty(); }, 15000)) << left().join(' ').toStdString();
+  const auto notes = [&] {
+    return QDir(folder.path()).entryList({"export.unfinished-*"}, QDir::AllEntries | QDir::System);
+  };
+  EXPECT_TRUE(harness::WaitUntil([&] { return notes().isEmpty(); }, 5000)) << notes().join(' ').toStdString();
+  editor.terminate();
+  ASSERT_TRUE(editor.waitForExit());
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(BeforeTheLoad, ARecordAddedThenJoinsTheLoadedOnesOnce) {
 TEST_F(BeforeTheLoad, TheExportDialogOffersTheKindsOfTheFiles) {
   OpenUnloaded();
   form->mnuExpRec->trigger();
-  EXPECT_EQ(ReadFile("list1t.rdf"), monday);
+  EXPECT_EQ(form->store.Snapshot(1), monday);
   for (int kind = 0; kind < records::kKindCount; ++kind)
     EXPECT_EQ(form->ExportDialog().Check[kind]->isEnabled(), kind <= 1) << kind;
 }

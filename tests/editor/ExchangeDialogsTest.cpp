@@ -1,6 +1,7 @@
 // The export and import dialogs driven from the Editor's menu: what lands in the folders, what the
 // lists hold afterwards, the messages, and the main window handed back.
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -49,6 +50,10 @@ class ExchangeDialogs : public EditorWindow {
     QFile f(outside.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+  }
+  QByteArray Exported(const QString& name) {
+    QFile f(outside.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
   }
   QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
   std::vector<int> Enabled(const editor::ExchangeDialog& dialog) {
@@ -132,7 +137,6 @@ TEST_F(ExchangeDialogs, ExportCopiesTheTickedSnapshotsByteForByteIntoANewFolder)
     QFile copy(target + QString("/list%1a.rdf").arg(kind));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     const QByteArray copied = copy.readAll();
-    EXPECT_EQ(copied, ReadFile(QString("list%1t.rdf").arg(kind)));
     EXPECT_EQ(copied, bytes);
   }
   ExpectHandedBack(dialog);
@@ -189,35 +193,84 @@ TEST_F(ExchangeDialogs, AnExistingFolderIsReportedAndLeftAsItWas) {
   ExpectStillOpen(dialog);
 }
 
-// The kinds are named as the dialog's boxes name them.
-TEST_F(ExchangeDialogs, AnExportThatCannotCopyIsReportedAndLeavesNoFolder) {
+// The export holds what this Editor showed when "Export Data" was chosen, whatever another Editor
+// of the folder saves or exports meanwhile, and "Export Data" leaves nothing in the program folder
+// that another Editor could take for its own.
+TEST_F(ExchangeDialogs, TheExportHoldsWhatThisEditorShowedWhateverTheFolderHoldsMeanwhile) {
   WriteFile("list1.rdf", kMonday);
   WriteFile("list8.rdf", kSpecial);
-  WriteFile("list11.rdf", "30073008:0000*%*shm11Last day*%*\r\n");
   Open();
-  ExpRec& dialog = OpenExport({1, 8, 11}, "Lists");
-  ASSERT_TRUE(QFile::remove(dir.filePath("list8t.rdf")));
-  ASSERT_TRUE(QFile::remove(dir.filePath("list11t.rdf")));
+  const QStringList before = Files(dir.path());
+  ExpRec& dialog = OpenExport({1, 8}, "Lists");
+  EXPECT_EQ(Files(dir.path()).join(" ").toStdString(), before.join(" ").toStdString());
+  // Another Editor empties Special day and saves, and takes its own snapshots under the old names.
+  ASSERT_TRUE(QFile::remove(dir.filePath("list8.rdf")));
+  WriteFile("list1t.rdf", "07:3008:00*%*shm11not ours*%*\r\n");
+  WriteFile("list1.rdf", "07:3008:00*%*shm11not ours*%*\r\n");
   Click(dialog.btn[0]);
-  ExpectOneBox("The records of \"Special day\", \"Each LastDay of month\" could not be copied into " +
-                   outside.filePath("Lists") + "!\nNothing was exported.",
-               "Info", QMessageBox::Critical);
-  EXPECT_TRUE(Files(outside.path()).isEmpty());
-  ExpectStillOpen(dialog);
-  Click(dialog.btn[1]);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Exported("Lists/list1a.rdf"), kMonday);
+  EXPECT_EQ(Exported("Lists/list8a.rdf"), kSpecial);
   ExpectHandedBack(dialog);
 }
 
-TEST_F(ExchangeDialogs, SnapshotsThatCannotBeWrittenKeepTheDialogClosed) {
-  WriteFile("list1.rdf", kMonday);
-  ASSERT_TRUE(QDir(dir.path()).mkdir("list3t.rdf"));  // a folder where a snapshot must go
-  Open();
-  form->mnuExpRec->trigger();
-  ExpectOneBox("The records cannot be exported: the export files could not be written in the program folder.",
-               "Editor", QMessageBox::NoIcon);
-  EXPECT_FALSE(form->ExportDialog().isVisible());
-  EXPECT_TRUE(form->isEnabled());
-  EXPECT_EQ(form->store.ListsSaved, "n");
+// Two Editors of one program folder, each with its export dialog open while the other adds, deletes
+// all or saves: each export holds the records its own Editor shows.
+TEST_F(ExchangeDialogs, TwoEditorsOfOneFolderEachExportTheirOwnRecords) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;  // what the other Editor does, as `form`
+    bool otherExports;                // the other Editor's export dialog is open too
+  };
+  const Case cases[] = {
+      {"adds without saving and opens its own export",
+       [this] {
+         Times("07:00", "08:00");
+         Message("By the other");
+         Add();
+         form->mnuExpRec->trigger();
+       },
+       true},
+      {"deletes all of Everyday and saves",
+       [this] {
+         form->store.ClearKind(0);
+         QTest::mouseClick(form->btnn[0], Qt::LeftButton);
+       },
+       false},
+      {"adds and saves", [this] { AddACallAndStandBy(); }, false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = "Lists" + QString::number(round++);
+    for (const char* file : {"list0r.rdf", "list0t.rdf"}) QFile::remove(dir.filePath(file));
+    WriteFile("list0.rdf", kEveryday);
+    Open();
+    ExpRec& mine = OpenExport({0}, name);
+    std::unique_ptr<frmMain> self = std::move(form);
+    Open();
+    c.meanwhile();
+    std::unique_ptr<frmMain> other = std::move(form);
+    form = std::move(self);
+    Click(mine.btn[0]);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    EXPECT_EQ(Exported(name + "/list0a.rdf"), kEveryday);
+    ExpectHandedBack(mine);
+    if (c.otherExports) {
+      std::swap(form, other);
+      ExpRec& theirs = form->ExportDialog();
+      Browse(theirs, outside.path());
+      theirs.Check[0]->click();
+      QTest::keyClicks(theirs.Text1, name + " of the other");
+      Click(theirs.btn[0]);
+      EXPECT_EQ(Exported(name + " of the other/list0a.rdf"),
+                "06:3007:00*%*shm11Wake*%*07:0008:00*%*shm11By the other*%*\r\n");
+      std::swap(form, other);
+    }
+    other.reset();
+    form.reset();
+    boxes.clear();
+  }
 }
 
 // The real folder chooser of the import opens in the home folder, and once the user has exported,

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "editor/Exchange.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 
 namespace {
@@ -72,11 +73,7 @@ class ExportCopy : public ::testing::Test {
     ASSERT_TRUE(program.isValid() && parent.isValid());
     platform::SetProgramFolder(program.path());
   }
-  void Put(const QString& name, const QByteArray& bytes) {
-    QFile f(program.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  editor::Snapshots snapshots;  // as "Export Data" took them
   static KindSet Kinds(std::initializer_list<int> kinds) {
     KindSet set{};
     for (int k : kinds) set[k] = true;
@@ -87,30 +84,31 @@ class ExportCopy : public ::testing::Test {
 
 // A ticked kind without its snapshot: nothing half-done stays behind, and the same name works later.
 TEST_F(ExportCopy, AFailedCopyLeavesNoFolderAndCanBeRetried) {
-  Put("list1t.rdf", "07:3008:00*%*shm11Mon*%*\r\n");
+  snapshots[1] = "07:3008:00*%*shm11Mon*%*\r\n";
   const QString target = parent.filePath("Out");
-  editor::ExportResult result = editor::ExportLists(target, Kinds({1, 8}));
+  editor::ExportResult result = editor::ExportLists(target, Kinds({1, 8}), snapshots);
   EXPECT_EQ(result.status, editor::ExportStatus::CopyFailed);
   EXPECT_EQ(result.failed, Kinds({8}));
   EXPECT_FALSE(QDir(target).exists());
   EXPECT_EQ(editor::ExportFailureText(target, result),
             "The records of \"Special day\" could not be copied into " + target + "!\nNothing was exported.");
 
-  Put("list8t.rdf", "*%*\r\n");
-  result = editor::ExportLists(target, Kinds({1, 8}));
+  snapshots[8] = "*%*\r\n";
+  result = editor::ExportLists(target, Kinds({1, 8}), snapshots);
   EXPECT_EQ(result.status, editor::ExportStatus::Done);
   EXPECT_EQ(QDir(target).entryList(QDir::Files), (QStringList{"list1a.rdf", "list8a.rdf"}));
 }
 
 TEST_F(ExportCopy, AnEntryOfThatNameOrAMissingParentStopsBeforeAnythingIsWritten) {
-  Put("list1t.rdf", "*%*\r\n");
+  snapshots[1] = "*%*\r\n";
   QFile file(parent.filePath("AFile"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  EXPECT_EQ(editor::ExportLists(parent.filePath("AFile"), Kinds({1})).status, editor::ExportStatus::FolderExists);
+  EXPECT_EQ(editor::ExportLists(parent.filePath("AFile"), Kinds({1}), snapshots).status,
+            editor::ExportStatus::FolderExists);
 
   const QString orphan = parent.filePath("gone/Out");
-  const editor::ExportResult result = editor::ExportLists(orphan, Kinds({1}));
+  const editor::ExportResult result = editor::ExportLists(orphan, Kinds({1}), snapshots);
   EXPECT_EQ(result.status, editor::ExportStatus::CreateFailed);
   EXPECT_FALSE(QDir(parent.filePath("gone")).exists());
   EXPECT_EQ(editor::ExportFailureText(orphan, result),
@@ -133,11 +131,10 @@ TEST_F(ExportCopy, AKilledExportLeavesNoShortFile) {
   snapshot += "\r\n";
   KindSet all;
   all.fill(true);
-  for (int kind = 0; kind < records::kKindCount; ++kind)
-    Put(records::ListFileName(kind, records::ListVariant::Snapshot), snapshot);
+  snapshots.fill(snapshot);
   QElapsedTimer clock;
   clock.start();
-  ASSERT_EQ(editor::ExportLists(parent.filePath("whole"), all).status, editor::ExportStatus::Done);
+  ASSERT_EQ(editor::ExportLists(parent.filePath("whole"), all, snapshots).status, editor::ExportStatus::Done);
   const int exportMicroseconds = int(clock.nsecsElapsed() / 1000) + 1;
   QRandomGenerator random(7);
   for (int round = 0; round < 25; ++round) {
@@ -145,7 +142,7 @@ TEST_F(ExportCopy, AKilledExportLeavesNoShortFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      editor::ExportLists(target, all);
+      editor::ExportLists(target, all, snapshots);
       _exit(0);
     }
     usleep(random.bounded(1, 2 * exportMicroseconds));
@@ -172,9 +169,58 @@ TEST_F(ExportCopy, AKilledExportLeavesNoShortFile) {
   for (int round = 0; round < 25; ++round) {
     const QString target = parent.filePath("cut" + QString::number(round));
     QDir(target).removeRecursively();
-    ASSERT_EQ(editor::ExportLists(target, all).status, editor::ExportStatus::Done);
+    ASSERT_EQ(editor::ExportLists(target, all, snapshots).status, editor::ExportStatus::Done);
   }
   EXPECT_EQ(QDir(parent.path()).entryList({"*.unfinished-*"}, QDir::Dirs), QStringList{"cut0.unfinished-keepit"});
+}
+
+// An export killed at its rename leaves its folder under a name of its own; the next export into
+// that folder under any name, or the next start of an Editor, removes it, but never the folder an
+// export of another Editor is still filling.
+TEST_F(ExportCopy, WhatAKilledExportLeftGoesAtTheNextExportThereOrTheNextStart) {
+  snapshots.fill("07:3008:00*%*shm11x*%*\r\n");
+  const KindSet two = Kinds({1, 8});
+  auto killedAtRename = [&](const QString& name) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      editor::SetBeforeExportRename([] { raise(SIGKILL); });
+      editor::ExportLists(parent.filePath(name), two, snapshots);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(QDir(parent.path()).entryList({name + ".unfinished-*"}, QDir::Dirs).size(), 1);
+  };
+  auto leftovers = [&] {
+    return QDir(parent.path()).entryList({"*.unfinished-*"}, QDir::Dirs).join(' ').toStdString();
+  };
+  auto notes = [&] { return QDir(program.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); };
+
+  // Another Editor's export, still filling its folder.
+  ASSERT_TRUE(QDir(parent.path()).mkdir("live.unfinished-Live12"));
+  platform::FolderHold live;
+  ASSERT_TRUE(live.Take(parent.filePath("live.unfinished-Live12")));
+
+  killedAtRename("first");
+  ASSERT_EQ(editor::ExportLists(parent.filePath("second"), two, snapshots).status, editor::ExportStatus::Done);
+  EXPECT_EQ(leftovers(), "live.unfinished-Live12");
+  EXPECT_TRUE(notes().isEmpty()) << notes().join(' ').toStdString();
+
+  killedAtRename("third");
+  ASSERT_EQ(notes().size(), 1);
+  editor::RemoveKilledExports(program.path());
+  EXPECT_EQ(leftovers(), "live.unfinished-Live12");
+  EXPECT_TRUE(notes().isEmpty()) << notes().join(' ').toStdString();
+  EXPECT_EQ(QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(' ').toStdString(),
+            "live.unfinished-Live12 second");
+
+  live.Release();
+  editor::RemoveKilledExports(program.path());  // a folder with no note is not this program folder's to look for
+  EXPECT_EQ(leftovers(), "live.unfinished-Live12");
+  ASSERT_EQ(editor::ExportLists(parent.filePath("fourth"), two, snapshots).status, editor::ExportStatus::Done);
+  EXPECT_EQ(leftovers(), "");
 }
 
 }  // namespace

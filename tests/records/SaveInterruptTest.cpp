@@ -490,11 +490,8 @@ TEST_F(StoreFolder, TwoSaversAtOnceNeverMixTheirKinds) {
 
 TEST_F(StoreFolder, AListFileWithASecondHardLinkKeepsIt) {
   Put("list0.rdf", "07:3008:00*%*shm11old*%*\r\n");
-  Put("list0t.rdf", "*%*\r\n");
-  const QString kept = dir.filePath("kept-list0.rdf"), keptSnapshot = dir.filePath("kept-list0t.rdf");
+  const QString kept = dir.filePath("kept-list0.rdf");
   ASSERT_TRUE(::link(QFile::encodeName(Path("list0.rdf")).constData(), QFile::encodeName(kept).constData()) == 0);
-  ASSERT_TRUE(::link(QFile::encodeName(Path("list0t.rdf")).constData(), QFile::encodeName(keptSnapshot).constData()) ==
-              0);
   RecordStore store;
   store.LoadLists(0);
   store.InsertRow(0, {"", "09:0009:00", "", MakeActionField("new")});
@@ -502,10 +499,9 @@ TEST_F(StoreFolder, AListFileWithASecondHardLinkKeepsIt) {
   ASSERT_TRUE(store.SaveLists(0));
   const QByteArray saved = "07:3008:00*%*shm11old*%*09:0009:00*%*shm11new*%*\r\n";
   EXPECT_EQ(Bytes("list0.rdf"), saved);
-  QFile other(kept), otherSnapshot(keptSnapshot);
-  ASSERT_TRUE(other.open(QIODevice::ReadOnly) && otherSnapshot.open(QIODevice::ReadOnly));
+  QFile other(kept);
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
   EXPECT_EQ(other.readAll(), saved) << "both names of the file hold the save";
-  EXPECT_EQ(otherSnapshot.readAll(), saved);
   EXPECT_EQ(QDir(dir.path()).entryList({"*.staged-*"}, QDir::Files), QStringList{});
 }
 

@@ -34,7 +34,7 @@ TEST_F(SavedMeanwhile, TheKindsALaterSaveDidNotChangeStayAsTheEarlierSaveLeftThe
   ASSERT_TRUE(everyday.contains("by A"));
 
   bool told = false;
-  b.hooks.TellKindsSavedMeanwhile = [&](const KindSet&) { told = true; };
+  b.hooks.TellKindsSavedMeanwhile = [&](const MergeReport&) { told = true; };
   Add(b, 1, "11:0011:00", "by B");
   ASSERT_TRUE(b.SaveLists(0));
   EXPECT_FALSE(told) << "nothing both changed";
@@ -75,8 +75,8 @@ TEST_F(SavedMeanwhile, AKindBothChangedIsToldBeforeAnythingIsReplacedAndKeepsEve
   ASSERT_EQ(b.RemoveRow(2, 1), StoreStatus::Ok);  // changed by B alone
   KindSet toldOf{};
   int tellings = 0;
-  b.hooks.TellKindsSavedMeanwhile = [&](const KindSet& kinds) {
-    toldOf = kinds;
+  b.hooks.TellKindsSavedMeanwhile = [&](const MergeReport& merged) {
+    toldOf = merged.Kinds();
     ++tellings;
     EXPECT_EQ(Bytes("list0.rdf"), ofA) << "told before anything is replaced";
     platform::FileLock free;
@@ -94,6 +94,38 @@ TEST_F(SavedMeanwhile, AKindBothChangedIsToldBeforeAnythingIsReplacedAndKeepsEve
             "08:0008:00*%*shm11monday*%*10:3010:30*%*shm11A's monday*%*11:0011:00*%*shm11B's monday*%*\r\n");
   EXPECT_FALSE(Exists("list2.rdf"));
   EXPECT_EQ(ReadIni("ediset"), "2");
+}
+
+// The report names, per kind, what the joined list keeps of each save.
+TEST_F(SavedMeanwhile, TheReportTellsWhatEachSaveKeepsAndWhatComesBack) {
+  Put("list3.rdf", "07:0007:00*%*shm11Call home*%*08:0008:00*%*shm11Gone there*%*09:0009:00*%*shm11Edited*%*\r\n");
+  a.LoadLists(0);
+  b.LoadLists(0);
+  Add(a, 3, "10:0010:00", "Lunch");
+  ASSERT_EQ(a.RemoveRow(3, 2), StoreStatus::Ok);  // "Gone there"
+  ASSERT_TRUE(a.SaveLists(0));
+
+  ASSERT_EQ(b.RemoveRow(3, 3), StoreStatus::Ok);  // "Edited", changed into ...
+  Add(b, 3, "09:0009:00", "Edited again");
+  ASSERT_EQ(b.RemoveRow(3, 1), StoreStatus::Ok);  // "Call home"
+  MergeReport told;
+  b.hooks.TellKindsSavedMeanwhile = [&](const MergeReport& merged) { told = merged; };
+  ASSERT_TRUE(b.SaveLists(0));
+  KindSet only{};
+  only[3] = true;
+  ASSERT_EQ(told.Kinds(), only);
+  auto texts = [](const QList<RawRecord>& list) {
+    QStringList out;
+    for (const RawRecord& r : list) out << MessageText(r.field);
+    return out;
+  };
+  EXPECT_EQ(texts(told.kinds[3]->kept), QStringList{"Lunch"});
+  EXPECT_EQ(texts(told.kinds[3]->added), QStringList{"Edited again"});
+  EXPECT_EQ(texts(told.kinds[3]->back), (QStringList{"Call home", "Edited"}));
+  EXPECT_EQ(texts(told.kinds[3]->dropped), QStringList{"Gone there"});
+  EXPECT_EQ(Bytes("list3.rdf"),
+            "07:0007:00*%*shm11Call home*%*09:0009:00*%*shm11Edited*%*09:0009:00*%*shm11Edited again*%*"
+            "10:0010:00*%*shm11Lunch*%*\r\n");
 }
 
 TEST_F(SavedMeanwhile, AListTheOtherSaveLeftUnreadableIsNotReplacedByRecordsAddedHere) {

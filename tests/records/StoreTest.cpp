@@ -154,7 +154,7 @@ TEST_F(Load, ASaveLeavesAnUnreadableKindAloneAndRefusesToReplaceIt) {
   RecordStore store;
   store.LoadLists(0);
   ASSERT_TRUE(store.SaveLists(1));
-  EXPECT_FALSE(Exists("list4t.rdf"));
+  EXPECT_FALSE(store.Snapshot(4));
   EXPECT_EQ(store.KindBlockingSave(), -1);
   ASSERT_EQ(store.InsertRow(4, {"", "07:3008:00", "", "shm11x"}), StoreStatus::Ok);
   EXPECT_EQ(store.KindBlockingSave(), 4);
@@ -276,7 +276,7 @@ TEST_F(Save, StepsRunInOrderAndTheSignalComesLast) {
   EXPECT_EQ(Bytes("list3r.rdf"), "08:00*%*11x*%*\r\n");
 }
 
-TEST_F(Save, ExportSnapshotWritesOnlySnapshots) {
+TEST_F(Save, ExportSnapshotWritesNothing) {
   Put("list2.rdf", "kept*%*shm11kept*%*\r\n");
   RecordStore store;
   Add(store, 0, "07:3008:00", "x");
@@ -285,8 +285,9 @@ TEST_F(Save, ExportSnapshotWritesOnlySnapshots) {
   store.hooks.DisableWindow = [&] { disabled = true; };
   store.hooks.UnloadWindow = [&] { unloaded = true; };
   ASSERT_TRUE(store.SaveLists(1));
-  EXPECT_EQ(Bytes("list0t.rdf"), "07:3008:00*%*shm11x*%*\r\n");
-  EXPECT_EQ(Bytes("list2t.rdf"), "*%*\r\n");
+  EXPECT_EQ(store.Snapshot(0), "07:3008:00*%*shm11x*%*\r\n");
+  EXPECT_EQ(store.Snapshot(2), "*%*\r\n");
+  EXPECT_FALSE(Exists("list0t.rdf") || Exists("list2t.rdf"));
   EXPECT_EQ(Bytes("list2.rdf"), "kept*%*shm11kept*%*\r\n");
   EXPECT_FALSE(Exists("list0.rdf"));
   EXPECT_FALSE(Exists("list0r.rdf"));
