@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "editor/EditorLook.h"
 #include "records/RecordStore.h"
 #include "settings/SettingsHost.h"
@@ -44,7 +45,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   // Reads the display settings and applies them: fonts, colours, layout, captions.
   void pActiv();
-  void SavePositions();
+  void AddPosition(SettingsChanges& changes) const;
 
   // The record editing of the window.
   void cboDate_Click();  // the kind selection
@@ -108,6 +109,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   bool FirstActivation = true;
   bool ListsLoaded = false;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   QObject* listsWait_ = nullptr;  // the wait for the lists' lock, while one runs
   std::vector<std::function<void()>> afterLists_;  // what runs once the lock is there
   bool saveAsked_ = false;        // " Stand by " pressed while the lock was waited for
