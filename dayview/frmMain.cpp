@@ -473,7 +473,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
   const bool written = settingsWriter_->CloseMayEnd(event, [this] {
     const common::SavingSettings saving(common::kPositionsNotSaved);
     SettingsChanges changes;
-    if (PositionsSaved.toInt() == 0) dayview::AddTimelinePositions(changes, this, Calendar);
+    if (PositionsSaved.toInt() == 0) {
+      dayview::AddTimelinePositions(changes, this, Calendar);
+      PositionsSaved = "1";
+    }
     // The Editor started from here writes the signal itself when it saves or closes. A "3" written
     // now would end Tavrino's wait before that save, and today's new records would never be loaded.
     if (!editorStarted_) common::AddViewClosed(changes);

@@ -41,6 +41,7 @@ TEST_F(SettingsWait, StandByAndCanselWaitOnceWithTheWindowLive) {
         [&] { QTest::mouseClick(form->btnn[c.button], Qt::LeftButton); }, [&] { return !form->isVisible(); },
         4 * kLimit, [&] {
           EXPECT_TRUE(form->isVisible() && form->isEnabled());
+          form->Text1->clear();
           form->Text1->setFocus();
           QTest::keyClicks(form->Text1, " more");
           EXPECT_EQ(form->Text1->toPlainText(), " more") << "keys typed meanwhile reach the box";
