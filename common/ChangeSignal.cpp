@@ -11,8 +11,13 @@ bool IsPendingChange(const QString& value) {
 }
 
 bool WriteViewClosed() {
-  return WriteIniIf(ediset::kKey, [](const QString& current) { return !IsPendingChange(current); },
-                    ediset::kViewClosed);
+  SettingsChanges changes;
+  AddViewClosed(changes);
+  return changes.Write();
+}
+
+void AddViewClosed(SettingsChanges& changes) {
+  changes.SetIf(ediset::kKey, [](const QString& current) { return !IsPendingChange(current); }, ediset::kViewClosed);
 }
 
 bool ResetChangeSignal(const QString& seen) {

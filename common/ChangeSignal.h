@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+class SettingsChanges;
+
 namespace common {
 
 namespace ediset {
@@ -20,6 +22,8 @@ bool IsPendingChange(const QString& value);
 // A closing view writes "3" only where no other value still waits to be read, so a save ("1",
 // "2") or Set's answer ("4", "5") is never replaced by a mere close. True when it was written.
 bool WriteViewClosed();
+// The same "3", added to the other keys of a close.
+void AddViewClosed(SettingsChanges& changes);
 
 // Tavrino's reset after it read `seen`: "0" is written only while the key still holds `seen`, so a
 // value another program wrote after the read is kept for Tavrino to read next. True when it was

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "platform/filelock.h"
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/inifile.h"
@@ -31,12 +32,29 @@ QString CutToLimit(QString value) {
 
 // The settings writes of this program that could not be stored, and how many SavingSettings are open.
 int writeFailures = 0;
+int busyFailures = 0;  // those of them another program's lock refused
 int savingDepth = 0;
 bool endingOnRequest = false;
 
 bool Counted(bool stored) {
   if (!stored) ++writeFailures;
   return stored;
+}
+
+// Stored, or nothing asked: not a failure.
+bool Counted(platform::IniOutcome outcome) {
+  if (outcome == platform::IniOutcome::Busy) ++busyFailures;
+  return Counted(outcome == platform::IniOutcome::Stored || outcome == platform::IniOutcome::Left);
+}
+
+using KeyChange = std::function<std::optional<QString>(const std::optional<QString>&)>;
+
+KeyChange WriteIfStillHolds(std::function<bool(const QString&)> stillHolds, const QString& value) {
+  return [stillHolds = std::move(stillHolds), cleaned = StoredText(value)](
+             const std::optional<QString>& current) -> std::optional<QString> {
+    if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?"))) return std::nullopt;
+    return cleaned;
+  };
 }
 }  // namespace
 
@@ -52,7 +70,8 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 }
 
 bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
-  return Counted(platform::IniWrite(file, section, key, StoredText(value)));
+  const QString cleaned = StoredText(value);
+  return Counted(platform::IniUpdate(file, section, key, [&](const std::optional<QString>&) { return cleaned; }));
 }
 
 QString ReadIni(const QString& key) { return ReadIni(common::SettingsFileNow(), kSection, key, "?"); }
@@ -62,46 +81,72 @@ bool WriteIni(const QString& key, const QString& value) {
 }
 
 bool WriteIniIf(const QString& key, const std::function<bool(const QString&)>& stillHolds, const QString& value) {
-  const QString cleaned = StoredText(value);
-  const auto outcome = platform::IniUpdate(common::SettingsFileNow(), kSection, key,
-                                           [&](const std::optional<QString>& current) -> std::optional<QString> {
-                                             if (!stillHolds(current ? CutToLimit(*current) : QStringLiteral("?")))
-                                               return std::nullopt;
-                                             return cleaned;
-                                           });
-  Counted(outcome != platform::IniOutcome::Failed);
+  const auto outcome = platform::IniUpdate(common::SettingsFileNow(), kSection, key, WriteIfStillHolds(stillHolds, value));
+  Counted(outcome);
   return outcome == platform::IniOutcome::Stored;
 }
 
 bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues) {
-  QList<std::pair<QString, QString>> cleaned;
-  cleaned.reserve(keysAndValues.size());
-  for (const auto& [key, value] : keysAndValues) cleaned.append({key, StoredText(value)});
-  return Counted(platform::IniWriteMany(common::SettingsFileNow(), kSection, cleaned));
+  SettingsChanges changes;
+  for (const auto& [key, value] : keysAndValues) changes.Set(key, value);
+  return changes.Write();
+}
+
+SettingsChanges& SettingsChanges::Set(const QString& key, const QString& value) {
+  changes_.append({key, [cleaned = StoredText(value)](const std::optional<QString>&) { return cleaned; }});
+  return *this;
+}
+
+SettingsChanges& SettingsChanges::SetIf(const QString& key, std::function<bool(const QString&)> stillHolds,
+                                        const QString& value) {
+  changes_.append({key, WriteIfStillHolds(std::move(stillHolds), value)});
+  return *this;
+}
+
+bool SettingsChanges::Write() const {
+  if (changes_.isEmpty()) return true;
+  QList<platform::IniKeyChange> changes;
+  changes.reserve(changes_.size());
+  for (const auto& [key, change] : changes_) changes.append({key, change});
+  return Counted(platform::IniUpdateAll(common::SettingsFileNow(), kSection, changes));
 }
 
 namespace common {
 
-SavingSettings::SavingSettings(QString lost)
-    : lost_(std::move(lost)), failuresBefore_(writeFailures), outermost_(savingDepth++ == 0) {}
+SavingSettings::SavingSettings(QString lost, QString lostWhileBusy)
+    : lost_(std::move(lost)),
+      lostWhileBusy_(lostWhileBusy.isEmpty() ? lost_ : std::move(lostWhileBusy)),
+      failuresBefore_(writeFailures),
+      busyBefore_(busyFailures),
+      outermost_(savingDepth++ == 0) {}
 
 SavingSettings::~SavingSettings() {
   --savingDepth;
   if (!outermost_ || !Failed()) return;
   const QString file = SettingsFileNow();
+  const bool busy = busyFailures != busyBefore_;
+  // The file itself is fine then: waiting, not mending it, is what helps.
+  const QString cause =
+      busy ? QStringLiteral("Another program is writing the settings file and did not finish within %1 seconds.")
+                 .arg(platform::LockWaitLimit().count() / 1000.0)
+           : QString();
+  const QString& lost = busy ? lostWhileBusy_ : lost_;
   // Nobody may be there to answer a box now, and the end must not wait for one.
   if (endingOnRequest) {
-    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(file), qPrintable(lost_));
+    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s%s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(file),
+                 qPrintable(cause.isEmpty() ? QString() : cause + " "), qPrintable(lost));
     return;
   }
-  platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" + lost_, std::nullopt, QMessageBox::Ok,
-                   QMessageBox::Warning);
+  platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" +
+                       (cause.isEmpty() ? QString() : cause + "\n") + lost,
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 bool SavingSettings::Failed() const { return writeFailures != failuresBefore_; }
 
 void SetEndingOnRequest() { endingOnRequest = true; }
+bool EndingOnRequest() { return endingOnRequest; }
 
 bool SettingsWritable() { return platform::IniWritable(SettingsFileNow()); }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Program folder followed by "/Brovik_Studio.INI"; set once by the start routine (SettingsFileNow
@@ -33,16 +34,35 @@ bool WriteIniIf(const QString& key, const std::function<bool(const QString& curr
 // WriteIni does): a stop half-way leaves either none or all of them. False when it could not write.
 bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues);
 
+// The keys one close or one Save writes, gathered for one write of the file: one wait for its lock,
+// one replacement, in the order they were added.
+class SettingsChanges {
+ public:
+  SettingsChanges& Set(const QString& key, const QString& value);
+  // The value goes in only while the key still holds what the caller expects (see WriteIniIf).
+  SettingsChanges& SetIf(const QString& key, std::function<bool(const QString& current)> stillHolds,
+                         const QString& value);
+  bool Empty() const { return changes_.isEmpty(); }
+  // False when the file could not be written; a program that saves for the user tells it through
+  // SavingSettings.
+  bool Write() const;
+
+ private:
+  QList<std::pair<QString, std::function<std::optional<QString>(const std::optional<QString>&)>>> changes_;
+};
+
 namespace common {
 
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
-// stored, one message box names the settings file and says what was lost: `lost` is a sentence
-// such as kPositionsNotSaved. A program that ends on a request from outside says it on the standard
-// error instead (SetEndingOnRequest).
+// stored, one message box names the settings file and its cause (another program kept it for the
+// whole wait, or it could not be written) and says what was lost: `lost` is a sentence such as
+// kPositionsNotSaved; `lostWhileBusy`, when given, stands for it where another program kept the
+// file. A program that ends on a request from outside says it on the standard error instead
+// (SetEndingOnRequest).
 class SavingSettings {
  public:
-  explicit SavingSettings(QString lost);
+  explicit SavingSettings(QString lost, QString lostWhileBusy = {});
   ~SavingSettings();
   SavingSettings(const SavingSettings&) = delete;
   SavingSettings& operator=(const SavingSettings&) = delete;
@@ -50,14 +70,15 @@ class SavingSettings {
   bool Failed() const;  // a write since it began could not be stored
 
  private:
-  QString lost_;
-  int failuresBefore_;
+  QString lost_, lostWhileBusy_;
+  int failuresBefore_, busyBefore_;
   bool outermost_;
 };
 
 // The program ends because it was asked to from outside (the session's end, Tavrino closing its
 // siblings): from now on a loss is told without a box that would hold the end.
 void SetEndingOnRequest();
+bool EndingOnRequest();
 
 // What a close that could not store the window positions lost.
 inline const QString kPositionsNotSaved = QStringLiteral("The window positions were not saved.");

@@ -68,12 +68,12 @@ void ApplyTimelineLayout(const TimelineControls& c) {
   c.paneTime->move(c.paneBox->x(), c.paneTime->y());
 }
 
-void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {
+void AddTimelinePositions(SettingsChanges& changes, const QWidget* window, const QWidget* calendar) {
   const QPoint main = common::PlaceToSave(window), beside = common::PlaceToSave(calendar);
-  WriteIni("lpo", QString::number(main.x()));
-  WriteIni("tpo", QString::number(main.y()));
-  WriteIni("lpo2", QString::number(beside.x()));
-  WriteIni("tpo2", QString::number(beside.y()));
+  changes.Set("lpo", QString::number(main.x()))
+      .Set("tpo", QString::number(main.y()))
+      .Set("lpo2", QString::number(beside.x()))
+      .Set("tpo2", QString::number(beside.y()));
 }
 
 MainMenu BuildMainMenu(QWidget* owner, const QString& runName, int helpBlanks, int exitBlanks) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <QString>
 
+class SettingsChanges;
+
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -40,7 +42,7 @@ void ApplyTimelineLook(const TimelineControls& c);
 void ApplyTimelineLayout(const TimelineControls& c);
 
 // lpo, tpo of the window and lpo2, tpo2 of its calendar window, in twips.
-void SaveTimelinePositions(const QWidget* window, const QWidget* calendar);
+void AddTimelinePositions(SettingsChanges& changes, const QWidget* window, const QWidget* calendar);
 
 // The main menu's items, by the names the window gives them; the window inherits them.
 struct MainMenu {

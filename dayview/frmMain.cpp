@@ -255,7 +255,9 @@ void frmMain::SetColumnWidths(bool fromList) {
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
-void frmMain::Check_MouseUp() { WriteIni("vfrom1", Check->isChecked() ? "1" : "0"); }
+void frmMain::Check_MouseUp() {
+  settingsWriter_->Run([on = Check->isChecked()] { WriteIni("vfrom1", on ? "1" : "0"); });
+}
 
 void frmMain::mnuSett_Click() { settings::OpenSettings(Selection2, this, this); }
 
@@ -431,21 +433,23 @@ void frmMain::poLoad22() {
 
 // ---- buttons, positions, keys and closing ----
 
-void frmMain::SavePositions() { dayview::SaveTimelinePositions(this, Calendar); }
+void frmMain::SavePositions() {
+  SettingsChanges changes;
+  dayview::AddTimelinePositions(changes, this, Calendar);
+  settingsWriter_->Run([changes] { changes.Write(); });
+}
 
 dayview::TimelineControls frmMain::Controls() {
   return {this, Text[0], Text[1], Label[13], Label[14], List[1], List[2], Shape1, btn[0], btn[1], Label[11], Label[12], Check};
 }
 
 void frmMain::btn_Click(int index) {
-  SavePositions();
+  // A close writes the positions with the rest of its keys, and the way back to the timeline its own.
   if (index == 0) {
-    if (!common::StartEditor()) return;
-    PositionsSaved = "1";
+    if (!common::StartEditor()) return SavePositions();
     editorStarted_ = true;
     close();
   } else if (index == 1) {
-    PositionsSaved = "1";
     close();
   } else if (index == 2) {
     BackToTimeLine();
@@ -465,16 +469,22 @@ void frmMain::HideBoth() {
 void frmMain::CalendarEscape() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (ended_) return;
-  ended_ = true;
-  {
+  if (ended_) return event->accept();
+  const bool written = settingsWriter_->CloseMayEnd(event, [this] {
     const common::SavingSettings saving(common::kPositionsNotSaved);
-    if (PositionsSaved.toInt() == 0) SavePositions();
+    SettingsChanges changes;
+    if (PositionsSaved.toInt() == 0) {
+      dayview::AddTimelinePositions(changes, this, Calendar);
+      PositionsSaved = "1";
+    }
     // The Editor started from here writes the signal itself when it saves or closes. A "3" written
     // now would end Tavrino's wait before that save, and today's new records would never be loaded.
-    if (!editorStarted_) common::WriteViewClosed();
-  }
+    if (!editorStarted_) common::AddViewClosed(changes);
+    changes.Write();
+  });
+  if (!written) return;
+  event->accept();
+  ended_ = true;
   for (QTimer* t : {&Timer1, &Timer2, &Timer3, &Tp}) t->stop();
   Calendar->hide();
   if (OnEnded) OnEnded();

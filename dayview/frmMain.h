@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "common/MinuteClock.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
@@ -144,6 +145,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool firstActivation_ = true;
   QString typedCaption_;
   int typedCount_ = 0;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   bool ended_ = false;
   bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
 };

@@ -166,7 +166,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   common::EnterPressesButtons(this);
   common::WheelNeedsFocus(this);
 
-  store.hooks.SavePositions = [this] { SavePositions(); };
+  store.hooks.AddPositions = [this](SettingsChanges& changes) { AddPosition(changes); };
   store.hooks.DisableWindow = [this] { setEnabled(false); };
   store.hooks.Progress = [this](int value) {
     prog1->setValue(value);
@@ -391,10 +391,9 @@ void frmMain::pActiv() {
   SpeechTexts = look.speechTexts;
 }
 
-void frmMain::SavePositions() {
+void frmMain::AddPosition(SettingsChanges& changes) const {
   const QPoint at = common::PlaceToSave(this);
-  WriteIni("lpo", QString::number(at.x()));
-  WriteIni("tpo", QString::number(at.y()));
+  changes.Set("lpo", QString::number(at.x())).Set("tpo", QString::number(at.y()));
 }
 
 void frmMain::Timer2_Timer() {
@@ -553,15 +552,21 @@ void frmMain::StartProgressSweep() {
 void frmMain::Tp_Timer() { settings::SweepProgress(this, prog1, Tp); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  // After a save, which wrote the position, nothing is left to write.
+  std::function<void()> writes;
+  if (store.ListsSaved == "n")
+    writes = [this] {
+      const common::SavingSettings saving(common::kPositionsNotSaved);
+      SettingsChanges changes;
+      AddPosition(changes);
+      common::AddViewClosed(changes);  // never over a save or an answer that Tavrino has still to read
+      changes.Write();
+    };
+  if (!settingsWriter_->CloseMayEnd(event, std::move(writes))) return;
   // A step still waiting for the lists, a save among them, does not outlive the window.
   delete std::exchange(listsWait_, nullptr);
   afterLists_.clear();
   waitingCommand_ = WindowCommand::None;
-  if (store.ListsSaved == "n") {
-    const common::SavingSettings saving(common::kPositionsNotSaved);
-    SavePositions();
-    common::WriteViewClosed();  // never over a save or an answer that Tavrino has still to read
-  }
   event->accept();
   common::CloseOthersAndQuit(this);
 }
@@ -914,11 +919,17 @@ void frmMain::ApplyQuickOffset(int minutes) {
 void frmMain::btnn_Click(int index) {
   switch (index) {
     case 0:
-      if (StartWindowCommand(WindowCommand::Save, btnn[0]->Caption()))
-        RunWindowCommand(WindowCommand::Save, [this] {
+      if (!StartWindowCommand(WindowCommand::Save, btnn[0]->Caption())) return;
+      // The save ends with a settings write (the position and the change signal): its lock is waited
+      // for first, then the lists', each without holding the window up; the first wait already counts
+      // as the save's, so a second press meanwhile starts nothing.
+      waitingCommand_ = WindowCommand::Save;
+      settingsWriter_->Hold([this](const common::SettingsWriter::Lock& settings) {
+        RunWindowCommand(WindowCommand::Save, [this, settings] {
           LoadListsOnce();
           SaveAndClose();
         });
+      });
       return;
     case 1:
       store.DeleteExchangeFiles();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "editor/EditorLook.h"
 #include "records/RecordStore.h"
 #include "settings/SettingsHost.h"
@@ -47,7 +48,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
 
   // Reads the display settings and applies them: fonts, colours, layout, captions.
   void pActiv();
-  void SavePositions();
+  void AddPosition(SettingsChanges& changes) const;
 
   // The record editing of the window.
   void cboDate_Click();  // the kind selection
@@ -117,6 +118,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   bool ListsLoaded = false;
   // A command that uses the whole window (" Stand by ", Export, Import), while it waits for the lists.
   enum class WindowCommand { None, Save, Export, Import };
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   QObject* listsWait_ = nullptr;  // the wait for the lists' lock, while one runs
   struct ListsStep {
     std::function<void()> run;

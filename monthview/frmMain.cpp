@@ -303,18 +303,20 @@ void frmMain::btn_Click(int index) {
 
 void frmMain::SavePositions() {
   const common::SavingSettings saving(common::kPositionsNotSaved);
+  SettingsChanges changes;
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
-  if (!editorStarted_) common::WriteViewClosed();
+  if (!editorStarted_) common::AddViewClosed(changes);
   const QPoint main = common::PlaceToSave(this), kinds = common::PlaceToSave(Kinds);
-  WriteIni("lpo", QString::number(main.x()));
-  WriteIni("tpo", QString::number(main.y()));
-  WriteIni("lpo3", QString::number(kinds.x()));
-  WriteIni("tpo3", QString::number(kinds.y()));
+  changes.Set("lpo", QString::number(main.x()))
+      .Set("tpo", QString::number(main.y()))
+      .Set("lpo3", QString::number(kinds.x()))
+      .Set("tpo3", QString::number(kinds.y()))
+      .Write();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  SavePositions();
+  if (!settingsWriter_->CloseMayEnd(event, [this] { SavePositions(); })) return;
   event->accept();
   common::CloseOthersAndQuit(this);
 }
@@ -330,7 +332,9 @@ void frmMain::SetFromListWidths(bool shown) {
 
 void frmMain::Check_Click() { SetFromListWidths(Check->isChecked()); }
 
-void frmMain::Check_MouseUp() { WriteIni("vfrom2", Check->isChecked() ? "1" : "0"); }
+void frmMain::Check_MouseUp() {
+  settingsWriter_->Run([on = Check->isChecked()] { WriteIni("vfrom2", on ? "1" : "0"); });
+}
 
 // --- the settings apply routine
 

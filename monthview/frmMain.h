@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "monthview/MonthRecords.h"
 #include "scheduler/DateRecords.h"
 #include "scheduler/DayClock.h"
@@ -136,6 +137,7 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   bool editorStarted_ = false;  // "(Add  Edit)" handed the change signal over to the Editor
   void BuildControls();
   void BuildMenu();

@@ -181,30 +181,6 @@ Place Find(const QList<QByteArray>& lines, const QString& section, const QString
   return p;
 }
 
-// Holds the program folder's advisory lock for as long as it lives. A holder that keeps it past the
-// wait (a program stopped amid its write) makes the write give up and say so, changing nothing; a
-// folder or file system that refuses the lock itself leaves the write unlocked, as it always was.
-class FolderLock {
- public:
-  explicit FolderLock(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    const LockOutcome taken = WaitForLock(fd, LockWaitLimit());
-    if (taken == LockOutcome::Held) fd_ = fd;
-    busy_ = taken == LockOutcome::Busy;
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool Busy() const { return busy_; }
-
- private:
-  int fd_ = -1;
-  bool busy_ = false;
-};
-
 QByteArray KeyLineBytes(const QString& key, const QString& value) {
   return EncodeText(key + "=" + LineValue(value)) + "\r\n";
 }
@@ -242,7 +218,53 @@ bool Store(const QString& file, const IniLines& ini) {
   return ReplaceOrWriteInPlace(file, bytes);
 }
 
+// The writes of this process go one at a time: the folder's lock keeps other programs out, but a
+// second descriptor of this process would wait for the lock this process holds.
+std::mutex writeMutex;
+
 }  // namespace
+
+// The folder's lock as one holder (or a wait that found it kept) took it; every IniLock of the
+// folder made while it lives shares it.
+struct IniLock::State {
+  QString folder;
+  int fd = -1;
+  bool busy = false;
+  ~State() {
+    if (fd >= 0) ::close(fd);  // closing releases the lock
+  }
+};
+
+namespace {
+std::mutex heldMutex;
+std::weak_ptr<IniLock::State> held;
+}  // namespace
+
+IniLock::IniLock(const QString& file, std::chrono::milliseconds wait) {
+  const QString folder = QFileInfo(file).absolutePath();
+  {
+    const std::lock_guard lock(heldMutex);
+    if (auto state = held.lock(); state && state->folder == folder) {
+      state_ = std::move(state);
+      return;
+    }
+  }
+  auto state = std::make_shared<State>();
+  state->folder = folder;
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    const LockOutcome taken = WaitForLock(fd, wait);
+    if (taken == LockOutcome::Held) state->fd = fd;
+    state->busy = taken == LockOutcome::Busy;
+  }
+  const std::lock_guard lock(heldMutex);
+  held = state;
+  state_ = std::move(state);
+}
+
+IniLock::~IniLock() = default;
+
+bool IniLock::Busy() const { return state_->busy; }
 
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key) {
   const std::lock_guard lock(readingMutex);
@@ -255,15 +277,24 @@ std::optional<QString> IniRead(const QString& file, const QString& section, cons
 }
 
 IniOutcome IniUpdate(const QString& file, const QString& section, const QString& key, const IniChange& change) {
-  FolderLock lock(QFileInfo(file).absolutePath());
-  if (lock.Busy()) return IniOutcome::Failed;
+  return IniUpdateAll(file, section, {{key, change}});
+}
+
+IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList<IniKeyChange>& changes) {
+  const IniLock lock(file, LockWaitLimit());
+  if (lock.Busy()) return IniOutcome::Busy;
+  const std::lock_guard oneAtATime(writeMutex);
   auto ini = ReadForWrite(file);
   if (!ini) return IniOutcome::Failed;
-  Place p = Find(ini->lines, section, key);
-  std::optional<QString> value = change(p.value);
-  if (!value) return IniOutcome::Left;
-
-  PutLine(ini->lines, p, section, key, *value);
+  bool changed = false;
+  for (const IniKeyChange& c : changes) {
+    const Place p = Find(ini->lines, section, c.key);
+    if (const std::optional<QString> value = c.change(p.value)) {
+      PutLine(ini->lines, p, section, c.key, *value);
+      changed = true;
+    }
+  }
+  if (!changed) return IniOutcome::Left;
   return Store(file, *ini) ? IniOutcome::Stored : IniOutcome::Failed;
 }
 
@@ -285,13 +316,11 @@ bool IniWrite(const QString& file, const QString& section, const QString& key, c
 
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues) {
-  FolderLock lock(QFileInfo(file).absolutePath());
-  if (lock.Busy()) return false;
-  auto ini = ReadForWrite(file);
-  if (!ini) return false;
+  QList<IniKeyChange> changes;
+  changes.reserve(keysAndValues.size());
   for (const auto& [key, value] : keysAndValues)
-    PutLine(ini->lines, Find(ini->lines, section, key), section, key, value);
-  return Store(file, *ini);
+    changes.append({key, [value](const std::optional<QString>&) -> std::optional<QString> { return value; }});
+  return changes.isEmpty() || IniUpdateAll(file, section, changes) == IniOutcome::Stored;
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,7 +24,28 @@ using IniChange = std::function<std::optional<QString>(const std::optional<QStri
 enum class IniOutcome {
   Stored,
   Left,    // the change asked for nothing: the file is as it was
-  Failed,  // the file could not be read or written, or its lock stayed taken: it is as it was
+  Failed,  // the file could not be read or written: it is as it was
+  Busy,    // another program kept the writers' lock for the whole wait: the file is as it was
+};
+
+// The writers' lock of a settings file (an advisory lock of its folder), held for as long as this
+// lives. While it lives, every write of this process to a file of that folder goes under it, at once:
+// a write waits for the lock no second time, and gives up at once when another program kept it for
+// the whole wait. So a close or a Save that waited once (on a thread of its own) writes without
+// holding its window up again. A folder or file system that refuses the lock itself leaves the
+// writes unlocked, as they always were.
+class IniLock {
+ public:
+  IniLock(const QString& file, std::chrono::milliseconds wait);
+  ~IniLock();
+  IniLock(const IniLock&) = delete;
+  IniLock& operator=(const IniLock&) = delete;
+  bool Busy() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
 };
 
 // Read-modify-write under an advisory lock; the file is replaced through a temporary file renamed
@@ -52,5 +75,15 @@ bool IniWrite(const QString& file, const QString& section, const QString& key, c
 // could not be written.
 bool IniWriteMany(const QString& file, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues);
+
+// One key of a write of several: its change, as IniUpdate takes it.
+struct IniKeyChange {
+  QString key;
+  IniChange change;
+};
+
+// The changes in one locked read-modify-write and one replacement of the file, in the given order,
+// each seeing what the ones before it left. Stored when any key changed, Left when none did.
+IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList<IniKeyChange>& changes);
 
 }  // namespace platform

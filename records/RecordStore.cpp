@@ -530,14 +530,19 @@ bool RecordStore::SaveLists(int mode) {
       return false;
     }
     ListsSaved = "y";
-    Call(hooks.SavePositions);
+    SettingsChanges positions;
+    if (hooks.AddPositions) hooks.AddPositions(positions);
     SaveStep step = SaveStep::Failed;
     if (mode == 1) {
+      {
+        const common::SavingSettings saving(common::kPositionsNotSaved);
+        positions.Write();
+      }
       for (int kind = 0; kind < kKindCount; ++kind)
         snapshots_[kind] = Untouched(kind) ? std::nullopt : std::optional(JoinList(ActionRecords(List[kind])));
       step = SaveStep::Saved;
     } else {
-      step = SaveAndSignal();
+      step = SaveAndSignal(positions);
     }
     if (step == SaveStep::Saved) return true;
     ListsSaved = before;
@@ -593,7 +598,7 @@ bool RecordStore::CompareWithFiles() {
 
 // Every list file is written beside its old one first; only when all of them are on disk do they
 // replace the old ones, so a save that fails leaves every kind's files as they were.
-RecordStore::SaveStep RecordStore::SaveAndSignal() {
+RecordStore::SaveStep RecordStore::SaveAndSignal(SettingsChanges signal) {
   // A journal that cannot be completed still names files this save would replace.
   const StoppedSave stopped = CompleteStoppedSave().state;
   if (stopped == StoppedSave::NotFinished) return SaveStep::Failed;
@@ -623,11 +628,13 @@ RecordStore::SaveStep RecordStore::SaveAndSignal() {
   for (int kind = EachYear; kind <= LDOfMonth; ++kind)
     if (!staging[kind].get()) return failAfter();
   Call(hooks.Progress, 95);
-  const bool committed = CommitKinds(actions, reminders, [this] {
+  const bool committed = CommitKinds(actions, reminders, [this, &signal] {
     Call(hooks.Progress, 100);
     const common::SavingSettings saving(
-        "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again.");
-    WriteIni("ediset", "2");
+        "The records were saved, but Tavrino could not be told: it shows today's changes once it starts again. " +
+        common::kPositionsNotSaved);
+    // The window's position and the change signal go in one write.
+    signal.Set("ediset", "2").Write();
   });
   if (!committed) return SaveStep::Failed;
   // What this save wrote is what the next one compares the files with.

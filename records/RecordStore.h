@@ -13,6 +13,8 @@
 #include "platform/filelock.h"
 #include "records/ListFile.h"
 
+class SettingsChanges;
+
 namespace records {
 
 constexpr int kMaxRowsPerKind = 1000;
@@ -118,7 +120,8 @@ struct MergeReport {
 
 // What the window provides to the store; every hook may be left empty.
 struct StoreHooks {
-  std::function<void()> SavePositions;
+  // Adds the window's position to the keys a save writes with its change signal.
+  std::function<void(SettingsChanges&)> AddPositions;
   std::function<void()> DisableWindow;
   std::function<void(int)> Progress;      // prog1: 0, 10, ..., 70, 90, 95, 100
   std::function<void()> UnloadWindow;     // after a successful save in mode 0
@@ -248,7 +251,7 @@ class RecordStore {
   std::array<std::future<bool>, kKindCount> WriteKinds(ListVariant variant, const FileWriter& write) const;
   std::array<std::future<bool>, kKindCount> StageKinds(ListVariant variant, StagedKinds& staged) const;
   enum class SaveStep { Saved, Failed, SavedMeanwhile };
-  SaveStep SaveAndSignal();
+  SaveStep SaveAndSignal(SettingsChanges signal);
   // Under the lists' lock: sets leftAsIs_ and savedMeanwhile_ from what the files hold now.
   bool CompareWithFiles();
   // Outside the lock: the kinds of savedMeanwhile_ take the other save's records and keep the ones added here.

@@ -698,6 +698,16 @@ DialogValues Selection2::ReadControls() {
 }
 
 void Selection2::Save() {
+  // What is chosen while another program keeps the settings file is saved too: the controls are
+  // read once the file may be written. A second Save meanwhile adds nothing.
+  if (std::exchange(saveAsked_, true)) return;
+  settingsWriter_->Run([this] {
+    saveAsked_ = false;
+    if (!unloaded_) SaveNow();  // Set ended meanwhile (Esc), writing nothing
+  });
+}
+
+void Selection2::SaveNow() {
   SizeSampleLabels();
   ReadMonthIndexes();
   DialogValues v = ReadControls();
@@ -710,7 +720,8 @@ void Selection2::Save() {
   {
     const common::SavingSettings saving(
         "Your settings were not saved. They are still in this window: make the file writable and press "
-        "\"Save\" again.");
+        "\"Save\" again.",
+        "Your settings were not saved. They are still in this window: press \"Save\" again in a moment.");
     // Nothing was stored: the dialog stays with the user's choices, to save again or cancel.
     if (!WriteSaved(SaveWrites(v, Standalone() ? common::ediset::kSetSaved : common::ediset::kSettingsSaved)))
       return;
@@ -736,14 +747,19 @@ void Selection2::HostAfterSave() {
 }
 
 void Selection2::Cancel() {
+  if (saveAsked_) return;  // the Save under way ends the dialog
   LoadSettings();
   WriteTestMessage();
   if (Standalone()) {
-    {
-      const common::SavingSettings saving("Tavrino was not told that Set was closed without saving.");
-      WriteIni(common::ediset::kKey, common::ediset::kSetCancelled);
-    }
-    Unload();
+    if (std::exchange(saveAsked_, true)) return;
+    settingsWriter_->Run([this] {
+      if (unloaded_) return;
+      {
+        const common::SavingSettings saving("Tavrino was not told that Set was closed without saving.");
+        WriteIni(common::ediset::kKey, common::ediset::kSetCancelled);
+      }
+      Unload();
+    });
     return;
   }
   host_->ShowMain();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/DrawnLines.h"
+#include "common/SettingsWriter.h"
 #include "scheduler/Speech.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsKeys.h"
@@ -56,7 +57,7 @@ class Selection2 : public QWidget {
   void DisableVacation();
   void SpeakBaseTest();
   void SpeakSlideshowTest();
-  void Save();    // btn(0)
+  void Save();    // btn(0): once the settings file may be written
   void Cancel();  // btn(1)
 
   // Sample label sizes in twips, as the settings keys take them.
@@ -117,6 +118,7 @@ class Selection2 : public QWidget {
   void Test_Click();
   void SetLabelFont(int index, const FontChoice& font);
   DialogValues ReadControls();
+  void SaveNow();
   void HostAfterSave();
   void Unload();
 
@@ -126,6 +128,8 @@ class Selection2 : public QWidget {
   QStringList ownVacationFlags_;
   std::array<QString, 12> ownSpeechTexts_;
   bool unloaded_ = false;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
+  bool saveAsked_ = false;  // a Save (or Set's Cancel) waits for the settings file
 };
 
 }  // namespace settings

@@ -111,14 +111,26 @@ void Selection2b::showEvent(QShowEvent* event) {
 }
 
 void Selection2b::btn_Click(int index) {
-  host_->ShowMain();
-  hide();
-  if (index != 0) return;
-  {
-    const common::SavingSettings saving("The minutes of the quick time buttons were not saved.");
-    for (int k = 0; k < 4; ++k) WriteIni("vcbut" + QString::number(k + 1), cbo[k]->currentText());
+  if (index != 0) {
+    if (settingsWriter_->Waiting()) return;  // the Save under way ends the dialog
+    host_->ShowMain();
+    hide();
+    return;
   }
-  host_->ApplySettings();
+  // The minutes chosen while another program keeps the settings file are the ones saved.
+  if (std::exchange(saveAsked_, true)) return;
+  settingsWriter_->Run([this] {
+    saveAsked_ = false;
+    host_->ShowMain();
+    hide();
+    {
+      const common::SavingSettings saving("The minutes of the quick time buttons were not saved.");
+      SettingsChanges minutes;
+      for (int k = 0; k < 4; ++k) minutes.Set("vcbut" + QString::number(k + 1), cbo[k]->currentText());
+      minutes.Write();
+    }
+    host_->ApplySettings();
+  });
 }
 
 void Selection2b::closeEvent(QCloseEvent* event) {

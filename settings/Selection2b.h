@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/DrawnLines.h"
+#include "common/SettingsWriter.h"
 #include "settings/SettingsHost.h"
 
 class QComboBox;
@@ -38,6 +39,8 @@ class Selection2b : public QWidget {
   static QPixmap ButtonsPicture();
 
   SettingsHost* host_;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
+  bool saveAsked_ = false;
 };
 
 // The minutes a vcbut key shows: its stored text when it is one of "0" .. "60", else its default.

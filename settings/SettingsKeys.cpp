@@ -216,9 +216,8 @@ QList<std::pair<QString, QString>> SaveWrites(const DialogValues& v, const QStri
 }
 
 bool WriteSaved(const QList<std::pair<QString, QString>>& writes) {
-  if (writes.isEmpty()) return true;
-  // No change signal for settings that were not stored.
-  return WriteIniAll(writes.mid(0, writes.size() - 1)) && WriteIni(writes.last().first, writes.last().second);
+  // One replacement of the file: the change signal never stands without the settings it tells of.
+  return WriteIniAll(writes);
 }
 
 }  // namespace settings

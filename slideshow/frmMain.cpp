@@ -269,7 +269,9 @@ void frmMain::Position() {
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
-void frmMain::Check_MouseUp() { WriteIni("vfrom3", Check->isChecked() ? "1" : "0"); }
+void frmMain::Check_MouseUp() {
+  settingsWriter_->Run([on = Check->isChecked()] { WriteIni("vfrom3", on ? "1" : "0"); });
+}
 
 // ---- the show ----
 
@@ -360,6 +362,7 @@ void frmMain::btn_Click(int index) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  if (!settingsWriter_->CloseMayEnd(event, {})) return;  // a setting asked to be written goes first
   event->accept();
   Unload();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "slideshow/SlideShow.h"
 
 class CopyMenu;
@@ -82,6 +83,7 @@ class frmMain : public QWidget {
   std::unique_ptr<scheduler::QtEngineTimer> slideTimer_, speechTimer_;
   scheduler::FontMeasurer measurer_;
   std::unique_ptr<slideshow::SlideShow> show_;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   bool ended_ = false;
 };
 

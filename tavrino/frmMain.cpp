@@ -369,8 +369,12 @@ dayview::TimelineControls frmMain::Controls() {
 }
 
 void frmMain::SavePositions() {
-  const common::SavingSettings saving(common::kPositionsNotSaved);
-  dayview::SaveTimelinePositions(this, Calendar);
+  SettingsChanges changes;
+  dayview::AddTimelinePositions(changes, this, Calendar);
+  settingsWriter_->Run([changes] {
+    const common::SavingSettings saving(common::kPositionsNotSaved);
+    changes.Write();
+  });
 }
 
 void frmMain::pPosition() {
@@ -600,7 +604,9 @@ void frmMain::mnuExit_Click() {
 
 void frmMain::Check_Click() { SetColumnWidths(Check->isChecked()); }
 
-void frmMain::Check_MouseUp() { WriteIni("vfrom4", Check->isChecked() ? "1" : "0"); }
+void frmMain::Check_MouseUp() {
+  settingsWriter_->Run([on = Check->isChecked()] { WriteIni("vfrom4", on ? "1" : "0"); });
+}
 
 void frmMain::Timer1_Tick() {
   engine_->SetActState(ActState);
@@ -704,6 +710,8 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
   if (ended_ || HideOnClose != -1) {
+    // The positions asked to be written before are written before the end.
+    if (!ended_ && !settingsWriter_->CloseMayEnd(event, {})) return;
     event->accept();
     Unload();
     return;

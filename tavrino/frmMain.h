@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "common/MessageText.h"
+#include "common/SettingsWriter.h"
 #include "dayview/CalendarHost.h"
 #include "dayview/TimelineForm.h"
 #include <memory>
@@ -178,6 +179,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // The calendar caption's typing: its text and how many characters of it have been typed.
   QString marquee_;
   int marqueePosition_ = 0;
+  common::SettingsWriter* settingsWriter_ = new common::SettingsWriter(this);
   bool ended_ = false;
   bool folderGoneTold_ = false;
   bool messageFileTold_ = false;

@@ -189,8 +189,7 @@ void frmTestOnly::MoveFormEnded(const QPoint& at) {
   const QPoint p = common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height()));
   rest_ = {TwipsToPixels(p.x()), TwipsToPixels(p.y())};
   move(rest_);
-  WriteIni("fmenul", QString::number(p.x()));
-  WriteIni("fmenut", QString::number(p.y()));
+  SettingsChanges().Set("fmenul", QString::number(p.x())).Set("fmenut", QString::number(p.y())).Write();
 }
 
 void frmTestOnly::mousePressEvent(QMouseEvent* event) {

@@ -11,6 +11,7 @@
 #include "tests/dayview/NotebookFixture.h"
 #include "tests/support/HugeText.h"
 #include "tests/support/Reachable.h"
+#include "tests/support/SettingsHeld.h"
 
 namespace {
 
@@ -339,6 +340,33 @@ TEST_F(NotebookWindow, ClosedOnAFullDiskLeavesTheSettingsAsTheyWereAndSaysSoOnce
   EXPECT_EQ(folder->readFile("Brovik_Studio.INI"), stored);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("The settings file could not be written:\n" + SettingsFile));
+  EXPECT_TRUE(boxes[0].endsWith(common::kPositionsNotSaved));
+}
+
+// Another program stopped amid its settings write: "Okey" waits for the file once, the window going
+// on meanwhile, then says who kept the file and what was lost, and the program ends.
+TEST_F(NotebookWindow, OkeyWhileAnotherProgramKeepsTheSettingsFileWaitsOnceWithTheWindowLive) {
+  constexpr int kLimit = harness::SettingsHeld::kLimitMs;
+  notebook::frmMain& f = Open();
+  bool ended = false;
+  f.OnEnded = [&] { ended = true; };
+  const QByteArray stored = folder->readFile("Brovik_Studio.INI");
+  harness::SettingsHeld held(folder->path());
+  ASSERT_TRUE(held.Stopped());
+  const harness::Waited w = harness::WaitLive(
+      [&] { QTest::mouseClick(f.btn[1], Qt::LeftButton); }, [&] { return ended; }, 4 * kLimit, [&] {
+        EXPECT_TRUE(f.isVisible() && f.isEnabled());
+        EXPECT_FALSE(ended);
+      });
+  ASSERT_TRUE(w.ended);
+  EXPECT_LT(w.heldUp, 500) << "the close holds the window's thread";
+  EXPECT_GE(w.turns, 20);
+  EXPECT_GE(w.ms, kLimit);
+  EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole close";
+  EXPECT_EQ(folder->readFile("Brovik_Studio.INI"), stored);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(SettingsFile));
+  EXPECT_TRUE(boxes[0].contains("Another program is writing the settings file")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].endsWith(common::kPositionsNotSaved));
 }
 

@@ -26,6 +26,7 @@
 #include "settings/Selection2.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Reachable.h"
+#include "tests/support/SettingsHeld.h"
 
 namespace {
 using monthview::frmMain;
@@ -416,6 +417,51 @@ TEST_F(CalmoroWindow, TheKindWindowOutlivesAMinimiseOfItsOwn) {
   QTest::mouseClick(form->btn[1], Qt::LeftButton);  // "Okey" still closes both
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(kinds->isVisible());
+}
+
+// Another program stopped amid its settings write: the close waits for the file once, with the window
+// going on meanwhile (its timers run, a click picks a row), and either writes the moment the file is
+// free or says who kept it and what was lost.
+TEST_F(CalmoroWindow, ACloseWhileAnotherProgramKeepsTheSettingsFileWaitsOnceWithTheWindowLive) {
+  constexpr int kLimit = harness::SettingsHeld::kLimitMs;
+  Write(8, kSpecial);
+  for (const bool letsGo : {false, true}) {
+    SCOPED_TRACE(letsGo ? "the other program lets go" : "the other program stays stopped");
+    boxes.clear();
+    Open();
+    const QString before = Settings();
+    harness::SettingsHeld held(dir.path());
+    ASSERT_TRUE(held.Stopped());
+    bool noticeShown = false;
+    const harness::Waited w = harness::WaitLive(
+        [&] { QTest::mouseClick(form->btn[1], Qt::LeftButton); }, [&] { return !form->isVisible(); }, 4 * kLimit, [&] {
+          const auto* notice = form->findChild<QLabel*>("SettingsWait");
+          noticeShown = notice && notice->isVisible();
+          EXPECT_TRUE(form->isVisible() && form->isEnabled());
+          ClickRow(Month(), 2);
+          EXPECT_EQ(Month()->currentItem(), Month()->topLevelItem(1)) << "a click meanwhile is taken";
+          if (letsGo) held.LetGo();
+        });
+    ASSERT_TRUE(w.ended);
+    EXPECT_LT(w.heldUp, 500) << "the close holds the window's thread";
+    EXPECT_GE(w.turns, 20);
+    EXPECT_TRUE(noticeShown) << "the window shows that it waits";
+    EXPECT_FALSE(form->Kinds->isVisible());
+    if (letsGo) {
+      EXPECT_LT(w.ms, kLimit) << "the close ends the moment the file is free";
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(ReadIni("ediset"), "3");
+      EXPECT_NE(ReadIni("lpo3"), "?");
+    } else {
+      EXPECT_GE(w.ms, kLimit);
+      EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole close";
+      EXPECT_EQ(Settings(), before);
+      ASSERT_EQ(boxes.size(), 1);
+      EXPECT_TRUE(boxes[0].contains(dir.filePath("Brovik_Studio.INI")));
+      EXPECT_TRUE(boxes[0].contains("Another program is writing the settings file")) << boxes[0].toStdString();
+      EXPECT_TRUE(boxes[0].endsWith(common::kPositionsNotSaved));
+    }
+  }
 }
 
 TEST_F(CalmoroWindow, ClosingKeepsAValueTavrinoHasNotReadYet) {

@@ -108,4 +108,44 @@ TEST_F(LockWait, ALockFileThatCannotBeUsedSaysWhy) {
   EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
 }
 
+// A close or a Save waits for the settings file's lock once: while the lock it waited for lives,
+// every write of this program goes at once, under it, or gives up at once when another kept it.
+TEST_F(LockWait, TheSettingsLockWaitedForOnceServesEveryWriteMeanwhile) {
+  const auto set = [](const QString& value) {
+    return [value](const std::optional<QString>&) -> std::optional<QString> { return value; };
+  };
+  {
+    harness::StoppedHolder holder(dir.path());
+    ASSERT_TRUE(holder.Stopped());
+    const QByteArray before = Bytes(settings);
+    const platform::IniLock kept(settings, platform::LockWaitLimit());
+    EXPECT_TRUE(kept.Busy());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(platform::IniWrite(settings, "Settings", "lpo", "1"));
+    EXPECT_EQ(platform::IniUpdateAll(settings, "Settings", {{"lpo", set("1")}, {"tpo", set("2")}}),
+              platform::IniOutcome::Busy);
+    EXPECT_LT(clock.elapsed(), 300) << "a write under a wait that ran out waits no second time";
+    EXPECT_EQ(Bytes(settings), before);
+  }
+  const platform::IniLock held(settings, platform::LockWaitLimit());
+  ASSERT_FALSE(held.Busy());
+  QElapsedTimer clock;
+  clock.start();
+  // Each change sees what the ones before it left, and the file is replaced once.
+  EXPECT_EQ(platform::IniUpdateAll(settings, "Settings",
+                                   {{"ediset", set("3")},
+                                    {"ediset", [](const std::optional<QString>& now) -> std::optional<QString> {
+                                       if (now == "3") return std::nullopt;
+                                       return QStringLiteral("wrong");
+                                     }},
+                                    {"lpo", set("100")}}),
+            platform::IniOutcome::Stored);
+  EXPECT_EQ(platform::IniUpdateAll(settings, "Settings", {{"lpo", [](const auto&) { return std::nullopt; }}}),
+            platform::IniOutcome::Left);
+  EXPECT_TRUE(platform::IniWrite(settings, "Settings", "tpo", "200"));
+  EXPECT_LT(clock.elapsed(), 300) << "this program's own lock is never waited for";
+  EXPECT_EQ(Bytes(settings), "[Settings]\r\nDIS=1\r\nediset=3\r\nlpo=100\r\ntpo=200\r\n");
+}
+
 }  // namespace

@@ -263,16 +263,20 @@ TEST_F(Save, StepsRunInOrderAndTheSignalComesLast) {
   Add(store, 3, "07:3008:00", "x");
   QStringList steps;
   QList<int> progress;
-  store.hooks.SavePositions = [&] { steps << "positions:" + QString::number(Exists("list3.rdf")); };
+  store.hooks.AddPositions = [&](SettingsChanges& changes) {
+    steps << "positions:" + QString::number(Exists("list3.rdf"));
+    changes.Set("lpo", "120");
+  };
   store.hooks.DisableWindow = [&] { steps << "disable"; };
   store.hooks.Progress = [&](int value) {
     progress << value;
     if (value == 100) steps << "100:" + ReadIni("ediset") + ":" + QString::number(Exists("list11r.rdf"));
   };
-  store.hooks.UnloadWindow = [&] { steps << "unload:" + ReadIni("ediset"); };
+  store.hooks.UnloadWindow = [&] { steps << "unload:" + ReadIni("ediset") + ":" + ReadIni("lpo"); };
   ASSERT_TRUE(store.SaveLists(0));
   EXPECT_EQ(progress, (QList<int>{0, 0, 10, 20, 30, 40, 50, 60, 70, 90, 95, 100}));
-  EXPECT_EQ(steps, (QStringList{"positions:0", "disable", "100:0:0", "unload:2"}));
+  // The position goes with the change signal, in one write.
+  EXPECT_EQ(steps, (QStringList{"positions:0", "disable", "100:0:0", "unload:2:120"}));
   EXPECT_EQ(Bytes("list3r.rdf"), "08:00*%*11x*%*\r\n");
 }
 

@@ -22,6 +22,7 @@
 #include "tests/settings/Selection2Fixture.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Reachable.h"
+#include "tests/support/SettingsHeld.h"
 
 using settings::Selection2;
 
@@ -180,6 +181,64 @@ TEST_F(Selection2Save, OnAFullDiskTheFileStaysAsItWasAndTheUserIsToldOnce) {
         << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(c.lost)) << boxes[0].text.toStdString();
     EXPECT_EQ(form->isVisible(), c.button == 0);
+    EXPECT_TRUE(host.calls.empty());
+  }
+}
+
+// Another program stopped amid its settings write: each Save (and Set's Cancel) waits for the file
+// once, the dialog going on meanwhile; what is chosen meanwhile is what is saved when the file comes
+// free, and a wait that runs out says who kept the file, what was lost and what to do.
+TEST_F(Selection2Save, WhileAnotherProgramKeepsTheSettingsFileTheDialogGoesOnAndWaitsOnce) {
+  constexpr int kLimit = harness::SettingsHeld::kLimitMs;
+  const struct {
+    const char* name;
+    bool hosted;
+    int button;
+    bool letsGo;
+    const char* lost;
+  } cases[] = {{"Save", true, 0, false, "press \"Save\" again in a moment"},
+               {"Save, the file let go meanwhile", true, 0, true, nullptr},
+               {"Set's Save", false, 0, false, "press \"Save\" again in a moment"},
+               {"Set's Cancel", false, 1, false, "Tavrino was not told"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    host.calls.clear();
+    WriteIni("vclose", "15");
+    Open(c.hosted);
+    const QByteArray stored = ReadFile("Brovik_Studio.INI");
+    harness::SettingsHeld held(dir.path());
+    ASSERT_TRUE(held.Stopped());
+    const harness::Waited w = harness::WaitLive(
+        [&] { Click(form->btn[c.button]); }, [&] { return !boxes.empty() || !form->isVisible(); }, 4 * kLimit, [&] {
+          EXPECT_TRUE(form->isVisible() && form->isEnabled());
+          QTest::mouseClick(form->TabStrip1, Qt::LeftButton, Qt::NoModifier, form->TabStrip1->tabRect(3).center());
+          EXPECT_EQ(form->TabStrip1->currentIndex(), 3) << "a click on a tab meanwhile is taken";
+          Pick(form->cbo[5], "30");
+          if (c.letsGo) held.LetGo();
+        });
+    ASSERT_TRUE(w.ended);
+    EXPECT_LT(w.heldUp, 500) << "the command holds the dialog's thread";
+    EXPECT_GE(w.turns, 20);
+    if (c.letsGo) {
+      EXPECT_LT(w.ms, kLimit);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_FALSE(form->isVisible());
+      EXPECT_EQ(ReadIni("vclose"), "30") << "what was chosen meanwhile is saved";
+      EXPECT_EQ(ReadIni("ediset"), "1");
+      continue;
+    }
+    EXPECT_GE(w.ms, kLimit);
+    EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole command";
+    EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString said = boxes[0].text;
+    EXPECT_TRUE(said.contains(SettingsFile)) << said.toStdString();
+    EXPECT_TRUE(said.contains("Another program is writing the settings file")) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.lost)) << said.toStdString();
+    EXPECT_FALSE(said.contains("make the file writable")) << said.toStdString();
+    EXPECT_EQ(form->isVisible(), c.button == 0);
+    if (c.button == 0) EXPECT_EQ(form->cbo[5]->currentText(), "30") << "the choices stay in the dialog";
     EXPECT_TRUE(host.calls.empty());
   }
 }

@@ -1,0 +1,65 @@
+// Another program stopped amid its settings write (SIGSTOP) holds the settings file's lock while a
+// window closes or saves: how long the window waited, whether it went on meanwhile, what it said.
+#pragma once
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+
+#include "platform/filelock.h"
+#include "tests/support/StoppedHolder.h"
+
+namespace harness {
+
+class SettingsHeld {
+ public:
+  // The lock's wait shortened, so that a test waits it out in a moment.
+  static constexpr int kLimitMs = 1200;
+
+  explicit SettingsHeld(const QString& programFolder) : holder_(programFolder) {
+    platform::SetLockWaitLimit(std::chrono::milliseconds(kLimitMs));
+  }
+  ~SettingsHeld() {
+    holder_.End();
+    platform::SetLockWaitLimit(std::chrono::seconds(10));
+  }
+  SettingsHeld(const SettingsHeld&) = delete;
+  SettingsHeld& operator=(const SettingsHeld&) = delete;
+
+  bool Stopped() const { return holder_.Stopped(); }
+  void LetGo() { holder_.End(); }
+
+ private:
+  StoppedHolder holder_;
+};
+
+// What a window did while its close or Save waited.
+struct Waited {
+  qint64 ms = 0;       // from the command to its end
+  qint64 heldUp = 0;   // how long the command itself held the window's thread
+  int turns = 0;       // turns of the event loop meanwhile, each at least 20 ms apart
+  bool ended = false;
+};
+
+// Runs `command` and then the event loop until `ended` holds (at most `withinMs`), running `meanwhile`
+// once a few turns in, while the wait is certainly under way.
+inline Waited WaitLive(const std::function<void()>& command, const std::function<bool()>& ended, int withinMs,
+                       const std::function<void()>& meanwhile = {}) {
+  Waited w;
+  QElapsedTimer clock;
+  clock.start();
+  command();
+  w.heldUp = clock.elapsed();
+  QTimer turn;
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    if (++w.turns == 20 && meanwhile) meanwhile();
+  });
+  turn.start(20);
+  w.ended = QTest::qWaitFor(ended, withinMs);
+  w.ms = clock.elapsed();
+  return w;
+}
+
+}  // namespace harness
