@@ -219,11 +219,13 @@ TEST_F(StoppedSave, EveryCommandWaitsBesideTheWindowAndEndsOnceWithinTheLimit) {
       QTest::keyClicks(form->Text1, " more");
       EXPECT_TRUE(form->Text1->toPlainText().contains(" more")) << "what is typed meanwhile reaches its box";
     }
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.size() >= c.told.size() && !form->prog1->isVisible(), int(kLimit.count()) + 4000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() >= c.told.size() && !form->prog1->isVisible(); },
+                                int(kLimit.count()) + 4000))
+        << "the wait ends and is told";
     EXPECT_LT(waited.elapsed(), kLimit.count() + 2500) << "one wait, ended within the limit";
     QTest::qWait(300);
-    ASSERT_EQ(boxes.size(), c.told.size()) << "told once";
-    for (std::size_t i = 0; i < c.told.size(); ++i)
+    EXPECT_EQ(boxes.size(), c.told.size()) << "told once";
+    for (std::size_t i = 0; i < std::min(c.told.size(), boxes.size()); ++i)
       for (const QString& words : c.told[i])
         EXPECT_TRUE(boxes[i].text.contains(words)) << boxes[i].text.toStdString() << "\nlacks: " << words.toStdString();
     if (c.typesIntoMessage) EXPECT_TRUE(form->Text1->toPlainText().contains(" more")) << "nothing typed is lost";
@@ -253,7 +255,7 @@ TEST_F(StoppedSave, ACommandPressedWhileAnotherWaitsIsDoneOrTold) {
   EXPECT_FALSE(form->ExportDialog().isVisible());
   boxes.clear();
   other.Release();
-  QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000)) << "saved and closed once the lists are free";
   EXPECT_EQ(ReadFile("list0.rdf"), "07:4508:00*%*shm11added meanwhile*%*\r\n") << "the save holds what was added";
   EXPECT_TRUE(boxes.empty());
 }
@@ -276,7 +278,7 @@ TEST_F(StoppedSave, AnImportCancelledWhileItWaitsTakesNothingIn) {
   QTest::mouseClick(dialog.btn[1], Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   other.Release();
-  QTRY_VERIFY_WITH_TIMEOUT(!form->prog1->isVisible(), 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->prog1->isVisible(); }, 3000)) << "the wait ends";
   QTest::qWait(100);
   EXPECT_EQ(form->store.KindCount(1), 0);
   EXPECT_TRUE(QDir(dir.path()).entryList({"list*a.rdf"}, QDir::Files).isEmpty());
