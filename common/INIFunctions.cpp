@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/singleinstance.h"
+#include "platform/suitefile.h"
 
 QString SettingsFile;
 
@@ -82,6 +83,8 @@ bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues) {
 
 namespace common {
 
+QString SettingsWriteRefusal() { return platform::RefusalSentence(SettingsFileNow(), platform::FileUse::Write); }
+
 SavingSettings::SavingSettings(QString lost)
     : lost_(std::move(lost)), failuresBefore_(writeFailures), outermost_(savingDepth++ == 0) {}
 
@@ -90,13 +93,16 @@ SavingSettings::~SavingSettings() {
   if (!outermost_ || !Failed()) return;
   const QString file = SettingsFileNow();
   // Nobody may be there to answer a box now, and the end must not wait for one.
+  const QString refused = SettingsWriteRefusal();
   if (endingOnRequest) {
-    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(file), qPrintable(lost_));
+    std::fprintf(stderr, "%s: The settings file could not be written: %s. %s%s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(file),
+                 qPrintable(refused.isEmpty() ? refused : refused + " "), qPrintable(lost_));
     return;
   }
-  platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" + lost_, std::nullopt, QMessageBox::Ok,
-                   QMessageBox::Warning);
+  platform::MsgBox("The settings file could not be written:\n" + file + (refused.isEmpty() ? "" : "\n" + refused) +
+                       "\n\n" + lost_,
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 bool SavingSettings::Failed() const { return writeFailures != failuresBefore_; }

@@ -35,6 +35,9 @@ bool WriteIniAll(const QList<std::pair<QString, QString>>& keysAndValues);
 
 namespace common {
 
+// Why the settings file could not be written, as a sentence; empty when nothing is seen in the way.
+QString SettingsWriteRefusal();
+
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
 // stored, one message box names the settings file and says what was lost: `lost` is a sentence

@@ -115,6 +115,18 @@ QString ListFilesOfKinds(const QStringList& names) {
   return lines.join('\n');
 }
 
+// "<path> ("Wednesday"): <why>" per line.
+QString UnreadListFiles(const records::KindSet& kinds) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind) {
+    if (!kinds[kind]) continue;
+    const QString path = records::ListFilePath(platform::ProgramFolder(), kind, records::ListVariant::Action);
+    const QString cause = records::ListFileReadRefusal(path);
+    lines << path + " (\"" + records::KindNames()[kind] + "\")" + (cause.isEmpty() ? QString() : ": " + cause);
+  }
+  return lines.join('\n');
+}
+
 QString StoppedSaveText(const records::LoadResult& loaded) {
   const QString stoppedWhile = QStringLiteral("The Editor was stopped while it saved the records the last time");
   switch (loaded.stoppedSave) {
@@ -477,7 +489,7 @@ void frmMain::LoadListsOnce() {
     List[12]->clearSelection();
   }
   if (loaded.AnyUnreadable()) {
-    const QString files = editor::KindFilesList(loaded.unreadable, records::ListVariant::Action);
+    const QString files = UnreadListFiles(loaded.unreadable);
     NoticeBox(files.contains('\n')
                   ? "Record list files could not be read:\n" + files +
                         "\nTheir records are not shown, and saving leaves those files as they are."
@@ -888,10 +900,13 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
-  const QStringList notPlain = records::ListFileProblems(
-      platform::ProgramFolder(), {records::ListVariant::Action, records::ListVariant::Reminder});
+  const QString lockRefused = LockRefusedText();
+  const QStringList refusals =
+      lockRefused.isEmpty() ? records::ListFileRefusals(platform::ProgramFolder(),
+                                                        {records::ListVariant::Action, records::ListVariant::Reminder})
+                            : QStringList();
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
-                   LockRefusedText() + ".\n" + (notPlain.isEmpty() ? QString() : notPlain.join("\n") + "\n") +
+                   lockRefused + ".\n" + (refusals.isEmpty() ? QString() : refusals.join("\n") + "\n") +
                    "Your records are still here; free the folder and press \" Stand by \" again.");
 }
 
@@ -900,6 +915,13 @@ QString frmMain::LockRefusedText() const {
   if (store.LastSaveFailure() != records::SaveFailure::LockRefused) return {};
   return " (its lock file\n" + records::ListsLockPath(platform::ProgramFolder()) + "\ncould not be used: " +
          store.LockRefusal() + ")";
+}
+
+// Why the export snapshots could not be written: the lock file, the folder or each file.
+QString frmMain::ExportRefusedText() const {
+  if (QString lockRefused = LockRefusedText(); !lockRefused.isEmpty()) return lockRefused;
+  const QStringList refusals = records::ListFileRefusals(platform::ProgramFolder(), {records::ListVariant::Snapshot});
+  return refusals.isEmpty() ? QString() : ".\n" + refusals.join("\n").chopped(1);
 }
 
 // --- the export and import dialogs
@@ -936,7 +958,7 @@ void frmMain::mnuExpRec_Click() {
                            ? "The records cannot be exported: the file of the list \"" + records::KindNames()[blocked] +
                                  "\" could not be read when the Editor started."
                            : "The records cannot be exported: the export files could not be written in the program "
-                             "folder" + LockRefusedText() + ".");
+                             "folder" + ExportRefusedText() + ".");
     return;
   }
   ExpRec& dialog = ExportDialog();

@@ -142,6 +142,8 @@ class frmMain : public QWidget, public settings::SettingsHost {
   void ShowKindList(int kind);
   void SetShownIcon(int i);
   void SaveAndClose();
+  // Why the export snapshots could not be written, after the words that say so; else empty.
+  QString ExportRefusedText() const;
   // Where the lists' lock file could not be used, the words that name it and the cause; else empty.
   QString LockRefusedText() const;
   QString MessageText() const;

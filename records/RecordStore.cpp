@@ -771,8 +771,10 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   // Held until the merge has removed the copies, so another Editor's start never takes them for
   // what a killed import left, nor its import for stale copies.
   std::unique_ptr<platform::FileLock> lock;
-  const bool locked = TakeListsLock(lock) == LockOutcome::Held;
+  const LockOutcome taken = TakeListsLock(lock);
+  const bool locked = taken == LockOutcome::Held;
   if (locked) DeleteExchangeFiles();
+  if (taken == LockOutcome::Unavailable && lock) result.lockRefusal = lock->Refusal();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;
     if (!locked || !WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {

@@ -98,6 +98,7 @@ struct ImportPlan {
 struct ImportCopyResult {
   KindSet copied{};
   KindSet failed{};  // ticked, present in the folder, but the copy failed
+  QString lockRefusal;  // why the lists' lock file could not be used, when that stopped every copy
 };
 
 // What the window provides to the store; every hook may be left empty.
