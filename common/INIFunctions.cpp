@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/singleinstance.h"
+#include "platform/suitefile.h"
 
 QString SettingsFile;
 
@@ -113,6 +114,8 @@ bool SettingsChanges::Write() const {
 
 namespace common {
 
+QString SettingsWriteRefusal() { return platform::RefusalSentence(SettingsFileNow(), platform::FileUse::Write); }
+
 SavingSettings::SavingSettings(QString lost, QString lostWhileBusy)
     : lost_(std::move(lost)),
       lostWhileBusy_(lostWhileBusy.isEmpty() ? lost_ : std::move(lostWhileBusy)),
@@ -129,7 +132,7 @@ SavingSettings::~SavingSettings() {
   const QString cause =
       busy ? QStringLiteral("Another program is writing the settings file and did not finish within %1 seconds.")
                  .arg(platform::LockWaitLimit().count() / 1000.0)
-           : QString();
+           : SettingsWriteRefusal();
   const QString& lost = busy ? lostWhileBusy_ : lost_;
   // Nobody may be there to answer a box now, and the end must not wait for one.
   if (endingOnRequest) {
@@ -138,8 +141,8 @@ SavingSettings::~SavingSettings() {
                  qPrintable(cause.isEmpty() ? QString() : cause + " "), qPrintable(lost));
     return;
   }
-  platform::MsgBox("The settings file could not be written:\n" + file + "\n\n" +
-                       (cause.isEmpty() ? QString() : cause + "\n") + lost,
+  platform::MsgBox("The settings file could not be written:\n" + file + (cause.isEmpty() ? "" : "\n" + cause) +
+                       "\n\n" + lost,
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 

@@ -53,6 +53,9 @@ class SettingsChanges {
 
 namespace common {
 
+// Why the settings file could not be written, as a sentence; empty when nothing is seen in the way.
+QString SettingsWriteRefusal();
+
 // Gathers the settings writes a program makes for the user at one moment (a Save, the window
 // positions and the change signal when it closes). When it goes and one of them could not be
 // stored, one message box names the settings file and its cause (another program kept it for the

@@ -21,6 +21,20 @@ void Notice(const QString& text) {
 
 const QString kNoRecords = QStringLiteral("The selected folder does not contain records! ");
 
+// Why files read in the chosen folder could not be copied into the program folder, as a line.
+QString CopyRefusal(const records::ImportPlan& plan, const records::ImportCopyResult& copy) {
+  bool notCopied = false;
+  for (int kind = 0; kind < records::kKindCount; ++kind) notCopied |= copy.failed[kind] && !plan.failed[kind];
+  if (!notCopied) return {};
+  const QString intro = QStringLiteral("They could not be copied into the program folder: ");
+  if (!copy.lockRefusal.isEmpty())
+    return intro + "the lock file\n" + records::ListsLockPath(platform::ProgramFolder()) + "\ncould not be used: " +
+           copy.lockRefusal + ".\n";
+  const QStringList refusals =
+      records::ListFileRefusals(platform::ProgramFolder(), {records::ListVariant::Exchange});
+  return refusals.isEmpty() ? QString() : intro + "\n" + refusals.join('\n') + "\n";
+}
+
 // Tells what the import did not take in; nothing when it took everything.
 void ReportImport(const QString& folder, const records::KindSet& missing, const records::ImportPlan& plan,
                   const records::ImportCopyResult& copy, const records::LoadResult& merged) {
@@ -28,8 +42,8 @@ void ReportImport(const QString& folder, const records::KindSet& missing, const 
   for (int kind = 0; kind < records::kKindCount; ++kind)
     notTaken[kind] = missing[kind] || copy.failed[kind] || plan.unreadable[kind];
   if (editor::AnyKind(notTaken))
-    platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder +
-                         "!\nThose lists are as they were.",
+    platform::MsgBox("The records of " + editor::KindList(notTaken) + " could not be taken from " + folder + "!\n" +
+                         CopyRefusal(plan, copy) + "Those lists are as they were.",
                      QStringLiteral("Info"), QMessageBox::Ok, QMessageBox::Critical);
   if (merged.AnyUnreadable())
     Notice("A copied record list could not be read; its records were not taken in and that list is as it was.");

@@ -116,6 +116,18 @@ QString ListFilesOfKinds(const QStringList& names) {
   return lines.join('\n');
 }
 
+// "<path> ("Wednesday"): <why>" per line.
+QString UnreadListFiles(const records::KindSet& kinds) {
+  QStringList lines;
+  for (int kind = 0; kind < records::kKindCount; ++kind) {
+    if (!kinds[kind]) continue;
+    const QString path = records::ListFilePath(platform::ProgramFolder(), kind, records::ListVariant::Action);
+    const QString cause = records::ListFileReadRefusal(path);
+    lines << path + " (\"" + records::KindNames()[kind] + "\")" + (cause.isEmpty() ? QString() : ": " + cause);
+  }
+  return lines.join('\n');
+}
+
 QString StoppedSaveText(const records::LoadResult& loaded) {
   const QString stoppedWhile = QStringLiteral("The Editor was stopped while it saved the records the last time");
   switch (loaded.stoppedSave) {
@@ -521,7 +533,7 @@ void frmMain::LoadListsOnce() {
     List[12]->clearSelection();
   }
   if (loaded.AnyUnreadable()) {
-    const QString files = editor::KindFilesList(loaded.unreadable, records::ListVariant::Action);
+    const QString files = UnreadListFiles(loaded.unreadable);
     NoticeBox(files.contains('\n')
                   ? "Record list files could not be read:\n" + files +
                         "\nTheir records are not shown, and saving leaves those files as they are."
@@ -963,10 +975,13 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
-  const QStringList notPlain = records::ListFileProblems(
-      platform::ProgramFolder(), {records::ListVariant::Action, records::ListVariant::Reminder});
+  const QString lockRefused = LockRefusedText();
+  const QStringList refusals =
+      lockRefused.isEmpty() ? records::ListFileRefusals(platform::ProgramFolder(),
+                                                        {records::ListVariant::Action, records::ListVariant::Reminder})
+                            : QStringList();
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
-                   LockRefusedText() + ".\n" + (notPlain.isEmpty() ? QString() : notPlain.join("\n") + "\n") +
+                   lockRefused + ".\n" + (refusals.isEmpty() ? QString() : refusals.join("\n") + "\n") +
                    "Your records are still here; free the folder and press \" Stand by \" again.");
 }
 
@@ -999,8 +1014,8 @@ void frmMain::CentreOver(QWidget* dialog) {
   PlaceForm(dialog, {left, top});
 }
 
-// The dialog copies the snapshots written here; when they could not be written it would export
-// older files, so it does not open.
+// The dialog exports the snapshots taken here, under the lists' lock, of what this Editor shows;
+// where they could not be taken it does not open.
 void frmMain::mnuExpRec_Click() {
   if (StartWindowCommand(WindowCommand::Export, QStringLiteral("Export Data")))
     RunWindowCommand(WindowCommand::Export, [this] {

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <string.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/suitefile.h"
 #include "platform/termsignal.h"
 
 namespace platform {
@@ -105,7 +105,9 @@ FileLock::Outcome FileLock::Take(const QString& path, std::chrono::milliseconds 
   struct stat made;
   if (fd >= 0 && ::fstat(fd, &made) == 0 && (made.st_mode & 0044) != 0044)
     ::fchmod(fd, (made.st_mode & 07777) | 0044);
+  int refused = fd < 0 ? errno : 0;
   if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // another user's
+  if (fd < 0 && errno != ENOENT) refused = errno;
   // Only a file of its own holds the lock: a pipe or a device in its place is left alone.
   bool plain = true;
   if (struct stat opened; fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
@@ -115,10 +117,10 @@ FileLock::Outcome FileLock::Take(const QString& path, std::chrono::milliseconds 
   }
   const Outcome taken = fd < 0 ? Outcome::Unavailable : WaitForLock(fd, wait);
   if (taken == Outcome::Held) fd_ = fd;
+  if (fd >= 0) refused = errno;  // the kernel's refusal of the lock itself
   if (taken == Outcome::Unavailable)
-    refusal_ = !plain        ? QStringLiteral("it is not a plain file")
-               : errno == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
-                                : QString::fromLocal8Bit(::strerror(errno));
+    refusal_ = plain && refused == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
+                                         : RefusalCause(path, FileUse::Write, refused);
   return taken;
 }
 

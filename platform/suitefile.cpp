@@ -3,11 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/links.h"
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
@@ -89,6 +92,10 @@ QString SuiteFileReason(SuiteFile::State state) {
 
 QString SuiteFileProblem(const QString& path, SuiteFile::State state) {
   if (state == SuiteFile::State::Read || state == SuiteFile::State::Missing) return {};
+  // What stands there is named as every refusal names it.
+  if (state == SuiteFile::State::NotRegular)
+    if (const QString cause = RefusalCause(path, FileUse::Read); !cause.isEmpty())
+      return "The file " + path + " cannot be read: " + cause + ", so it is neither read nor replaced.";
   const QString reason = SuiteFileReason(state);
   return "The file " + path + " cannot be read." + (reason.isEmpty() ? QString() : " " + reason);
 }
@@ -99,6 +106,68 @@ SuiteFile::State SuiteFileStateOf(const QString& path, qint64 limit) {
     return errno == ENOENT || errno == ENOTDIR ? SuiteFile::State::Missing : SuiteFile::State::Failed;
   if (!S_ISREG(s.st_mode)) return SuiteFile::State::NotRegular;
   return s.st_size > limit ? SuiteFile::State::TooLarge : SuiteFile::State::Read;
+}
+
+namespace {
+
+// As the program itself would be refused: its effective user, without privileges it does not use.
+bool Allowed(const QString& path, int mode) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+QString KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  if (S_ISFIFO(mode)) return QStringLiteral("a pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  return QStringLiteral("a device");
+}
+
+QString FolderNotWritable(const QString& folder, int refused) {
+  const QString why = refused == EROFS ? QStringLiteral("it lies on a disk that is read-only")
+                                     : QStringLiteral("you have no permission to write in it");
+  if (QFileInfo(folder).absoluteFilePath() != QFileInfo(ProgramFolder()).absoluteFilePath())
+    return "the folder " + folder + " cannot be written: " + why;
+  // Shared installs are read-only to their users; the settings and the lists need a folder each user may write.
+  return "the program folder " + folder + " cannot be written: " + why +
+         ". The programs need a folder of their own that you can write: ./run copies them into one "
+         "(~/.local/share/Tavrino, or the folder SUITE_DIR names) and starts them from there";
+}
+
+}  // namespace
+
+QString FolderRefusal(const QString& folder) {
+  if (!QFileInfo(folder).isDir() || Allowed(folder, W_OK | X_OK)) return {};
+  return FolderNotWritable(folder, errno);
+}
+
+QString RefusalCause(const QString& path, FileUse use, int error) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat s {};
+  const bool there = ::stat(name.constData(), &s) == 0;
+  const QString target = LinkTarget(path);
+  const QString folder = QFileInfo(target).absolutePath();
+  // A write through a link to no file makes that file, where its folder is there to take it.
+  if (!there && target != path && QFileInfo(path).isSymLink() && (use == FileUse::Read || !QFileInfo(folder).isDir()))
+    return "the link points nowhere: " + target + " does not exist";
+  if (there && !S_ISREG(s.st_mode)) return "it is not a plain file, but " + KindOf(s.st_mode);
+  if (use == FileUse::Write) {
+    // A file is replaced by a new one beside it: its folder must take one.
+    if (QString refused = FolderRefusal(folder); !refused.isEmpty()) return refused;
+    if (there && !Allowed(path, W_OK)) return QStringLiteral("you have no permission to write it");
+  } else if (there && !Allowed(path, R_OK)) {
+    return QStringLiteral("you have no permission to read it");
+  }
+  return error ? QString::fromLocal8Bit(::strerror(error)) : QString();
+}
+
+QString AsSentence(QString cause) {
+  if (cause.isEmpty()) return cause;
+  cause[0] = cause[0].toUpper();
+  return cause + ".";
+}
+
+QString RefusalSentence(const QString& path, FileUse use, int error) {
+  return AsSentence(RefusalCause(path, use, error));
 }
 
 FileIdentity IdentityOf(const QString& path) {

@@ -55,6 +55,24 @@ QString SuiteFileReason(SuiteFile::State state);
 // A sentence naming the file and why it was not read (empty when it was read or is missing).
 QString SuiteFileProblem(const QString& path, SuiteFile::State state);
 
+// What was wanted of a file that was refused.
+enum class FileUse { Read, Write };
+
+// Why the file at path could not be read or written, in the user's words, so that every program
+// tells a refusal alike: the link that points nowhere, what stands there when it is not a plain
+// file, the folder that takes no new file (for the program folder, with what the user can do), the
+// missing permission; else the error the failed call left (0 when none is known). Told from what
+// stands under the name now; empty when nothing can be said. Starts in lower case, to follow a
+// colon.
+QString RefusalCause(const QString& path, FileUse use, int error = 0);
+// The same as a sentence of its own (capitalised, with its full stop), to stand on a line after the
+// words that name the file; empty when nothing can be said.
+QString RefusalSentence(const QString& path, FileUse use, int error = 0);
+// Why no new file can be put in folder, in the same words; empty when one can.
+QString FolderRefusal(const QString& folder);
+// A cause as a sentence of its own; empty stays empty.
+QString AsSentence(QString cause);
+
 // The identity of what the path names now (links followed); nothing is opened.
 FileIdentity IdentityOf(const QString& path);
 

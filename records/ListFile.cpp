@@ -104,6 +104,25 @@ QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVa
   return problems;
 }
 
+QStringList ListFileRefusals(const QString& folder, std::initializer_list<ListVariant> variants) {
+  if (const QString refused = platform::FolderRefusal(folder); !refused.isEmpty())
+    return {platform::AsSentence(refused)};
+  QStringList refusals;
+  for (int kind = 0; kind < kKindCount; ++kind)
+    for (ListVariant variant : variants) {
+      const QString path = ListFilePath(folder, kind, variant);
+      if (const QString cause = platform::RefusalCause(path, platform::FileUse::Write); !cause.isEmpty())
+        refusals << "The file " + path + " cannot be written: " + cause + ".";
+    }
+  return refusals;
+}
+
+QString ListFileReadRefusal(const QString& path) {
+  if (platform::SuiteFileStateOf(path, platform::kListFileLimit) == platform::SuiteFile::State::TooLarge)
+    return QStringLiteral("it is far larger than any list the programs write");
+  return platform::RefusalCause(path, platform::FileUse::Read);
+}
+
 QList<RawRecord> ReadListFile(const QString& path) {
   const auto file = ReadListBytes(path);
   return file ? SplitList(file->bytes) : QList<RawRecord>();

@@ -62,6 +62,14 @@ std::optional<ListBytes> ReadListBytes(const QString& path);
 // folder, a pipe, a device, a file far larger than any list), each in a sentence naming it.
 QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVariant> variants);
 
+// Why the list files of the given variants in folder cannot be written, in sentences: once for
+// the folder when it takes no new file, else one per file naming it. Empty when nothing is seen
+// in the way.
+QStringList ListFileRefusals(const QString& folder, std::initializer_list<ListVariant> variants);
+
+// Why the list file at path could not be read, in a few words; empty when nothing is seen.
+QString ListFileReadRefusal(const QString& path);
+
 // The whole file split as ReadListBytes reads it; a missing or unreadable file is an empty list.
 QList<RawRecord> ReadListFile(const QString& path);
 

@@ -810,6 +810,7 @@ ImportCopyResult RecordStore::CopyExchangeFiles(const ImportPlan& plan) {
   const bool locked = taken == LockOutcome::Held;
   result.listsBusy = taken == LockOutcome::Busy;
   if (locked) DeleteExchangeFiles();
+  if (taken == LockOutcome::Unavailable && lock) result.lockRefusal = lock->Refusal();
   for (int kind = 0; kind < kKindCount; ++kind) {
     if (!plan.bytes[kind]) continue;
     if (!locked || !WriteListFile(ListFilePath(kind, ListVariant::Exchange), *plan.bytes[kind])) {

@@ -101,6 +101,7 @@ struct ImportCopyResult {
   KindSet copied{};
   KindSet failed{};  // ticked, present in the folder, but the copy failed
   bool listsBusy = false;  // another save held the lists for the whole wait: nothing was copied
+  QString lockRefusal;  // why the lists' lock file could not be used, when that stopped every copy
 };
 
 // What a save did to one kind that another save changed on disk since this store loaded it while

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/suitefile.h"
 #include "platform/units.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
@@ -207,8 +208,9 @@ void DueEngine::StartNewDay() {
     ports_.host->ReopenCalendar();
     ReloadToday();
   } else {
-    ports_.host->EnterPickedDayState("Today: " + QDate::fromString(label3_, "yyyyMMdd").toString("dd:MM:yyyy"));
+    // The caption names the day the reload takes: after midnight that is the new one.
     ReloadToday();
+    ports_.host->EnterPickedDayState("Today: " + QDate::fromString(label3_, "yyyyMMdd").toString("dd:MM:yyyy"));
     ports_.host->ShowCalendarDate();
   }
 }
@@ -357,7 +359,8 @@ void DueEngine::ResyncTimeline() {
 void DueEngine::Send(const QStringList& line, bool big, const RecordKey& key) {
   const QByteArray bytes = MessageLineBytes(line);
   const bool written = WriteMessageBytes(Folder(), bytes);
-  const QString why = written ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+  const QString why =
+      written ? QString() : platform::RefusalCause(Folder() + "/m.rdf", platform::FileUse::Write, errno);
   if (settings_.message.beeps3 == 1) ports_.beep();
   // A window started on a message file that could not be replaced would show the previous
   // message: that window takes this one's line from its standard input instead.
@@ -368,7 +371,8 @@ void DueEngine::Send(const QStringList& line, bool big, const RecordKey& key) {
   if (started) {
     const qint64 ms = platform::NowMSecs();
     sentFile_.SetFolder(Folder());
-    sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second));
+    if (!sentFile_.Sent(ms - ms % 60000, SentKey(key.first, key.second)) && ports_.sentFileNotKept)
+      ports_.sentFileNotKept(platform::RefusalCause(Folder() + "/" + kSentFile, platform::FileUse::Write, errno));
   }
   spokenLine_ = line;
   if (ports_.speakBase() && ports_.speech) ports_.speech->Start();

@@ -80,6 +80,9 @@ struct EnginePorts {
   // The message file could not be written (why, in the system's words); the message was handed to
   // its window by another way. Nothing when empty.
   std::function<void(const QString& why)> messageFileNotWritten;
+  // The file of the minute's sends (kSentFile) could not be kept (why, in the same words), so a
+  // start again within the minute would show its messages once more. Nothing when empty.
+  std::function<void(const QString& why)> sentFileNotKept;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.

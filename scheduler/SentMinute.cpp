@@ -20,11 +20,13 @@ QByteArray SentKey(const QString& time, const QString& field) {
   return hash.result().toHex();
 }
 
-void SentMinute::Sent(qint64 minuteAt, const QByteArray& key) {
-  if (path_.isEmpty()) return;
-  if (minuteAt == at_ && platform::AppendToOwnFile(path_, key + "\r\n")) return;
+bool SentMinute::Sent(qint64 minuteAt, const QByteArray& key) {
+  if (path_.isEmpty()) return true;
+  if (minuteAt == at_ && platform::AppendToOwnFile(path_, key + "\r\n")) return true;
   // A new minute starts the file anew, whole, so no reader finds the last minute's sends in it.
-  if (platform::ReplaceOwnFile(path_, QByteArray::number(minuteAt) + "\r\n" + key + "\r\n")) at_ = minuteAt;
+  if (!platform::ReplaceOwnFile(path_, QByteArray::number(minuteAt) + "\r\n" + key + "\r\n")) return false;
+  at_ = minuteAt;
+  return true;
 }
 
 QList<QByteArray> SentMinute::SentIn(qint64 minuteAt) {

@@ -18,8 +18,9 @@ class SentMinute {
   // The file in `folder`.
   void SetFolder(const QString& folder) { path_ = folder + "/" + kSentFile; }
   // One message sent in the minute that begins at `minuteAt` (milliseconds since the epoch): the
-  // file holds that minute's sends only. A file that cannot be written costs nothing but this.
-  void Sent(qint64 minuteAt, const QByteArray& key);
+  // file holds that minute's sends only. False (errno saying why) when the file could not be
+  // written: a start again within the minute then shows the message once more.
+  bool Sent(qint64 minuteAt, const QByteArray& key);
   // The keys the file holds for that minute, each as often as it was sent; none for another minute
   // or an unreadable file. Later sends of that minute are added to them.
   QList<QByteArray> SentIn(qint64 minuteAt);

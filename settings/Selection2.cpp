@@ -7,8 +7,10 @@
 #include <QCompleter>
 #include <QFile>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "common/ChangeSignal.h"
@@ -33,6 +36,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/speech.h"
+#include "platform/suitefile.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "scheduler/Message.h"
@@ -121,6 +125,63 @@ Selection2::Selection2(SettingsHost* host, QWidget* parent)
   }
 }
 
+namespace {
+
+// Ctrl+Tab and Ctrl+Page Down show the next tab, Ctrl+Shift+Tab and Ctrl+Page Up the one before,
+// wrapping at the ends, as tabbed dialogs of the desktop do, wherever the focus is in the dialog.
+// The strip is a bare tab bar, which knows only the arrow keys, and the focused control would take
+// the key before the dialog saw it: the whole program is watched, as for Esc.
+class TabKeys : public QObject {
+ public:
+  TabKeys(QWidget* dialog, QTabBar* strip) : QObject(dialog), dialog_(dialog), strip_(strip) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != dialog_) return false;
+    const int step = Step(*static_cast<QKeyEvent*>(event));
+    if (step == 0) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();  // so no shortcut of the program takes it: the press comes here next
+      return true;
+    }
+    Turn(step);
+    return true;
+  }
+
+ private:
+  static int Step(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
+                                                          Qt::MetaModifier);
+    if (key.key() == Qt::Key_Tab && mods == Qt::ControlModifier) return 1;
+    if (key.key() == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) return -1;
+    if (key.key() == Qt::Key_Tab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) return -1;
+    if (key.key() == Qt::Key_PageDown && mods == Qt::ControlModifier) return 1;
+    if (key.key() == Qt::Key_PageUp && mods == Qt::ControlModifier) return -1;
+    return 0;
+  }
+
+  void Turn(int step) {
+    const int count = strip_->count();
+    int index = strip_->currentIndex();
+    for (int tried = 0; tried < count; ++tried) {
+      index = (index + step + count) % count;
+      if (strip_->isTabEnabled(index) && strip_->isTabVisible(index)) break;
+    }
+    strip_->setCurrentIndex(index);
+    // The control that had the focus may lie on the page just hidden.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !focus->isVisible()) strip_->setFocus(Qt::TabFocusReason);
+  }
+
+  QWidget* dialog_;
+  QTabBar* strip_;
+};
+
+}  // namespace
+
 Selection2::~Selection2() = default;
 
 void Selection2::SetChoosers(std::unique_ptr<Choosers> choosers) { choosers_ = std::move(choosers); }
@@ -135,6 +196,7 @@ void Selection2::BuildControls() {
     TabStrip1->addTab(name);
   TabStrip1->setGeometry(Px(60), Px(60), Px(kWidthTwips - 120), Px(kFrameTopTwips - 120));
   connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) { TabStrip1_Click(i + 1); });
+  new TabKeys(this, TabStrip1);
 
   for (int i = 1; i <= 7; ++i) {
     FrameList1[i] = new QWidget(this);
@@ -525,12 +587,15 @@ bool Selection2::WriteTestMessage() {
 void Selection2::Test_Click() {
   SizeSampleLabels();
   // The window would show the message the file held before.
-  if (WriteTestMessage())
+  if (WriteTestMessage()) {
     platform::StartProgram("m2");
-  else
-    platform::MsgBox("The message file could not be written:\n" + platform::InProgramFolder("m.rdf") +
+  } else {
+    const QString file = platform::InProgramFolder("m.rdf");
+    const QString why = platform::RefusalSentence(file, platform::FileUse::Write, errno);
+    platform::MsgBox("The message file could not be written:\n" + file + (why.isEmpty() ? "" : "\n" + why) +
                          "\n\nThe test message is not shown.",
                      BoxTitle());
+  }
   if (Check[3]->isChecked()) platform::Beep();
 }
 

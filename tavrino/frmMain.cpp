@@ -38,6 +38,7 @@
 #include "tavrino/TavrinoState.h"
 #include "tavrino/RowPictures.h"
 #include "tavrino/TrayI.h"
+#include "scheduler/SentMinute.h"
 #include "scheduler/ViewLayout.h"
 #include "tavrino/frmTestOnly.h"
 #include "scheduler/mCloseApp.h"
@@ -98,6 +99,9 @@ frmMain::frmMain() : QWidget(nullptr) {
   // Told once the engine's step is over: a box holds the thread, and the clock ticks on meanwhile.
   ports.messageFileNotWritten = [this](const QString& why) {
     QTimer::singleShot(0, this, [this, why] { TellMessageFileNotWritten(why); });
+  };
+  ports.sentFileNotKept = [this](const QString& why) {
+    QTimer::singleShot(0, this, [this, why] { TellSentFileNotKept(why); });
   };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
@@ -542,6 +546,16 @@ void frmMain::TellMessageFileNotWritten(const QString& why) {
   platform::MsgBox("The message file\n" + platform::InProgramFolder("m.rdf") + "\ncould not be written (" + why +
                        ").\n\nReminders still show, but the settings' Test message and other programs that read "
                        "this file see an older message until it can be written again.",
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmMain::TellSentFileNotKept(const QString& why) {
+  if (platform::ProgramFolderGone()) return TellFolderGone();
+  if (std::exchange(sentFileTold_, true)) return;
+  platform::MsgBox("The file\n" + platform::InProgramFolder(scheduler::kSentFile) +
+                       "\ncould not be written (" + why +
+                       ").\n\nReminders still show, but if Tavrino is started again within the minute of a "
+                       "reminder, it shows that reminder once more.",
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 

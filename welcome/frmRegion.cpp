@@ -125,11 +125,13 @@ bool frmRegion::WriteDefaultSettings() {
   switch (WriteDefaultsOnFirstRun()) {
     case FirstRunOutcome::Written:
       return true;
-    case FirstRunOutcome::NotWritten:
+    case FirstRunOutcome::NotWritten: {
       // Tavrino would only start Halvane again: say why nothing happens and start nothing.
-      platform::MsgBox("The settings file could not be written:\n" + SettingsFile +
+      const QString why = common::SettingsWriteRefusal();
+      platform::MsgBox("The settings file could not be written:\n" + SettingsFile + (why.isEmpty() ? "" : "\n" + why) +
                        "\n\nThe suite is not set up and Tavrino is not started.");
       break;
+    }
     case FirstRunOutcome::AlreadySetUp:
       break;
   }

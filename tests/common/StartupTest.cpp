@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/Harness.h"
 
@@ -225,10 +226,106 @@ TEST(SharedInstall, ClosingProgramsStoreTheirPositionsAndSignalOrSaySo) {
         EXPECT_EQ(folder.readFile("Brovik_Studio.INI"), stored);
         const QString said = QString::fromUtf8(program.output());
         EXPECT_TRUE(said.contains("The settings file could not be written: " + folder.file("Brovik_Studio.INI") +
-                                  ". The window positions were not saved."))
+                                  ". The program folder " + folder.path() + " cannot be written"))
             << said.toStdString();
+        EXPECT_TRUE(said.contains("starts them from there. The window positions were not saved.")) << said.toStdString();
       }
     }
+  }
+}
+
+// The folder as a shared install leaves it to its users: theirs to read and run, not to write;
+// the logs the tests read are there already and open to all.
+void InstallForAll(const ProgramFolder& folder, const QStringList& recorders) {
+  const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+  for (const char* log : {"msgbox.log", "started.log"}) {
+    folder.writeFile(log, {});
+    QFile::setPermissions(folder.file(log), all);
+  }
+  for (const QString& program : recorders) {
+    folder.replaceWithRecorder(program);
+    QFile::setPermissions(folder.file(program), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  }
+  for (const QString& name : QDir(folder.path()).entryList({"*.INI", "*.rdf"}, QDir::Files))
+    QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                       QFile::ExeOther));
+}
+
+// Run as a user without root (a numeric user id) from a program folder that user cannot write,
+// every program's words name the folder, say that it cannot be written and what to do: Halvane's
+// first run, Tavrino's reminder (its message file and the record of the minute's sends, each told
+// once, the reminder shown all the same) and the positions of the windows that close.
+TEST(SharedInstall, RunByAnotherUserEveryProgramNamesTheFolderAndWhatToDo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting a program as another user needs root";
+  constexpr unsigned kUser = 65534;
+  QTemporaryDir home;
+  ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kUser, kUser), 0);
+  const QStringList asUser = {"HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(),
+                              "XDG_CACHE_HOME=" + home.filePath("cache")};
+  const auto says = [](const ProgramFolder& folder) {
+    return "he program folder " + folder.path() +
+           " cannot be written: you have no permission to write in it. The programs need a folder of their own "
+           "that you can write: ./run copies them into one";
+  };
+  const auto open = [](const ProgramFolder& folder) {
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+
+  {
+    SCOPED_TRACE("Halvane");
+    ProgramFolder folder;
+    InstallForAll(folder, {"Tavrino"});
+    Program halvane(folder, "Halvane", std::nullopt, asUser, std::nullopt, kUser);
+    const bool ended = halvane.waitForExit();
+    open(folder);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(folder.messageBoxes().size(), 1);
+    EXPECT_TRUE(folder.messageBoxes()[0].startsWith("Halvane\tThe settings file could not be written"));
+    EXPECT_TRUE(folder.messageBoxes()[0].contains(says(folder))) << folder.messageBoxes()[0].toStdString();
+    EXPECT_TRUE(folder.started().isEmpty());
+  }
+  {
+    SCOPED_TRACE("Tavrino");
+    if (harness::FakeTimeLibrary().isEmpty()) GTEST_SKIP() << "faketime is not installed";
+    ProgramFolder folder;
+    folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"beeps3", "0"}});
+    folder.writeFile("list0.rdf", "10:0110:01*%*shm00Shared*%*\r\n");
+    InstallForAll(folder, {"m", "m2", "Editor", "Set", "Halvane"});
+    Program tavrino(folder, "Tavrino", QDateTime(QDate(2024, 3, 16), QTime(10, 0, 56)), asUser, std::nullopt, kUser);
+    const bool told = harness::WaitUntil([&] { return folder.messageBoxes().size() >= 2; }, 30000);
+    QThread::msleep(500);  // nothing more is told
+    const QStringList boxes = folder.messageBoxes();
+    const QStringList started = folder.started();
+    tavrino.terminate();
+    tavrino.waitForExit(8000);
+    open(folder);
+    ASSERT_TRUE(told) << boxes.join("\n").toStdString() << tavrino.output().toStdString();
+    EXPECT_EQ(started, QStringList{"m2"}) << "the reminder is shown";
+    ASSERT_EQ(boxes.size(), 2) << boxes.join("\n").toStdString();
+    EXPECT_EQ(boxes.filter(folder.file("m.rdf") + "\\ncould not be written (t" + says(folder)).size(), 1)
+        << boxes.join("\n").toStdString();
+    EXPECT_EQ(boxes.filter(folder.file("m.sent") + "\\ncould not be written (t" + says(folder)).size(), 1)
+        << boxes.join("\n").toStdString();
+    for (const QString& box : boxes) EXPECT_TRUE(box.contains(says(folder))) << box.toStdString();
+  }
+  for (const char* name : {"Editor", "Calmoro", "Notebook"}) {
+    SCOPED_TRACE(name);
+    ProgramFolder folder;
+    folder.writeSettings({{"DIS", "1"}, {"ediset", "0"}});
+    InstallForAll(folder, {"Tavrino"});
+    Program program(folder, name, std::nullopt, asUser, std::nullopt, kUser);
+    const bool ready = program.waitUntilReady();
+    QThread::msleep(700);  // past the start-up load
+    program.terminate();
+    const bool ended = program.waitForExit(8000);
+    open(folder);
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(ended);
+    const QString said = QString::fromUtf8(program.output());
+    EXPECT_TRUE(said.contains("The settings file could not be written: " + folder.file("Brovik_Studio.INI") + ". T" +
+                              says(folder)))
+        << said.toStdString();
   }
 }
 

@@ -37,6 +37,7 @@
 #include "settings/Selection2b.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/Drawn.h"
+#include "tests/support/Harness.h"
 #include "tests/support/Reachable.h"
 
 using editor::frmMain;
@@ -325,29 +326,59 @@ TEST_F(EditorWindow, RecordsThatCannotBeReadAreReportedAtTheLoad) {
   EXPECT_EQ(ReadFile("list9.rdf.unread"), "0232073008:00*%*shm11day 32*%*1300073008:00*%*shm11month 13*%*\r\n");
 }
 
-// A list file that cannot be read at all (here a folder in its place) is named in the notice.
-TEST_F(EditorWindow, AListFileThatCannotBeReadIsNamed) {
+// A list file that cannot be read at all is named in the notice, whole, with the cause: a folder
+// in its place, or a file the user has no permission to read.
+TEST_F(EditorWindow, AListFileThatCannotBeReadIsNamedWithItsCause) {
+  const QString p = dir.path() + "/";
   const struct {
     std::vector<const char*> folders;
-    const char* says;
+    const char* unreadable;
+    QString says;
   } cases[] = {
-      {{"list5.rdf"},
-       "A record list file could not be read: list5.rdf (\"Friday\").\nIts records are not shown, and saving leaves "
-       "that file as it is."},
-      {{"list0.rdf", "list11.rdf"},
-       "Record list files could not be read:\nlist0.rdf (\"Everyday\")\nlist11.rdf (\"LD of month\")\nTheir "
-       "records are not shown, and saving leaves those files as they are."},
+      {{"list5.rdf"}, nullptr,
+       "A record list file could not be read: " + p + "list5.rdf (\"Friday\"): it is not a plain file, but a folder."
+       "\nIts records are not shown, and saving leaves that file as it is."},
+      {{"list0.rdf"}, "list11.rdf",
+       "Record list files could not be read:\n" + p + "list0.rdf (\"Everyday\"): it is not a plain file, but a folder\n" +
+           p + "list11.rdf (\"LD of month\"): you have no permission to read it\nTheir records are not shown, and "
+           "saving leaves those files as they are."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.says);
+    SCOPED_TRACE(c.says.toStdString());
     for (const char* name : c.folders) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    if (c.unreadable) {
+      WriteFile(c.unreadable, "07:3008:00*%*shm11Call*%*\r\n");
+      QFile::setPermissions(dir.filePath(c.unreadable), QFile::WriteOwner);
+    }
     boxes.clear();
-    Open();
+    {
+      const harness::ObeyFilePermissions asAUser;
+      Open();
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.says);
     form.reset();
     for (const char* name : c.folders) QDir(dir.path()).rmdir(name);
+    if (c.unreadable) QFile::remove(dir.filePath(c.unreadable));
   }
+}
+
+// A list file that is a link to a file whose folder is gone (a disk not mounted): the save names the
+// file and where the link points.
+TEST_F(EditorWindow, ASaveThroughALinkThatPointsNowhereNamesTheFileAndTheLink) {
+  const QString target = dir.filePath("unmounted/list0.rdf");
+  ASSERT_TRUE(QFile::link(target, dir.filePath("list0.rdf")));
+  WriteIni("ediset", "0");
+  Open();
+  EXPECT_TRUE(boxes.empty()) << "a link to no file is an empty list";
+  AddACallAndStandBy();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("The file " + dir.filePath("list0.rdf") +
+                                     " cannot be written: the link points nowhere: " + target + " does not exist."))
+      << boxes[0].text.toStdString();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->store.KindCount(0), 1);
+  EXPECT_EQ(ReadIni("ediset"), "0");
 }
 
 TEST_F(EditorWindow, KindSelectionShowsOnlyItsOwnControls) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "editor/ExpRec.h"
@@ -14,6 +15,7 @@
 #include "editor/ImpRec.h"
 #include "editor/XPButton.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/Harness.h"
 
 namespace {
 
@@ -378,6 +380,48 @@ TEST_F(ExchangeDialogs, AFolderWithoutExchangeFilesIsNoSource) {
   ExpectStillOpen(dialog);
   Click(dialog.btn[1]);
   ExpectHandedBack(dialog);
+}
+
+// A program folder the user cannot write (a shared install): Save, Export and Import each say that
+// it cannot be written, name it and say what to do, and every record stays in the window.
+TEST_F(ExchangeDialogs, AProgramFolderTheUserCannotWriteIsNamedWithWhatToDo) {
+  WriteFile("list1.rdf", kMonday);
+  Offer("list10a.rdf", kEachMonthOffered);
+  Open();
+  const auto writable = QFile::permissions(dir.path());
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+  const auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), writable); });
+  const harness::ObeyFilePermissions asAUser;
+  const QString folderSays = "the program folder " + dir.path() +
+                             " cannot be written: you have no permission to write in it. The programs need a "
+                             "folder of their own that you can write: ./run copies them into one";
+  const auto expectFolderNamed = [&](const char* command) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(folderSays, Qt::CaseInsensitive)) << boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes[0].text.contains("No such file")) << boxes[0].text.toStdString();
+    boxes.clear();
+  };
+
+  AddACallAndStandBy();
+  expectFolderNamed("Stand by");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->store.KindCount(0), 1);
+
+  form->mnuExpRec->trigger();
+  expectFolderNamed("Export");
+  EXPECT_FALSE(form->ExportDialog().isVisible());
+
+  form->mnuImRec->trigger();
+  ImpRec& dialog = form->ImportDialog();
+  Browse(dialog, outside.path());
+  Click(dialog.btn[0]);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("The records of \"Each month\" could not be taken from " + outside.path()))
+      << boxes[0].text.toStdString();
+  expectFolderNamed("Import");
+  EXPECT_EQ(Keys(1), (QStringList{"07:3008:00", "09:0009:30"}));
+  EXPECT_EQ(form->store.KindCount(10), 0);
 }
 
 // The files may go between "Browse" and "Import": nothing is emptied for what is not there.

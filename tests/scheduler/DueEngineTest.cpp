@@ -370,6 +370,20 @@ TEST(DueEngine, AMissingMessageWindowProgramDoesNotStopTheDay) {
   EXPECT_EQ(sim.engine->Display().status, kAllOver);
 }
 
+// Where the minute's sends cannot be kept (a folder stands in the file's place), every message still
+// goes out and each says why, so that the user can be told that a start again would show it twice.
+TEST(DueEngine, SendsThatCannotBeKeptAreToldWithTheirCause) {
+  Sim sim(At("2024-03-06 09:59:50.000"));
+  QDir(sim.dir.path()).mkdir(scheduler::kSentFile);
+  sim.Everyday({{"10:0010:00", "shm11a"}, {"10:0110:01", "shm11b"}});
+  sim.RunFor(500);
+  sim.engine->LoadTodayRecords();
+  sim.RunUntil(At("2024-03-06 10:01:05.000"));
+  ASSERT_EQ(sim.SentMessages(), (QStringList{"a", "b"}));
+  EXPECT_TRUE(sim.notWritten.isEmpty());
+  EXPECT_EQ(sim.notKept, (QStringList{"it is not a plain file, but a folder", "it is not a plain file, but a folder"}));
+}
+
 // A message file that cannot be written (here a folder stands in its place) still shows every
 // message: each window takes its line another way, and each message is noted as sent.
 TEST(DueEngine, AMessageFileThatCannotBeWrittenStillShowsEveryMessage) {
@@ -388,7 +402,8 @@ TEST(DueEngine, AMessageFileThatCannotBeWrittenStillShowsEveryMessage) {
   for (const auto& s : sim.sent) EXPECT_TRUE(s.onInput);
   ExpectNear({At("2024-03-06 10:00:00.000").msecsTo(sim.sent[0].at), At("2024-03-06 10:01:00.000").msecsTo(sim.sent[1].at)},
              {0, 0}, 1000);
-  EXPECT_EQ(sim.notWritten, (QStringList{"Is a directory", "Is a directory"}));
+  EXPECT_EQ(sim.notWritten, (QStringList{"it is not a plain file, but a folder", "it is not a plain file, but a folder"}));
+  EXPECT_TRUE(sim.notKept.isEmpty());
   EXPECT_EQ(sim.beeps, 2);
   EXPECT_TRUE(sim.said.contains("a") && sim.said.contains("b")) << sim.said.join("|").toStdString();
   EXPECT_EQ(sim.engine->Display().status, kAllOver);

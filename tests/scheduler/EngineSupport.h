@@ -101,6 +101,7 @@ class Sim {
       return programsExist;
     };
     ports.messageFileNotWritten = [this](const QString& why) { notWritten.append(why); };
+    ports.sentFileNotKept = [this](const QString& why) { notKept.append(why); };
     engine = std::make_unique<scheduler::DueEngine>(ports);
     scheduler::EngineSettings settings;
     settings.message.beeps3 = 1;
@@ -182,6 +183,7 @@ class Sim {
   QList<Sent> sent;
   QStringList said;
   QStringList notWritten;  // why "m.rdf" could not be written, at each message
+  QStringList notKept;     // why "m.sent" could not be written, at each message
   int beeps = 0;
   int clockTicks = 0;
   bool clockSetNoticed = true;  // the kernel tells of a clock set, as it does for the program

@@ -27,6 +27,7 @@
 using settings::Selection2;
 
 using Selection2Save = DialogTest;
+using Selection2Keys = DialogTest;
 
 TEST_F(Selection2Save, WritesEveryKeyThenTheSignalAndTheHostComesBackBehindItsSweep) {
   struct Case {
@@ -343,7 +344,7 @@ TEST_F(Selection2Preview, TestThatCannotWriteTheMessageFileSaysSoAndStartsNoWind
   EXPECT_EQ(ReadFile("m.rdf"), old);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The message file could not be written:\n" + dir.filePath("m.rdf") +
-                               "\n\nThe test message is not shown.");
+                               "\nFile too large.\n\nThe test message is not shown.");
   EXPECT_EQ(boxes[0].title, "Editor");
 
   Click(form->btn[5]);  // with room again
@@ -577,5 +578,46 @@ TEST_F(Selection2Tabs, OnAScreenSmallerThanTheDialogTabReachesEveryCommandInSigh
       EXPECT_EQ(reach.outOfSight.join(", ").toStdString(), "") << "had the focus out of sight";
     }
     Click(form->btn[1]);
+  }
+}
+
+// The pages turn on Ctrl+Tab and its kin wherever the keys land (a text box, a list, the strip),
+// wrapping at the ends, in the dialog a program hosts and in Set's; the box keeps its text.
+TEST_F(Selection2Keys, CtrlTabAndCtrlPageKeysTurnThePagesAndWrap) {
+  for (bool hosted : {true, false}) {
+    SCOPED_TRACE(hosted ? "hosted" : "Set");
+    Open(hosted);
+    ASSERT_EQ(form->TabStrip1->currentIndex(), 0);
+    const auto shownControl = [&] {
+      for (QWidget* w : form->FrameList1[form->TabStrip1->currentIndex() + 1]->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)))
+          return w;
+      return static_cast<QWidget*>(form->TabStrip1);
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int shown;
+    } steps[] = {
+        {Qt::Key_Tab, ctrl, 1},      {Qt::Key_PageDown, ctrl, 2},  {Qt::Key_PageUp, ctrl, 1},
+        {Qt::Key_Backtab, ctrlShift, 0}, {Qt::Key_Backtab, ctrlShift, 6}, {Qt::Key_Tab, ctrl, 0},
+        {Qt::Key_PageUp, ctrl, 6},   {Qt::Key_PageDown, ctrl, 0},
+    };
+    for (const auto& step : steps) {
+      QWidget* target = shownControl();
+      const auto* edit = qobject_cast<QLineEdit*>(target);
+      const QString before = edit ? edit->text() : QString();
+      QTest::keyClick(target, step.key, step.mods);
+      EXPECT_EQ(form->TabStrip1->currentIndex(), step.shown) << target->metaObject()->className();
+      EXPECT_TRUE(form->FrameList1[step.shown + 1]->isVisible());
+      if (edit) EXPECT_EQ(edit->text(), before);
+    }
+    // The same from a speech text box of the sixth page, which takes plain keys itself.
+    form->TabStrip1->setCurrentIndex(5);
+    QTest::keyClick(form->TS[0], Qt::Key_Tab, ctrl);
+    EXPECT_EQ(form->TabStrip1->currentIndex(), 6);
+    form->close();
   }
 }

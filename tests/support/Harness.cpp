@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -164,7 +165,8 @@ void AddEnvironment(QProcessEnvironment& env, const QStringList& settings) {
 }
 
 Program::Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment,
-                 const QStringList& extraEnvironment, std::optional<qint64> fileSizeLimit)
+                 const QStringList& extraEnvironment, std::optional<qint64> fileSizeLimit,
+                 std::optional<unsigned> asUser)
     : process_(std::make_unique<QProcess>()) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -179,9 +181,10 @@ Program::Program(const ProgramFolder& folder, const QString& name, std::optional
   AddEnvironment(env, extraEnvironment);
   process_->setProcessEnvironment(env);
   // A program run by root would read a file whose permissions forbid it; none of ours needs to.
-  process_->setChildProcessModifier([fileSizeLimit] {
+  process_->setChildProcessModifier([fileSizeLimit, asUser] {
     for (int cap : kOverrides) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
     if (fileSizeLimit) LimitFileSize(rlim_t(*fileSizeLimit));
+    if (asUser && (::setgroups(0, nullptr) != 0 || ::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(127);
   });
   process_->setWorkingDirectory(folder.path());
   process_->setProcessChannelMode(QProcess::MergedChannels);

@@ -53,8 +53,11 @@ class Program {
   // clock starts there (libfaketime) and runs on in real time.
   // With a file size limit, every write past that many bytes of a file fails (EFBIG), as on a
   // full disk.
+  // With a user id, the program runs as that user and group, with no other groups (the test runs
+  // as root); the folder and what it needs there must be open to that user.
   Program(const ProgramFolder& folder, const QString& name, std::optional<QDateTime> moment = std::nullopt,
-          const QStringList& extraEnvironment = {}, std::optional<qint64> fileSizeLimit = std::nullopt);
+          const QStringList& extraEnvironment = {}, std::optional<qint64> fileSizeLimit = std::nullopt,
+          std::optional<unsigned> asUser = std::nullopt);
   ~Program();
 
   bool waitForExit(int ms = 20000);

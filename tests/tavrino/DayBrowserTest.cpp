@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "dayview/cal.h"
+#include "platform/clock.h"
 #include "tavrino/TavrinoState.h"
 #include "tavrino/frmTestOnly.h"
 #include "tests/tavrino/TavrinoFixture.h"
@@ -158,6 +159,23 @@ TEST_F(DayBrowser, ReloadInThePickedDayViewTypesTodayIntoTheCalendarCaption) {
   }
   EXPECT_EQ(ticks, 14 + 17);
   EXPECT_EQ(f.Calendar->windowTitle(), "((Today: 16:03:2024))");
+}
+
+// The caption names the day that begins, not the one that ended: the clock crosses midnight while
+// a picked date shows, and the minute tick finds the new day.
+TEST_F(DayBrowser, MidnightInThePickedDayViewTypesTheNewDateIntoTheCalendarCaption) {
+  platform::SetClock(QDateTime(QDate(2024, 3, 16), QTime(23, 59, 59)));
+  WriteEveryday({{"11:00", "11:00", "Every day"}});
+  frmMain& f = OpenShown();
+  f.Calendar->MonthView1->setSelectedDate(QDate(2024, 3, 20));
+  ASSERT_EQ(f.List[2]->topLevelItemCount(), 1);
+
+  platform::SetClock(QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
+  f.Timer1_Tick();
+  ASSERT_TRUE(f.Timer3.isActive()) << "the new day was not seen";
+  f.Timer3.setInterval(3600000);  // the test ticks it
+  for (int ticks = 0; f.Timer3.isActive() && ticks < 100; ++ticks) f.Timer3_Tick();
+  EXPECT_EQ(f.Calendar->windowTitle(), "((Today: 17:03:2024))");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(MessageFileNotWritten, EveryReminderStillShowsOnTheScreen) {
     for (pid_t pid : platform::ProcessesRunning(folder.file(program))) ::kill(pid, SIGKILL);
   EXPECT_TRUE(both) << windows() << " message windows on the screen";
   ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-  EXPECT_TRUE(said[0].contains(folder.file("m.rdf") + "\\ncould not be written (Is a directory)")) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(folder.file("m.rdf") + "\\ncould not be written (it is not a plain file, but a folder)")) << said[0].toStdString();
   EXPECT_TRUE(tavrino.running());
 }
 
