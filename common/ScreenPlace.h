@@ -1,6 +1,7 @@
 // Restoring and saving the place of a form so that its title bar stays on the screen.
 #pragma once
 #include <QPoint>
+#include <QString>
 
 class QWidget;
 
@@ -14,5 +15,9 @@ void PlaceOnScreen(QWidget* form, const QPoint& twips);
 // else the place PlaceOnScreen would give it, so that no place is saved that would not show the
 // title bar.
 QPoint PlaceToSave(const QWidget* form);
+
+// A close writes the form's place (PlaceToSave) under these two keys; where the window system tells
+// no place, nothing, and the place saved before stays.
+void SavePlace(const QWidget* form, const QString& leftKey, const QString& topKey);
 
 }  // namespace common

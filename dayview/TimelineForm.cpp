@@ -69,11 +69,8 @@ void ApplyTimelineLayout(const TimelineControls& c) {
 }
 
 void SaveTimelinePositions(const QWidget* window, const QWidget* calendar) {
-  const QPoint main = common::PlaceToSave(window), beside = common::PlaceToSave(calendar);
-  WriteIni("lpo", QString::number(main.x()));
-  WriteIni("tpo", QString::number(main.y()));
-  WriteIni("lpo2", QString::number(beside.x()));
-  WriteIni("tpo2", QString::number(beside.y()));
+  common::SavePlace(window, "lpo", "tpo");
+  common::SavePlace(calendar, "lpo2", "tpo2");
 }
 
 MainMenu BuildMainMenu(QWidget* owner, const QString& runName, int helpBlanks, int exitBlanks) {

@@ -400,9 +400,7 @@ void frmMain::pActiv() {
 }
 
 void frmMain::SavePositions() {
-  const QPoint at = common::PlaceToSave(this);
-  WriteIni("lpo", QString::number(at.x()));
-  WriteIni("tpo", QString::number(at.y()));
+  common::SavePlace(this, "lpo", "tpo");
 }
 
 void frmMain::Timer2_Timer() {

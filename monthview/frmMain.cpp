@@ -306,11 +306,8 @@ void frmMain::SavePositions() {
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
   if (!editorStarted_) common::WriteViewClosed();
-  const QPoint main = common::PlaceToSave(this), kinds = common::PlaceToSave(Kinds);
-  WriteIni("lpo", QString::number(main.x()));
-  WriteIni("tpo", QString::number(main.y()));
-  WriteIni("lpo3", QString::number(kinds.x()));
-  WriteIni("tpo3", QString::number(kinds.y()));
+  common::SavePlace(this, "lpo", "tpo");
+  common::SavePlace(Kinds, "lpo3", "tpo3");
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -80,6 +80,8 @@ struct EnginePorts {
   // The message file could not be written (why, in the system's words); the message was handed to
   // its window by another way. Nothing when empty.
   std::function<void(const QString& why)> messageFileNotWritten;
+  // A message window the default starts started ended for want of an X server; nothing when empty.
+  std::function<void()> messageWindowsCannotStart;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 
@@ -98,6 +99,9 @@ frmMain::frmMain() : QWidget(nullptr) {
   // Told once the engine's step is over: a box holds the thread, and the clock ticks on meanwhile.
   ports.messageFileNotWritten = [this](const QString& why) {
     QTimer::singleShot(0, this, [this, why] { TellMessageFileNotWritten(why); });
+  };
+  ports.messageWindowsCannotStart = [form = QPointer<frmMain>(this)] {
+    if (form) form->TellMessageWindowsCannotStart();
   };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
@@ -539,6 +543,18 @@ void frmMain::TellMessageFileNotWritten(const QString& why) {
                        ").\n\nReminders still show, but the settings' Test message and other programs that read "
                        "this file see an older message until it can be written again.",
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmMain::TellMessageWindowsCannotStart() {
+  if (std::exchange(messageWindowsTold_, true)) return;
+  const QString display = qEnvironmentVariable("DISPLAY");
+  const QString why = display.isEmpty() ? "no X server is named (DISPLAY is not set)"
+                                        : "no X server answers at the display \"" + display + "\" (DISPLAY)";
+  QTimer::singleShot(0, this, [why] {
+    platform::MsgBox("The windows that show the reminders cannot start: " + why +
+                         ".\n\nStart Tavrino in a session that offers X11 (XWayland on a Wayland desktop).",
+                     std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+  });
 }
 
 void frmMain::TellListsUnread() {

@@ -122,6 +122,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void TellFolderGone();
   // Once per run, when "m.rdf" could not be written (the messages still reach their windows).
   void TellMessageFileNotWritten(const QString& why);
+  // Once in the program's life: a message window ended for want of an X server.
+  void TellMessageWindowsCannotStart();
   // Names the record lists that no reader takes (a pipe, a device, a folder), once for each change.
   void TellListsUnread();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
@@ -181,6 +183,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool ended_ = false;
   bool folderGoneTold_ = false;
   bool messageFileTold_ = false;
+  bool messageWindowsTold_ = false;
   QString listsToldOf_;
 };
 
