@@ -184,7 +184,14 @@ bool XSession::managesAProbe() const {
   onDisplay(probe);
   probe.start("xmessage", {"-title", "probe", "probe"});
   if (!probe.waitForStarted(5000)) return false;
-  const auto managed = [&] { return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty(); };
+  // Weston keeps no list of its clients: a window it manages has its state.
+  const auto managed = [&] {
+    if (manager_kind_ != WindowManager::Weston)
+      return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty();
+    for (const QString& id : tool("xdotool", {"search", "--name", "^probe$"}).split('\n', Qt::SkipEmptyParts))
+      if (property("0x" + QString::number(id.toULong(), 16), "WM_STATE").contains("Normal")) return true;
+    return false;
+  };
   const bool ok = WaitUntil(managed, 3000);
   Stop(probe);
   return WaitUntil([&] { return !managed(); }, 3000) && ok;
