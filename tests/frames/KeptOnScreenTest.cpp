@@ -246,6 +246,24 @@ TEST_P(OnWayland, EveryProgramRunsOnXWaylandAndKeepsItsPlaces) {
   }
 }
 
+// Where the user names the Wayland platform all the same, no window can tell its place: a close
+// keeps the places saved before, where it saved 0 for each.
+TEST(OnWayland, WhereTheUserNamesWaylandACloseKeepsThePlacesSavedBefore) {
+  const Case& c = kEveryProgram[2];  // Notebook and its calendar
+  XSession x(QSize(1920, 1200), harness::WindowManager::Weston);
+  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  ProgramFolder folder;
+  OthersRecorded(folder, c.program);
+  folder.writeFile("Brovik_Studio.INI", Settings(WithSavedPlaces(c)));
+  Program program(folder, c.program, std::nullopt, x.environment() + QStringList{"QT_QPA_PLATFORM=wayland"});
+  ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, false, QString()));
+  for (int i = 0; i < c.windows.size(); ++i) {
+    EXPECT_EQ(folder.setting(c.windows[i].left).toInt(), SavedPlace(i).x() * 15) << c.windows[i].left;
+    EXPECT_EQ(folder.setting(c.windows[i].top).toInt(), SavedPlace(i).y() * 15) << c.windows[i].top;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Weston, OnWayland, ::testing::ValuesIn(kEveryProgram, kEveryProgram + 4),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.program); });
 
