@@ -220,25 +220,24 @@ INSTANTIATE_TEST_SUITE_P(EveryWindowManager, SavedPlaces,
 
 class OnWayland : public ::testing::TestWithParam<Case> {};
 
-// On a Wayland desktop (Weston, with XWayland), started as a login entry starts it: WAYLAND_DISPLAY
-// and DISPLAY set, no platform named. Each program runs on X11, where a program places its windows:
-// every window shows as an X window, and a close saves the places the program gave its windows,
-// never the 0 that the Wayland platform tells of every window.
-TEST_P(OnWayland, EveryProgramRunsOnXWaylandAndKeepsItsPlaces) {
-  const Case& c = GetParam();
+// On Weston, the program with its windows at their SavedPlace, started as a login entry starts it
+// (WAYLAND_DISPLAY and DISPLAY set, no platform named) and `named` besides, then closed: every
+// place saved is as before. Where it takes X11, its windows show as X windows.
+void ClosedOnWeston(const Case& c, const QStringList& named = {}) {
   XSession x(QSize(1920, 1200), harness::WindowManager::Weston);
   if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   ProgramFolder folder;
   OthersRecorded(folder, c.program);
   folder.writeFile("Brovik_Studio.INI", Settings(WithSavedPlaces(c)));
-  Program program(folder, c.program, std::nullopt, x.environment());
+  Program program(folder, c.program, std::nullopt, x.environment() + named);
   QStringList ids;
   for (const Window& w : c.windows) {
+    if (!named.isEmpty()) break;
     ids << x.waitForWindow(program.pid(), w.is, 20000);
     ASSERT_FALSE(ids.last().isEmpty()) << "a window did not show on X; " << program.output().toStdString();
   }
-  ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, false, ids[0]));
+  ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, false, ids.value(0)));
   for (int i = 0; i < c.windows.size(); ++i) {
     if (!c.windows[i].left) continue;
     EXPECT_EQ(folder.setting(c.windows[i].left).toInt(), SavedPlace(i).x() * 15) << c.windows[i].left;
@@ -246,22 +245,14 @@ TEST_P(OnWayland, EveryProgramRunsOnXWaylandAndKeepsItsPlaces) {
   }
 }
 
+// Each program runs on X11, where a program places its windows, and a close saves the places the
+// program gave its windows, never the 0 that the Wayland platform tells of every window.
+TEST_P(OnWayland, EveryProgramRunsOnXWaylandAndKeepsItsPlaces) { ClosedOnWeston(GetParam()); }
+
 // Where the user names the Wayland platform all the same, no window can tell its place: a close
 // keeps the places saved before, where it saved 0 for each.
 TEST(OnWayland, WhereTheUserNamesWaylandACloseKeepsThePlacesSavedBefore) {
-  const Case& c = kEveryProgram[2];  // Notebook and its calendar
-  XSession x(QSize(1920, 1200), harness::WindowManager::Weston);
-  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
-  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
-  ProgramFolder folder;
-  OthersRecorded(folder, c.program);
-  folder.writeFile("Brovik_Studio.INI", Settings(WithSavedPlaces(c)));
-  Program program(folder, c.program, std::nullopt, x.environment() + QStringList{"QT_QPA_PLATFORM=wayland"});
-  ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, false, QString()));
-  for (int i = 0; i < c.windows.size(); ++i) {
-    EXPECT_EQ(folder.setting(c.windows[i].left).toInt(), SavedPlace(i).x() * 15) << c.windows[i].left;
-    EXPECT_EQ(folder.setting(c.windows[i].top).toInt(), SavedPlace(i).y() * 15) << c.windows[i].top;
-  }
+  ClosedOnWeston(kEveryProgram[2], {"QT_QPA_PLATFORM=wayland"});  // Notebook and its calendar
 }
 
 INSTANTIATE_TEST_SUITE_P(Weston, OnWayland, ::testing::ValuesIn(kEveryProgram, kEveryProgram + 4),
