@@ -3,9 +3,11 @@
 #include <QRect>
 #include <QSize>
 
+#include "common/INIFunctions.h"
 #include "common/Screen.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "platform/windowsystem.h"
 
 namespace common {
 namespace {
@@ -26,6 +28,12 @@ QPoint PlaceToSave(const QWidget* form) {
   constexpr int kReach = 600;
   const QRect reachable(0, 0, platform::ScreenWidthTwips() - kReach, platform::ScreenHeightTwips() - kReach);
   return reachable.contains(at) ? at : KeptOnScreen(form, at);
+}
+
+void AddPlace(SettingsChanges& changes, const QWidget* form, const QString& leftKey, const QString& topKey) {
+  if (!platform::WindowPlacesKnown()) return;
+  const QPoint at = PlaceToSave(form);
+  changes.Set(leftKey, QString::number(at.x())).Set(topKey, QString::number(at.y()));
 }
 
 }  // namespace common

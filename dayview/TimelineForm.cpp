@@ -69,11 +69,8 @@ void ApplyTimelineLayout(const TimelineControls& c) {
 }
 
 void AddTimelinePositions(SettingsChanges& changes, const QWidget* window, const QWidget* calendar) {
-  const QPoint main = common::PlaceToSave(window), beside = common::PlaceToSave(calendar);
-  changes.Set("lpo", QString::number(main.x()))
-      .Set("tpo", QString::number(main.y()))
-      .Set("lpo2", QString::number(beside.x()))
-      .Set("tpo2", QString::number(beside.y()));
+  common::AddPlace(changes, window, "lpo", "tpo");
+  common::AddPlace(changes, calendar, "lpo2", "tpo2");
 }
 
 MainMenu BuildMainMenu(QWidget* owner, const QString& runName, int helpBlanks, int exitBlanks) {

@@ -5,8 +5,10 @@
 #include "common/INIFunctions.h"
 #include "common/MainShell.h"
 #include "dayview/frmMain.h"
+#include "platform/windowsystem.h"
 
 int main(int argc, char** argv) {
+  if (!platform::OnWindowSystem(argc, argv)) return platform::kNoXServerStatus;
   QApplication app(argc, argv);
   common::StartWindowProgram("Notebook", "Reminder", common::WhenNotSetUp::End);
 

@@ -404,8 +404,7 @@ void frmMain::pActiv() {
 }
 
 void frmMain::AddPosition(SettingsChanges& changes) const {
-  const QPoint at = common::PlaceToSave(this);
-  changes.Set("lpo", QString::number(at.x())).Set("tpo", QString::number(at.y()));
+  common::AddPlace(changes, this, "lpo", "tpo");
 }
 
 void frmMain::Timer2_Timer() {

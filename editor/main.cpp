@@ -8,8 +8,10 @@
 #include "editor/frmMain.h"
 #include "platform/activate.h"
 #include "platform/paths.h"
+#include "platform/windowsystem.h"
 
 int main(int argc, char** argv) {
+  if (!platform::OnWindowSystem(argc, argv)) return platform::kNoXServerStatus;
   QApplication app(argc, argv);
   common::StartWindowProgram("Editor", "Editor", common::WhenNotSetUp::End);
   // What an export stopped by a kill or a crash left goes now, away from the window's thread.

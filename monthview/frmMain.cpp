@@ -307,12 +307,9 @@ void frmMain::SavePositions() {
   // The Editor started from here writes the signal itself when it saves or closes. A "3" written now
   // would end Tavrino's wait before that save, and today's new records would never be loaded there.
   if (!editorStarted_) common::AddViewClosed(changes);
-  const QPoint main = common::PlaceToSave(this), kinds = common::PlaceToSave(Kinds);
-  changes.Set("lpo", QString::number(main.x()))
-      .Set("tpo", QString::number(main.y()))
-      .Set("lpo3", QString::number(kinds.x()))
-      .Set("tpo3", QString::number(kinds.y()))
-      .Write();
+  common::AddPlace(changes, this, "lpo", "tpo");
+  common::AddPlace(changes, Kinds, "lpo3", "tpo3");
+  changes.Write();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

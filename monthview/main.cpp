@@ -5,8 +5,10 @@
 #include "common/MainShell.h"
 #include "monthview/frmMain.h"
 #include "platform/activate.h"
+#include "platform/windowsystem.h"
 
 int main(int argc, char** argv) {
+  if (!platform::OnWindowSystem(argc, argv)) return platform::kNoXServerStatus;
   QApplication app(argc, argv);
   common::StartWindowProgram("Calmoro", "Calmoro", common::WhenNotSetUp::End);
   monthview::frmMain window;

@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/cascade.h"
 #include "platform/clock.h"
+#include "platform/singleinstance.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
+#include "platform/windowsystem.h"
 #include "platform/xdisplay.h"
 
 namespace msgwin {
@@ -119,8 +122,16 @@ std::optional<HeldMessage> TakeIn(platform::ReceivedHandOver received, ShownMess
   return std::nullopt;
 }
 
-void WaitForTheDisplay(platform::HandOverPoint* point, ShownMessages& shown, std::vector<HeldMessage>& held) {
-  while (platform::AskDisplay() == platform::DisplayAnswer::Refuses) {
+bool WaitForTheDisplay(int argc, char** argv, platform::HandOverPoint* point, ShownMessages& shown,
+                       std::vector<HeldMessage>& held) {
+  // A full server is waited for; one that is not there never comes by waiting.
+  for (;;) {
+    switch (platform::ChooseWindowSystem(argc, argv)) {
+      case platform::WindowSystem::X11:
+      case platform::WindowSystem::Named: return true;
+      case platform::WindowSystem::NoXServer: return false;
+      case platform::WindowSystem::XServerFull: break;
+    }
     if (!point) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       continue;
@@ -198,7 +209,10 @@ void MessageHost::Show(HeldMessage held) {
   // Placed by the program, the window carries its place to the window manager, which otherwise puts
   // it where it likes (xfwm4: the top left corner, over the launcher bar).
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QPoint place = MessagePlace(screen->availableGeometry(), window->size(), int(windows_.size()));
+    // Every message window of the folder counts, "m" and "m2", of this process or another: a
+    // start that shows its message itself (its host hangs) puts it beside those of the host.
+    const int step = platform::TakeCascadeStep(window, platform::InstanceKey("messages"));
+    const QPoint place = MessagePlace(screen->availableGeometry(), window->size(), step);
     platform::PlaceForm(window, {platform::PixelsToTwips(place.x()), platform::PixelsToTwips(place.y())});
   }
   windows_.append(window);

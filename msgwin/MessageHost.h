@@ -34,8 +34,10 @@ Start HandOverOrTake(const QString& program, const QByteArray& line);
 std::optional<HeldMessage> TakeIn(platform::ReceivedHandOver received, ShownMessages& shown);
 
 // Before the application object: while the X server refuses a connection, takes in the messages
-// handed over meanwhile, and asks again each second.
-void WaitForTheDisplay(platform::HandOverPoint* point, ShownMessages& shown, std::vector<HeldMessage>& held);
+// handed over meanwhile, and asks again each second. False, once said on stderr, where no X server
+// is there to wait for: the program then ends.
+bool WaitForTheDisplay(int argc, char** argv, platform::HandOverPoint* point, ShownMessages& shown,
+                       std::vector<HeldMessage>& held);
 
 // Should Qt fail to connect to the X server after all (another client took the last place between
 // the question and the connection), the program starts itself anew on the same hand-over point

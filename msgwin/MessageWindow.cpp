@@ -33,13 +33,13 @@ void Paint(QWidget* widget, const QColor& background, const QColor& text) {
 
 }  // namespace
 
-QPoint MessagePlace(const QRect& area, const QSize& window, int before) {
+QPoint MessagePlace(const QRect& area, const QSize& window, int step) {
   constexpr int kStep = 24;
   const QPoint centred(area.left() + std::max(0, (area.width() - window.width()) / 2),
                        area.top() + std::max(0, (area.height() - window.height()) / 2));
   const int room = std::min(area.right() + 1 - centred.x() - window.width(),
                             area.bottom() + 1 - centred.y() - window.height());
-  const int steps = before % (std::max(0, room) / kStep + 1);
+  const int steps = step % (std::max(0, room) / kStep + 1);
   return centred + QPoint(steps * kStep, steps * kStep);
 }
 

@@ -10,10 +10,10 @@ namespace msgwin {
 
 enum class WindowKind { Scrolling, Fitted };
 
-// Where a window of this size stands on the screen's free area when `before` message windows of the
-// program already show: centred, each later one a step down and right of the one before, so that
-// every window can still be clicked, and within the area.
-QPoint MessagePlace(const QRect& area, const QSize& window, int before);
+// Where a window of this size stands on the screen's free area at the given step of the cascade of
+// message windows: centred at step 0, each step down and right of the one before, so that every
+// window can still be clicked, and within the area.
+QPoint MessagePlace(const QRect& area, const QSize& window, int step);
 
 class MessageWindow : public QWidget {
   Q_OBJECT

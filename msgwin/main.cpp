@@ -10,6 +10,7 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/windowsystem.h"
 
 #ifdef MSGWIN_SCROLLS
 constexpr auto kKind = msgwin::WindowKind::Scrolling;
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     }
     held.push_back(shown.Keep(*line));
   }
-  msgwin::WaitForTheDisplay(point.get(), shown, held);
+  if (!msgwin::WaitForTheDisplay(argc, argv, point.get(), shown, held)) return platform::kNoXServerStatus;
   std::optional<msgwin::ResumeIfRefused> resume(std::in_place, argv[0], point.get(), held);
   QApplication app(argc, argv);
   resume.reset();

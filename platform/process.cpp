@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -22,23 +24,52 @@ namespace {
 // A reader that stopped reading costs the feeder no more than this.
 constexpr int kFeedSeconds = 30;
 
+// Reaps the child once it ends and tells its status; where the kernel gives no handle on the
+// process, a thread of its own waits for it, and nothing is told.
+void Watch(pid_t child, const ProgramEnded& ended) {
+  const int handle = int(::syscall(SYS_pidfd_open, child, 0));
+  if (handle < 0) {
+    std::thread([child] {
+      int status = 0;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+    return;
+  }
+  auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, handle, child, ended] {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) != child) return;
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    ::close(handle);
+    ended(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  });
+}
+
 // Everything is made ready before the fork: between it and the exec only calls that are safe in a
 // copy of a process with threads run. The program is started twice removed, so it is no child of
-// ours that would wait to be reaped.
-bool SpawnWithInput(const QByteArray& path, const std::vector<QByteArray>& args, const QByteArray& folder,
-                    int input) {
+// ours that would wait to be reaped, unless it is watched: then it is our child, reaped as it ends.
+// `input` -1 leaves it our standard input.
+bool Spawn(const QByteArray& path, const std::vector<QByteArray>& args, const QByteArray& folder, int input,
+           const ProgramEnded& ended) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.constData()));
   for (const QByteArray& arg : args) argv.push_back(const_cast<char*>(arg.constData()));
   argv.push_back(nullptr);
+  const bool watched = bool(ended);
   const pid_t between = ::fork();
   if (between < 0) return false;
   if (between == 0) {
-    const pid_t program = ::fork();
+    const pid_t program = watched ? 0 : ::fork();
     if (program != 0) ::_exit(program < 0 ? 1 : 0);
-    if (::dup2(input, STDIN_FILENO) < 0 || ::chdir(folder.constData()) != 0) ::_exit(127);
+    if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || ::chdir(folder.constData()) != 0) ::_exit(127);
     ::execv(path.constData(), argv.data());
     ::_exit(127);
+  }
+  if (watched) {
+    Watch(between, ended);
+    return true;
   }
   int status = 0;
   while (::waitpid(between, &status, 0) < 0 && errno == EINTR) {
@@ -70,7 +101,14 @@ bool StartProgram(const QString& name) {
   return QProcess::startDetached(path, {}, ProgramFolder());
 }
 
-bool StartProgramFeeding(const QString& name, const QStringList& arguments, QByteArray input) {
+bool StartWatchedProgram(const QString& name, ProgramEnded ended) {
+  if (!ended) return StartProgram(name);
+  const QString path = InProgramFolder(name);
+  if (!QFileInfo(path).isExecutable()) return false;
+  return Spawn(QFile::encodeName(path), {}, QFile::encodeName(ProgramFolder()), -1, ended);
+}
+
+bool StartProgramFeeding(const QString& name, const QStringList& arguments, QByteArray input, ProgramEnded ended) {
   const QString path = InProgramFolder(name);
   if (!QFileInfo(path).isExecutable()) return false;
   int ends[2];
@@ -78,7 +116,7 @@ bool StartProgramFeeding(const QString& name, const QStringList& arguments, QByt
   std::vector<QByteArray> args;
   for (const QString& arg : arguments) args.push_back(QFile::encodeName(arg));
   // dup2 hands the program its end without the close-on-exec mark.
-  const bool started = SpawnWithInput(QFile::encodeName(path), args, QFile::encodeName(ProgramFolder()), ends[1]);
+  const bool started = Spawn(QFile::encodeName(path), args, QFile::encodeName(ProgramFolder()), ends[1], ended);
   ::close(ends[1]);
   if (!started) {
     ::close(ends[0]);

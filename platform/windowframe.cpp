@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/units.h"
+#include "platform/x11.h"
 
 namespace platform {
 namespace {
@@ -127,11 +128,6 @@ bool TellsFrameAhead(xcb_connection_t* c, xcb_window_t root) {
 struct NativeWindow : QWidget {
   static void Make(QWidget* form) { (form->*&NativeWindow::create)(0, true, true); }
 };
-
-xcb_connection_t* X11Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-}
 
 // Puts the form's client area at `area`. The form may already believe it stands there while its
 // window stands elsewhere: a notice of the window's place that came before the window manager had
@@ -450,6 +446,11 @@ QRect ClientAreaOnScreen(const QWidget* form) {
   if (!c || !form->testAttribute(Qt::WA_WState_Created) || !form->isVisible()) return form->geometry();
   const std::optional<QPoint> at = ClientOnScreen(c, static_cast<xcb_window_t>(form->internalWinId()));
   return at ? QRect(*at, form->size()) : form->geometry();
+}
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
 }  // namespace platform

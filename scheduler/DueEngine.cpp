@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/suitefile.h"
 #include "platform/units.h"
+#include "platform/windowsystem.h"
 #include "scheduler/DaySettings.h"
 #include "scheduler/MessagePane.h"
 
@@ -24,10 +25,18 @@ QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + 
 
 DueEngine::DueEngine(EnginePorts ports)
     : ports_(std::move(ports)), speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice)) {
-  if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
+  // A message window that found no X server to show on ends at once, and says so only on its
+  // standard error, which no user reads.
+  platform::ProgramEnded ended;
+  if (ports_.messageWindowsCannotStart)
+    ended = [cannotStart = ports_.messageWindowsCannotStart](int status) {
+      if (status == platform::kNoXServerStatus) cannotStart();
+    };
+  if (!ports_.startProgram)
+    ports_.startProgram = [ended](const QString& program) { return platform::StartWatchedProgram(program, ended); };
   if (!ports_.startWithLine)
-    ports_.startWithLine = [](const QString& program, const QByteArray& line) {
-      return platform::StartProgramFeeding(program, {msgwin::kMessageOnInput}, line);
+    ports_.startWithLine = [ended](const QString& program, const QByteArray& line) {
+      return platform::StartProgramFeeding(program, {msgwin::kMessageOnInput}, line, ended);
     };
   if (!ports_.beep) ports_.beep = platform::Beep;
   if (!ports_.screenHeight) ports_.screenHeight = platform::ScreenHeightTwips;

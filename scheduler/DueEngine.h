@@ -83,6 +83,8 @@ struct EnginePorts {
   // The file of the minute's sends (kSentFile) could not be kept (why, in the same words), so a
   // start again within the minute would show its messages once more. Nothing when empty.
   std::function<void(const QString& why)> sentFileNotKept;
+  // A message window the default starts started ended for want of an X server; nothing when empty.
+  std::function<void()> messageWindowsCannotStart;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 
@@ -102,6 +103,9 @@ frmMain::frmMain() : QWidget(nullptr) {
   };
   ports.sentFileNotKept = [this](const QString& why) {
     QTimer::singleShot(0, this, [this, why] { TellSentFileNotKept(why); });
+  };
+  ports.messageWindowsCannotStart = [form = QPointer<frmMain>(this)] {
+    if (form) form->TellMessageWindowsCannotStart();
   };
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
@@ -557,6 +561,18 @@ void frmMain::TellSentFileNotKept(const QString& why) {
                        ").\n\nReminders still show, but if Tavrino is started again within the minute of a "
                        "reminder, it shows that reminder once more.",
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmMain::TellMessageWindowsCannotStart() {
+  if (std::exchange(messageWindowsTold_, true)) return;
+  const QString display = qEnvironmentVariable("DISPLAY");
+  const QString why = display.isEmpty() ? "no X server is named (DISPLAY is not set)"
+                                        : "no X server answers at the display \"" + display + "\" (DISPLAY)";
+  QTimer::singleShot(0, this, [why] {
+    platform::MsgBox("The windows that show the reminders cannot start: " + why +
+                         ".\n\nStart Tavrino in a session that offers X11 (XWayland on a Wayland desktop).",
+                     std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+  });
 }
 
 void frmMain::TellListsUnread() {

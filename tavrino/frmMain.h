@@ -124,6 +124,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   // Once per run, when "m.rdf" could not be written (the messages still reach their windows).
   void TellMessageFileNotWritten(const QString& why);
   void TellSentFileNotKept(const QString& why);
+  // Once in the program's life: a message window ended for want of an X server.
+  void TellMessageWindowsCannotStart();
   // Names the record lists that no reader takes (a pipe, a device, a folder), once for each change.
   void TellListsUnread();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
@@ -185,6 +187,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool folderGoneTold_ = false;
   bool messageFileTold_ = false;
   bool sentFileTold_ = false;
+  bool messageWindowsTold_ = false;
   QString listsToldOf_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/units.h"
 #include "platform/windowregion.h"
 #include "platform/windowframe.h"
+#include "platform/windowsystem.h"
 #include "tavrino/LauncherPictures.h"
 #include "tavrino/TavrinoState.h"
 #include "tavrino/TrayI.h"
@@ -189,6 +190,7 @@ void frmTestOnly::MoveFormEnded(const QPoint& at) {
   const QPoint p = common::ClampToScreen(at.x(), at.y(), PixelsToTwips(width()), PixelsToTwips(height()));
   rest_ = {TwipsToPixels(p.x()), TwipsToPixels(p.y())};
   move(rest_);
+  if (!platform::WindowPlacesKnown()) return;  // no place was told: the saved one stays
   SettingsChanges().Set("fmenul", QString::number(p.x())).Set("fmenut", QString::number(p.y())).Write();
 }
 

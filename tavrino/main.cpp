@@ -4,9 +4,11 @@
 
 #include "common/INIFunctions.h"
 #include "platform/termsignal.h"
+#include "platform/windowsystem.h"
 #include "tavrino/frmMain.h"
 
 int main(int argc, char** argv) {
+  if (!platform::OnWindowSystem(argc, argv)) return platform::kNoXServerStatus;
   QApplication app(argc, argv);
   common::StartWindowProgram("Tavrino", "Tavrino", common::WhenNotSetUp::StartHalvane);
 

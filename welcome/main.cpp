@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/singleinstance.h"
 #include "platform/termsignal.h"
+#include "platform/windowsystem.h"
 #include "welcome/frmRegion.h"
 
 namespace {
@@ -27,6 +28,7 @@ int Main() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::OnWindowSystem(argc, argv)) return platform::kNoXServerStatus;
   QApplication app(argc, argv);
   platform::UseDesignFonts();
   app.setQuitOnLastWindowClosed(false);  // the program ends with the hint window's fade

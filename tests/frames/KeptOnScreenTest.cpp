@@ -155,6 +155,17 @@ class SavedPlaces : public ::testing::TestWithParam<std::tuple<Case, harness::Wi
 // other well apart from it, both on a screen that holds them whole.
 QPoint SavedPlace(int window) { return window == 0 ? QPoint(100, 150) : QPoint(900, 300); }
 
+// Quiet settings with each window of the program at its SavedPlace.
+QMap<QByteArray, QByteArray> WithSavedPlaces(const Case& c) {
+  QMap<QByteArray, QByteArray> changed = Quiet();
+  for (int i = 0; i < c.windows.size(); ++i)
+    if (c.windows[i].left) {
+      changed[c.windows[i].left] = QByteArray::number(SavedPlace(i).x() * 15);
+      changed[c.windows[i].top] = QByteArray::number(SavedPlace(i).y() * 15);
+    }
+  return changed;
+}
+
 // Under every window manager, with a frame or without, each window comes back three times where it
 // was closed: a place read or saved with the wrong frame would creep on at each start.
 TEST_P(SavedPlaces, EveryWindowComesBackWhereItWasClosedStartAfterStart) {
@@ -164,12 +175,7 @@ TEST_P(SavedPlaces, EveryWindowComesBackWhereItWasClosedStartAfterStart) {
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   ProgramFolder folder;
   OthersRecorded(folder, c.program);
-  QMap<QByteArray, QByteArray> changed = Quiet();
-  for (int i = 0; i < c.windows.size(); ++i)
-    if (c.windows[i].left) {
-      changed[c.windows[i].left] = QByteArray::number(SavedPlace(i).x() * 15);
-      changed[c.windows[i].top] = QByteArray::number(SavedPlace(i).y() * 15);
-    }
+  QMap<QByteArray, QByteArray> changed = WithSavedPlaces(c);
   folder.writeFile("Brovik_Studio.INI", Settings(changed));
   const bool tavrino = QString(c.program) == "Tavrino";
   for (int start = 1; start <= 3; ++start) {
@@ -211,6 +217,46 @@ INSTANTIATE_TEST_SUITE_P(EveryWindowManager, SavedPlaces,
                            return std::string(std::get<0>(info.param).program) + "_" +
                                   harness::NameOf(std::get<1>(info.param)).toStdString();
                          });
+
+class OnWayland : public ::testing::TestWithParam<Case> {};
+
+// On Weston, the program with its windows at their SavedPlace, started as a login entry starts it
+// (WAYLAND_DISPLAY and DISPLAY set, no platform named) and `named` besides, then closed: every
+// place saved is as before. Where it takes X11, its windows show as X windows.
+void ClosedOnWeston(const Case& c, const QStringList& named = {}) {
+  XSession x(QSize(1920, 1200), harness::WindowManager::Weston);
+  if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
+  ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
+  ProgramFolder folder;
+  OthersRecorded(folder, c.program);
+  folder.writeFile("Brovik_Studio.INI", Settings(WithSavedPlaces(c)));
+  Program program(folder, c.program, std::nullopt, x.environment() + named);
+  QStringList ids;
+  for (const Window& w : c.windows) {
+    if (!named.isEmpty()) break;
+    ids << x.waitForWindow(program.pid(), w.is, 20000);
+    ASSERT_FALSE(ids.last().isEmpty()) << "a window did not show on X; " << program.output().toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(CloseSaving(x, folder, program, false, ids.value(0)));
+  for (int i = 0; i < c.windows.size(); ++i) {
+    if (!c.windows[i].left) continue;
+    EXPECT_EQ(folder.setting(c.windows[i].left).toInt(), SavedPlace(i).x() * 15) << c.windows[i].left;
+    EXPECT_EQ(folder.setting(c.windows[i].top).toInt(), SavedPlace(i).y() * 15) << c.windows[i].top;
+  }
+}
+
+// Each program runs on X11, where a program places its windows, and a close saves the places the
+// program gave its windows, never the 0 that the Wayland platform tells of every window.
+TEST_P(OnWayland, EveryProgramRunsOnXWaylandAndKeepsItsPlaces) { ClosedOnWeston(GetParam()); }
+
+// Where the user names the Wayland platform all the same, no window can tell its place: a close
+// keeps the places saved before, where it saved 0 for each.
+TEST(OnWayland, WhereTheUserNamesWaylandACloseKeepsThePlacesSavedBefore) {
+  ClosedOnWeston(kEveryProgram[2], {"QT_QPA_PLATFORM=wayland"});  // Notebook and its calendar
+}
+
+INSTANTIATE_TEST_SUITE_P(Weston, OnWayland, ::testing::ValuesIn(kEveryProgram, kEveryProgram + 4),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.program); });
 
 // A small screen as users have one: its size in pixels and what the desktop sets for Qt.
 struct SmallScreen {

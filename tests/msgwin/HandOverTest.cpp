@@ -26,6 +26,14 @@ QSet<int> Numbers(const harness::XSession& x, const QStringList& windows) {
   return numbers;
 }
 
+// The screen's free area as the window manager gives it (all of it where it gives none).
+QRect WorkArea(const harness::XSession& x) {
+  const QStringList v = x.property("root", "_NET_WORKAREA").split(',');
+  const QRect area(v.value(0).trimmed().toInt(), v.value(1).trimmed().toInt(), v.value(2).trimmed().toInt(),
+                   v.value(3).trimmed().toInt());
+  return area.isEmpty() ? QRect(0, 0, 1280, 800) : area;
+}
+
 using MessageWindowHandOver = msgwin_tests::MessageWindows;
 
 // A host stopped for good held back every later message for as long as it hung (a minute per
@@ -82,19 +90,43 @@ TEST_F(MessageWindowHandOver, WhatAKilledHostShowedShowsAgainAtTheNextStart) {
   EXPECT_EQ(x.visibleWindows(last->pid()).size(), 1) << "nothing closed comes back";
 }
 
+// While the host hangs, each later start shows its message itself: each window stands a step down
+// and right of every message window of the folder on the screen, whichever process shows it, not
+// exactly over the host's (a reminder hidden there closes unseen).
+TEST_F(MessageWindowHandOver, WindowsOfSeparateProcessesCascade) {
+  auto host = Start(Numbered(1));
+  ASSERT_EQ(WindowsOf(host->pid(), 1).size(), 1);
+  ASSERT_EQ(::kill(host->pid(), SIGSTOP), 0);
+  std::vector<std::unique_ptr<harness::Program>> starts;
+  for (int i = 2; i <= 3; ++i) {
+    starts.push_back(Start(Numbered(i)));
+    ASSERT_EQ(WindowsOf(starts.back()->pid(), 1).size(), 1) << "message " << i << " shows";
+  }
+  const QRect area = WorkArea(x);
+  const QStringList shown = MessagesOnScreen();
+  ASSERT_EQ(shown.size(), 3);
+  // Message i is the (i - 1)th step: its width tells it.
+  const auto atItsStep = [&] {
+    for (const QString& w : shown) {
+      const int step = *Numbers(x, {w}).begin() - 1;
+      if (x.clientArea(w).topLeft() != msgwin::MessagePlace(area, x.size(w), step)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(harness::WaitUntil(atItsStep, 5000)) << [&] {
+    std::string at;
+    for (const QString& w : shown)
+      at += std::to_string(x.clientArea(w).x()) + "," + std::to_string(x.clientArea(w).y()) + " ";
+    return at;
+  }();
+  ::kill(host->pid(), SIGCONT);
+}
+
 class MessageWindowPlace : public msgwin_tests::MessageWindows,
                            public ::testing::WithParamInterface<harness::WindowManager> {
  protected:
   MessageWindowPlace() : msgwin_tests::MessageWindows(GetParam()) {}
 };
-
-// The screen's free area as the window manager gives it (all of it where it gives none).
-QRect WorkArea(const harness::XSession& x) {
-  const QStringList v = x.property("root", "_NET_WORKAREA").split(',');
-  const QRect area(v.value(0).trimmed().toInt(), v.value(1).trimmed().toInt(), v.value(2).trimmed().toInt(),
-                   v.value(3).trimmed().toInt());
-  return area.isEmpty() ? QRect(0, 0, 1280, 800) : area;
-}
 
 // The first message stands centred on the screen, the one handed over next a step down and right of
 // it: where the program puts them, not where the window manager would (the top left corner, over

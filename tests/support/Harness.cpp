@@ -160,7 +160,8 @@ QString FakeTimeLibrary() {
 void AddEnvironment(QProcessEnvironment& env, const QStringList& settings) {
   for (const QString& kv : settings) {
     const qsizetype eq = kv.indexOf('=');
-    env.insert(kv.left(eq), kv.mid(eq + 1));
+    if (eq < 0) env.remove(kv);  // a bare name: the program does without it
+    else env.insert(kv.left(eq), kv.mid(eq + 1));
   }
 }
 

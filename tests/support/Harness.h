@@ -115,7 +115,7 @@ qint64 MainThreadWakeups(qint64 pid);
 // libfaketime's preload library, empty when it is not installed.
 QString FakeTimeLibrary();
 
-// Adds each "NAME=value" of `settings` to `env`, replacing a value it had.
+// Adds each "NAME=value" of `settings` to `env`, replacing a value it had; a bare "NAME" removes it.
 void AddEnvironment(QProcessEnvironment& env, const QStringList& settings);
 
 }  // namespace harness

@@ -1,10 +1,12 @@
 #include "tests/support/XSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/Harness.h"
@@ -46,6 +48,7 @@ QStringList CommandOf(WindowManager manager) {
     case WindowManager::KWin:
     case WindowManager::KWinDecorated: return {"dbus-run-session", "--", "kwin_x11", "--replace"};
     case WindowManager::Xfwm4: return {"dbus-run-session", "--", "xfwm4", "--replace", "--compositor=off"};
+    case WindowManager::Weston: return {"weston"};
     case WindowManager::Openbox: break;
   }
   return {"openbox"};
@@ -66,6 +69,7 @@ QString NameOf(WindowManager manager) {
     case WindowManager::KWin: return "kwin";
     case WindowManager::KWinDecorated: return "kwin_decorated";
     case WindowManager::Xfwm4: return "xfwm4";
+    case WindowManager::Weston: return "weston";
     case WindowManager::Openbox: break;
   }
   return "openbox";
@@ -75,6 +79,7 @@ XSession::XSession(QSize screen, WindowManager manager) : manager_kind_(manager)
   const QStringList command = CommandOf(manager);
   QStringList tools{"Xvfb", "xprop", "xwininfo", "xdotool", "xmessage", command.first()};
   if (command.size() > 2) tools << command[2];
+  if (manager == WindowManager::Weston) tools << "Xwayland";
   for (const QString& program : tools)
     if (!Installed(program)) {
       why_ = program + " is not installed";
@@ -82,6 +87,10 @@ XSession::XSession(QSize screen, WindowManager manager) : manager_kind_(manager)
     }
   if (manager == WindowManager::KWinDecorated && !BreezeInstalled()) {
     why_ = "KWin's Breeze decoration is not installed";
+    return;
+  }
+  if (manager == WindowManager::Weston) {
+    if (!startWeston(screen)) failure_ = "weston did not start XWayland";
     return;
   }
   server_ = std::make_unique<XServer>(screen);
@@ -123,6 +132,42 @@ bool XSession::startWindowManager() {
   return WaitUntil([&] { return managesAProbe(); }, 30000);
 }
 
+// XWayland takes the first free display, and says which in Weston's log; it starts once a client
+// comes, here the probe.
+bool XSession::startWeston(QSize screen) {
+  QDir().mkpath("/tmp/.X11-unix");  // XWayland makes its socket there, but not the folder, as Xvfb does
+  ::chmod("/tmp/.X11-unix", 01777);
+  QDir(config_.path()).mkdir("run");
+  ::chmod(QFile::encodeName(config_.filePath("run")).constData(), 0700);
+  wayland_ = config_.filePath("run/wayland-test");
+  const QString log = config_.filePath("weston.log");
+  manager_ = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", config_.filePath("run"));
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  manager_->setProcessEnvironment(env);
+  manager_->setStandardOutputFile(QProcess::nullDevice());
+  manager_->setStandardErrorFile(QProcess::nullDevice());
+  manager_->setChildProcessModifier([] { ::setsid(); });
+  manager_->start("weston", {"--backend=headless-backend.so", "--xwayland", "--idle-time=0", "--socket=wayland-test",
+                             "--width=" + QString::number(screen.width()),
+                             "--height=" + QString::number(screen.height()), "--log=" + log});
+  const QRegularExpression listening(R"(xserver listening on display (:\d+))");
+  WaitUntil(
+      [&] {
+        QFile file(log);
+        const QString said = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        display_ = listening.match(said).captured(1);
+        return !display_.isEmpty() || manager_->state() == QProcess::NotRunning;
+      },
+      20000);
+  if (display_.isEmpty()) return false;
+  if (!WaitUntil([&] { return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 30000))
+    return false;
+  return WaitUntil([&] { return managesAProbe(); }, 30000);
+}
+
 bool XSession::managerRunning() const {
   return manager_ && manager_->state() == QProcess::Running &&
          tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
@@ -139,13 +184,23 @@ bool XSession::managesAProbe() const {
   onDisplay(probe);
   probe.start("xmessage", {"-title", "probe", "probe"});
   if (!probe.waitForStarted(5000)) return false;
-  const auto managed = [&] { return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty(); };
+  // Weston keeps no list of its clients: a window it manages has its state.
+  const auto managed = [&] {
+    if (manager_kind_ != WindowManager::Weston)
+      return !property("root", "_NET_CLIENT_LIST").section('#', -1).trimmed().isEmpty();
+    for (const QString& id : tool("xdotool", {"search", "--name", "^probe$"}).split('\n', Qt::SkipEmptyParts))
+      if (property("0x" + QString::number(id.toULong(), 16), "WM_STATE").contains("Normal")) return true;
+    return false;
+  };
   const bool ok = WaitUntil(managed, 3000);
   Stop(probe);
   return WaitUntil([&] { return !managed(); }, 3000) && ok;
 }
 
-QStringList XSession::environment() const { return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}; }
+QStringList XSession::environment() const {
+  if (manager_kind_ == WindowManager::Weston) return {"DISPLAY=" + display_, "WAYLAND_DISPLAY=" + wayland_, "QT_QPA_PLATFORM"};
+  return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"};
+}
 
 QString XSession::tool(const QString& program, const QStringList& arguments) const {
   QProcess p;

@@ -18,8 +18,10 @@ namespace harness {
 // The window managers our users run, each as it is started on a desktop of its own. KWin runs
 // without decorations (no frame at all, as where its decoration plugin is missing) and, where the
 // Breeze decoration is installed, with it.
-enum class WindowManager { Openbox, Mutter, KWin, KWinDecorated, Xfwm4 };
-// "openbox", "mutter", "kwin", "kwin_decorated", "xfwm4": a test parameter's name.
+// Weston is a Wayland desktop: its X server is XWayland, which it starts itself, and the programs
+// find both WAYLAND_DISPLAY and DISPLAY set, and no platform named, as a login entry leaves them.
+enum class WindowManager { Openbox, Mutter, KWin, KWinDecorated, Xfwm4, Weston };
+// "openbox", "mutter", "kwin", "kwin_decorated", "xfwm4", "weston": a test parameter's name.
 QString NameOf(WindowManager manager);
 // Every one of them, for a table of tests.
 inline constexpr WindowManager kEveryWindowManager[] = {WindowManager::Openbox, WindowManager::Mutter,
@@ -40,7 +42,8 @@ class XSession {
   bool usable() const { return why_.isEmpty(); }
   QString why() const { return why_; }
   QString failure() const { return failure_; }
-  // What a program needs to run on this server: DISPLAY and the xcb platform.
+  // What a program needs to run on this server: DISPLAY and the xcb platform; on Weston, DISPLAY
+  // and WAYLAND_DISPLAY, and no platform named.
   QStringList environment() const;
   QString display() const { return display_; }  // ":N"
   WindowManager manager() const { return manager_kind_; }
@@ -74,11 +77,14 @@ class XSession {
 
  private:
   bool startWindowManager();
+  // Weston on its headless back end, and XWayland on the display it took.
+  bool startWeston(QSize screen);
   bool managesAProbe() const;
   // Runs the process on this server.
   void onDisplay(QProcess& process) const;
 
   QString display_;
+  QString wayland_;  // WAYLAND_DISPLAY, a socket's full path
   WindowManager manager_kind_;
   QString why_, failure_;
   std::unique_ptr<XServer> server_;
