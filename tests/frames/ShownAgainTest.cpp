@@ -12,7 +12,7 @@
 #include <ostream>
 #include <tuple>
 
-#include "common/DefaultSettings.h"
+#include "tests/support/FolderOnScreen.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Launcher.h"
 #include "tests/support/XSession.h"
@@ -26,31 +26,15 @@ using harness::XSession;
 
 constexpr QSize kScreen(1280, 800);
 
-// The outer frame on the screen, title bar included.
-QRect Frame(const XSession& x, const QString& window) {
-  const QStringList e = x.property(window, "_NET_FRAME_EXTENTS").split(',');  // left, right, top, bottom
-  auto at = [&e](int i) { return e.value(i).trimmed().toInt(); };
-  const QRect client = x.clientArea(window);
-  return client.adjusted(-at(0), -at(2), at(1), at(3));
-}
+QRect Frame(const XSession& x, const QString& window) { return harness::OuterFrame(x, window); }
 
 std::string Shown(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
          std::to_string(r.height());
 }
 
-// Every setting at its first-run default but those given.
-QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) {
-  QByteArray ini = "[Settings]\r\n";
-  for (const auto& d : common::DefaultSettings())
-    ini += QByteArray(d.key) + "=" + changed.value(d.key, d.value) + "\r\n";
-  return ini;
-}
-
-void OthersRecorded(ProgramFolder& folder, const char* program) {
-  for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
-    if (QString(p) != program) folder.replaceWithRecorder(p);
-}
+using harness::OthersRecorded;
+QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) { return harness::SettingsWith(changed); }
 
 std::string Name(WindowManager manager) { return harness::NameOf(manager).toStdString(); }
 
