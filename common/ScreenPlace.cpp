@@ -19,7 +19,9 @@ QPoint KeptOnScreen(const QWidget* form, const QPoint& twips) {
 
 }  // namespace
 
-void PlaceOnScreen(QWidget* form, const QPoint& twips) { platform::PlaceForm(form, KeptOnScreen(form, twips)); }
+void PlaceOnScreen(QWidget* form, const QPoint& twips) {
+  platform::DecideByFrame(form, "place", [form, twips] { platform::PlaceForm(form, KeptOnScreen(form, twips)); });
+}
 
 QPoint PlaceToSave(const QWidget* form) {
   const QPoint at = platform::FormPlace(form);

@@ -9,7 +9,7 @@ class SettingsChanges;
 namespace common {
 
 // Places the form at `twips`, kept on the screen (ClampToScreen) by its outer frame, title bar
-// included.
+// included, as the window manager gives it (platform::DecideByFrame).
 void PlaceOnScreen(QWidget* form, const QPoint& twips);
 
 // The place a close writes: where the form's frame stands while its title bar is on the screen,

@@ -43,22 +43,41 @@ void ApplyTimelineLook(const TimelineControls& c) {
   SetSurfaceColors(c.window, SettingColor("fcre"), Qt::white);
 }
 
+namespace {
+
+// The lists, the panel and the commands below them, `shorter` twips shorter and higher than the
+// layout has them.
+void PlaceLowerControls(const TimelineControls& c, const scheduler::ViewLayout& l, int shorter) {
+  SetHeight(c.timeline, l.listHeight - shorter);
+  SetHeight(c.day, l.listHeight - shorter);
+  SetHeight(c.shape, l.shapeHeight - shorter);
+  for (QWidget* w : std::initializer_list<QWidget*>{c.addEdit, c.okey, c.count, c.paneCount})
+    SetTop(w, l.buttonTop - shorter);
+  SetTop(c.check, l.checkTop - shorter);
+}
+
+}  // namespace
+
 void ApplyTimelineLayout(const TimelineControls& c) {
   const scheduler::ViewLayout l =
       scheduler::LayoutFor(common::SettingText("fsrebig") == "1", platform::ScreenHeightTwips());
   if (l.atTop) platform::PlaceForm(c.window, {platform::FormPlace(c.window).x(), 0});
   c.window->setFixedWidth(TwipsToPixels(scheduler::kViewWidth));
-  SetHeight(c.timeline, l.listHeight);
-  SetHeight(c.day, l.listHeight);
-  SetHeight(c.shape, l.shapeHeight);
   c.shape->setStyleSheet(c.shape->styleSheet().replace(QRegularExpression("border-radius:\\d+px"),
                                                        l.roundedShape ? "border-radius:6px" : "border-radius:0px"));
-  for (QWidget* w : std::initializer_list<QWidget*>{c.addEdit, c.okey, c.count, c.paneCount}) SetTop(w, l.buttonTop);
-  SetTop(c.check, l.checkTop);
-  // The window ends 600 twips above the screen's bottom, its panel and check box whole under any
-  // title bar, with the panel's side margin below them.
-  const int lowest = std::max(c.shape->geometry().bottom(), c.check->geometry().bottom()) + 1;
-  platform::SetFrameHeight(c.window, l.height, lowest + c.shape->x());
+  // The window ends 600 twips above the screen's bottom; under a title bar taller than the one the
+  // layout was drawn for, the lists give up what the panel and the check box, whole, need of the
+  // client area, with the panel's side margin below them.
+  platform::DecideByFrame(c.window, "layout", [c, l] {
+    PlaceLowerControls(c, l, 0);
+    const int frame = platform::FormSize(c.window).height() - PixelsToTwips(c.window->height());
+    const int lowest = std::max(c.shape->geometry().bottom(), c.check->geometry().bottom()) + 1 + c.shape->x();
+    const int room = l.height - frame;
+    const int shorter = std::clamp(PixelsToTwips(lowest) - room, 0, l.listHeight / 2);
+    PlaceLowerControls(c, l, shorter);
+    const int needed = std::max(c.shape->geometry().bottom(), c.check->geometry().bottom()) + 1 + c.shape->x();
+    platform::SetFrameHeight(c.window, l.height, needed);
+  });
   common::FitToScreen(c.window);
   const int left0 = scheduler::CentredLeft(scheduler::kViewWidth, PixelsToTwips(c.dueBox->width()));
   c.dueBox->move(TwipsToPixels(left0), c.dueBox->y());

@@ -20,8 +20,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/units.h"
@@ -100,11 +103,24 @@ std::vector<uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, const 
   return values;
 }
 
-// The frame that the window manager puts around the window, when it has told.
-std::optional<QMargins> Extents(xcb_connection_t* c, xcb_window_t window) {
+// The size the form has set itself: a window manager's late notice of an old size (Mutter's, after a
+// resize) stands in the form's size until the next notice.
+QSize SizeOf(const QWidget* form) {
+  return form->size().expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+}
+
+// The X server counts the screen's pixels, a form the pixels of Qt, which a desktop may scale (by 2,
+// say): what goes between them is scaled by the form's ratio.
+qreal Ratio(const QWidget* form) {
+  const QWindow* window = form->windowHandle();
+  return window ? window->devicePixelRatio() : form->devicePixelRatioF();
+}
+
+// The frame that the window manager puts around the window, when it has told, in the form's pixels.
+std::optional<QMargins> Extents(xcb_connection_t* c, xcb_window_t window, qreal ratio = 1) {
   const std::vector<uint32_t> e = Cardinals(c, window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
   if (e.size() != 4) return std::nullopt;
-  const auto at = [&e](int i) { return static_cast<int>(e[i]); };
+  const auto at = [&e, ratio](int i) { return qRound(static_cast<int>(e[i]) / ratio); };
   return QMargins(at(0), at(2), at(1), at(3));  // told as left, right, top, bottom
 }
 
@@ -140,12 +156,56 @@ void SetClientArea(QWidget* form, const QRect& area) {
 }
 
 // Where the client area of a shown window stands on the screen, as the X server has it now.
-std::optional<QPoint> ClientOnScreen(xcb_connection_t* c, xcb_window_t window) {
+std::optional<QPoint> ClientOnScreen(xcb_connection_t* c, xcb_window_t window, qreal ratio = 1) {
   xcb_translate_coordinates_reply_t* at =
       xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c, window), 0, 0), nullptr);
-  const std::optional<QPoint> place = at ? std::optional<QPoint>(QPoint(at->dst_x, at->dst_y)) : std::nullopt;
+  const std::optional<QPoint> place =
+      at ? std::optional<QPoint>(QPoint(qRound(at->dst_x / ratio), qRound(at->dst_y / ratio))) : std::nullopt;
   std::free(at);
   return place;
+}
+
+// What a form decided by a frame it had only an estimate of (its height, its place kept on the
+// screen), each under its purpose, and where it stood when the program hid it.
+struct FrameDecisions {
+  std::vector<std::pair<std::string, std::function<void()>>> byEstimate;
+  std::optional<QPoint> hiddenAt;  // twips
+  bool watched = false;            // its showings are
+};
+
+std::map<const QWidget*, FrameDecisions>& Decisions() {
+  static std::map<const QWidget*, FrameDecisions> decisions;
+  return decisions;
+}
+
+FrameDecisions& DecisionsOf(QWidget* form) {
+  auto [at, made] = Decisions().try_emplace(form);
+  if (made) QObject::connect(form, &QObject::destroyed, [form] { Decisions().erase(form); });
+  return at->second;
+}
+
+// How many decisions are being taken now: a place set by one of them is that decision's.
+int deciding = 0;
+
+void Decide(const std::function<void()>& decide) {
+  ++deciding;
+  decide();
+  --deciding;
+}
+
+// Each in the order first decided, a later decision of the same purpose in the place of the earlier.
+void DecideAgain(QWidget* form) {
+  if (!form || !Decisions().contains(form)) return;
+  const auto decisions = Decisions().at(form).byEstimate;
+  for (const auto& [purpose, decide] : decisions) Decide(decide);
+}
+
+void Forget(QWidget* form, const std::string& purpose) {
+  std::erase_if(DecisionsOf(form).byEstimate, [&purpose](const auto& d) { return d.first == purpose; });
+}
+
+void ForgetDecisions(QWidget* form) {
+  if (const auto at = Decisions().find(form); at != Decisions().end()) at->second.byEstimate.clear();
 }
 
 // What a window manager answers before a window shows is an estimate, and not always the frame the
@@ -170,6 +230,7 @@ class FrameCorrection : public QAbstractNativeEventFilter {
   void Expect(QWidget* form, const QPoint& place, const QMargins& assumed) {
     const auto window = static_cast<xcb_window_t>(form->internalWinId());
     Pending& pending = pending_[window];
+    if (!pending.form) pending.generation = ++generations_;
     pending.form = form;
     pending.place = place;
     pending.assumed = assumed;
@@ -179,6 +240,12 @@ class FrameCorrection : public QAbstractNativeEventFilter {
     if (pending.told) Watch(window, 0);
   }
   void Drop(const QWidget* form) { pending_.erase(static_cast<xcb_window_t>(form->internalWinId())); }
+  // Whether the form is still being placed: the frame it was placed by may still change.
+  bool Watched(const QWidget* form, bool* told) const {
+    const Pending* pending = Find(form);
+    if (pending && told) *told = pending->told;
+    return pending;
+  }
   // The frame the form was placed by until the window manager tells the one it gave.
   std::optional<QMargins> Assumed(const QWidget* form) const {
     const Pending* pending = Find(form);
@@ -216,6 +283,7 @@ class FrameCorrection : public QAbstractNativeEventFilter {
     bool reached = false;  // the X server has had the window where it was placed
     bool checking = false;  // a check is due
     int moves = 0;          // moves asked for since it was placed
+    unsigned generation = 0;  // one for each showing placed
   };
 
   const Pending* Find(const QWidget* form) const {
@@ -232,17 +300,28 @@ class FrameCorrection : public QAbstractNativeEventFilter {
       if (!pending.form) pending_.erase(at);
       return;
     }
-    const std::optional<QMargins> told = Extents(c_, window);
+    const std::optional<QMargins> told = Extents(c_, window, Ratio(pending.form));
     if (!told) return;
     // The frame may still come after a first notice that repeats the estimate (Mutter's); a frame
     // that stays as told for a while is the one it keeps.
-    if (!pending.told) QTimer::singleShot(kSettleMs, pending.form, [this, window] { pending_.erase(window); });
+    const bool first = !pending.told;
+    if (first)
+      QTimer::singleShot(kSettleMs, pending.form, [this, window, generation = pending.generation] {
+        const auto settled = pending_.find(window);
+        if (settled == pending_.end() || settled->second.generation != generation) return;
+        if (settled->second.form) ForgetDecisions(settled->second.form);
+        pending_.erase(settled);
+      });
     pending.told = true;
-    if (*told != pending.assumed) {
+    const bool changed = *told != pending.assumed;
+    if (changed) {
       pending.assumed = *told;
       pending.reached = false;
       pending.moves = 0;
     }
+    // What was decided by the estimate is decided again by the frame told, before the place is
+    // checked: a window sized for no title bar would not fit the screen with one.
+    if (first || changed) QTimer::singleShot(0, pending.form, [form = pending.form] { DecideAgain(form); });
     Watch(window, 0);
   }
 
@@ -261,11 +340,16 @@ class FrameCorrection : public QAbstractNativeEventFilter {
     Pending& pending = at->second;
     if (!pending.form || !pending.form->isVisible()) return;
     const QPoint target = Target(pending);
-    const QRect frame(pending.place, pending.form->size().grownBy(pending.assumed));
+    const QRect frame(pending.place, SizeOf(pending.form).grownBy(pending.assumed));
     const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    pending.reached = (ClientOnScreen(c_, window) == target && pending.form->geometry().topLeft() == target &&
+    // A window manager keeps a window that does not fit from standing partly off the screen; until
+    // the program places it again once it fits (its first activation sizes it), it is read where it
+    // was placed, not where the window manager pushed it.
+    if (!screen || !screen->geometry().contains(frame)) return;
+    pending.reached = (ClientOnScreen(c_, window, Ratio(pending.form)) == target &&
+                       pending.form->geometry().topLeft() == target &&
                        pending.form->windowHandle()->geometry().topLeft() == target) ||
-                      pending.moves == kMostMoves || !screen || !screen->geometry().contains(frame);
+                      pending.moves == kMostMoves;
     if (pending.reached) return;
     ++pending.moves;
     Move(pending);
@@ -296,9 +380,10 @@ class FrameCorrection : public QAbstractNativeEventFilter {
   // Qt sends no move to where it believes the window already stands, which may be a place the
   // window manager never gave it; the X server is asked directly.
   void Move(const Pending& pending) {
-    const QRect target(Target(pending), pending.form->size());
+    const QRect target(Target(pending), SizeOf(pending.form));
     SetClientArea(pending.form, target);
-    const uint32_t values[] = {static_cast<uint32_t>(target.x()), static_cast<uint32_t>(target.y())};
+    const QPoint onScreen = target.topLeft() * Ratio(pending.form);
+    const uint32_t values[] = {static_cast<uint32_t>(onScreen.x()), static_cast<uint32_t>(onScreen.y())};
     xcb_configure_window(c_, static_cast<xcb_window_t>(pending.form->internalWinId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c_);
@@ -311,7 +396,10 @@ class FrameCorrection : public QAbstractNativeEventFilter {
   xcb_connection_t* c_;
   xcb_atom_t extents_;
   std::map<xcb_window_t, Pending> pending_;
+  unsigned generations_ = 0;
 };
+
+bool Shown(const QWidget* form) { return form->isVisible() && form->testAttribute(Qt::WA_Mapped); }
 
 // The frame around the client area of a made window. The window manager takes the frame away while
 // a window is hidden and gives it back only once the window shows, so a window without one asks
@@ -327,9 +415,10 @@ QMargins FrameMargins(QWidget* form, bool* estimated = nullptr) {
     if (estimated) *estimated = true;
     return *assumed;
   }
-  // A hidden window keeps the empty frame the window manager left it with.
-  const std::optional<QMargins> known = Extents(c, window);
-  if (known && !known->isNull() && form->isVisible()) return *known;
+  // A hidden window keeps the frame the window manager left it with, empty or stale; one being shown
+  // again is not mapped yet.
+  const std::optional<QMargins> known = Extents(c, window, Ratio(form));
+  if (known && !known->isNull() && Shown(form)) return *known;
   if (estimated) *estimated = true;
   const xcb_window_t root = Root(c, window);
   if (root == XCB_NONE || !TellsFrameAhead(c, root)) return known.value_or(QMargins());
@@ -343,7 +432,7 @@ QMargins FrameMargins(QWidget* form, bool* estimated = nullptr) {
                  reinterpret_cast<const char*>(&ask));
   xcb_flush(c);
   for (QDeadlineTimer answer(2000); !answer.hasExpired(); QThread::msleep(2))
-    if (auto told = Extents(c, window)) return *told;
+    if (auto told = Extents(c, window, Ratio(form))) return *told;
   return {};
 }
 
@@ -361,6 +450,64 @@ void MakeWindow(QWidget* form) {
     NativeWindow::Make(owner->window());
   form->setGeometry(form->geometry());
   NativeWindow::Make(form);
+}
+
+// Where the frame of a form that the program is hiding stood: the X server and the window manager
+// have not taken the hide in yet, so the client area and its frame are those it showed with.
+QPoint PlaceAsShown(QWidget* form, xcb_connection_t* c) {
+  FrameCorrection& correction = FrameCorrection::Of(c);
+  if (const std::optional<QPoint> placing = correction.Placing(form)) return *placing;
+  QMargins frame;
+  if (!form->windowFlags().testFlag(Qt::FramelessWindowHint))
+    frame = correction.Assumed(form).value_or(
+        Extents(c, static_cast<xcb_window_t>(form->internalWinId()), Ratio(form)).value_or(QMargins()));
+  return form->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+// A window manager gives a hidden window back its client area at the frame's place (Mutter, KWin),
+// and Qt shows it there again, under a new frame: one title bar higher at each showing. So a form
+// the program shows again is placed by its frame as a new one is, where its frame stood when it was
+// hidden or where the program placed it meanwhile.
+class ShownAgain : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* form = static_cast<QWidget*>(watched);
+    xcb_connection_t* c = X11Connection();
+    if (!c || !form->isWindow() || event->spontaneous() || !form->testAttribute(Qt::WA_WState_Created)) return false;
+    if (event->type() == QEvent::Hide) {
+      const QPoint at = PlaceAsShown(form, c);
+      DecisionsOf(form).hiddenAt = QPoint(PixelsToTwips(at.x()), PixelsToTwips(at.y()));
+      FrameCorrection::Of(c).Drop(form);
+    } else if (event->type() == QEvent::Show) {
+      // Sent before the window is mapped.
+      FrameDecisions& decisions = DecisionsOf(form);
+      if (const std::optional<QPoint> at = std::exchange(decisions.hiddenAt, std::nullopt))
+        Decide([form, at] { PlaceForm(form, *at); });  // the place decided while hidden stays decided
+    }
+    return false;
+  }
+};
+
+void WatchShowings(QWidget* form) {
+  FrameDecisions& decisions = DecisionsOf(form);
+  if (decisions.watched) return;
+  decisions.watched = true;
+  form->installEventFilter(new ShownAgain(form));
+}
+
+// Whether the frame the form was placed or sized by may still change: an estimate, or a frame told
+// that the window manager may still change while it finishes taking the window in.
+bool FrameMayChange(const QWidget* form) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !form->testAttribute(Qt::WA_WState_Created) || form->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return false;
+  bool told = false;
+  if (FrameCorrection::Of(c).Watched(form, &told)) return true;
+  const std::optional<QMargins> known = Extents(c, static_cast<xcb_window_t>(form->internalWinId()));
+  return !(known && !known->isNull() && Shown(form));
 }
 
 }  // namespace
@@ -396,9 +543,16 @@ void PlaceForm(QWidget* form, const QPoint& twips) {
     return;
   }
   MakeWindow(form);
+  WatchShowings(form);
+  if (!deciding) Forget(form, "place");
+  // A hidden form shown before is placed when it shows again.
+  if (FrameDecisions& decisions = DecisionsOf(form); decisions.hiddenAt && !form->isVisible()) {
+    decisions.hiddenAt = twips;
+    return;
+  }
   bool estimated = false;
   const QMargins frame = FrameMargins(form, &estimated);
-  SetClientArea(form, QRect(place + QPoint(frame.left(), frame.top()), form->size()));
+  SetClientArea(form, QRect(place + QPoint(frame.left(), frame.top()), SizeOf(form)));
   FrameCorrection& correction = FrameCorrection::Of(X11Connection());
   if (estimated) correction.Expect(form, place, frame);
   else correction.Drop(form);
@@ -412,20 +566,30 @@ QMargins FrameAround(QWidget* form) {
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
 }
-}  // namespace
 
-void SetFrameHeight(QWidget* form, int twips, int minimumClient) {
-  if (X11Connection()) MakeWindow(form);
+void SetHeightByFrame(QWidget* form, int twips, int minimumClient) {
   const QMargins frame = FrameAround(form);
   form->setFixedHeight(std::max(TwipsToPixels(twips) - frame.top() - frame.bottom(), minimumClient));
   // Qt keeps a hidden window's new size back until the show, and the window system's next notice of
   // the window (a move, say) would meanwhile bring the old size back into the form.
   if (QWindow* window = form->windowHandle(); window && !form->isVisible()) window->resize(form->size());
 }
+}  // namespace
+
+void DecideByFrame(QWidget* form, const char* purpose, const std::function<void()>& decide) {
+  Decide(decide);
+  Forget(form, purpose);
+  if (FrameMayChange(form)) DecisionsOf(form).byEstimate.emplace_back(purpose, decide);
+}
+
+void SetFrameHeight(QWidget* form, int twips, int minimumClient) {
+  if (X11Connection()) MakeWindow(form);
+  DecideByFrame(form, "height", [form, twips, minimumClient] { SetHeightByFrame(form, twips, minimumClient); });
+}
 
 QSize FormSize(const QWidget* form) {
   if (X11Connection()) MakeWindow(const_cast<QWidget*>(form));
-  const QSize outer = form->size().grownBy(FrameAround(const_cast<QWidget*>(form)));
+  const QSize outer = SizeOf(form).grownBy(FrameAround(const_cast<QWidget*>(form)));
   return {PixelsToTwips(outer.width()), PixelsToTwips(outer.height())};
 }
 
@@ -437,6 +601,10 @@ QPoint FormPlace(const QWidget* form) {
   // the window manager's place, not the form's.
   if (const std::optional<QPoint> placing = made ? FrameCorrection::Of(c).Placing(form) : std::nullopt)
     return {PixelsToTwips(placing->x()), PixelsToTwips(placing->y())};
+  // Hidden, the window stands where the window manager left it, not where it shows again.
+  if (made && !form->isVisible())
+    if (const auto at = Decisions().find(form); at != Decisions().end() && at->second.hiddenAt)
+      return *at->second.hiddenAt;
   const QPoint frame = made ? client - FrameOffset(const_cast<QWidget*>(form)) : form->pos();
   return {PixelsToTwips(frame.x()), PixelsToTwips(frame.y())};
 }
@@ -444,7 +612,7 @@ QPoint FormPlace(const QWidget* form) {
 QRect ClientAreaOnScreen(const QWidget* form) {
   xcb_connection_t* c = X11Connection();
   if (!c || !form->testAttribute(Qt::WA_WState_Created) || !form->isVisible()) return form->geometry();
-  const std::optional<QPoint> at = ClientOnScreen(c, static_cast<xcb_window_t>(form->internalWinId()));
+  const std::optional<QPoint> at = ClientOnScreen(c, static_cast<xcb_window_t>(form->internalWinId()), Ratio(form));
   return at ? QRect(*at, form->size()) : form->geometry();
 }
 

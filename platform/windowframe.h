@@ -3,6 +3,8 @@
 #pragma once
 #include <Qt>
 
+#include <functional>
+
 class QPoint;
 class QRect;
 class QSize;
@@ -45,11 +47,18 @@ void RefuseCloseAndMinimise(QWidget* form);
 void PlaceForm(QWidget* form, const QPoint& twips);
 QPoint FormPlace(const QWidget* form);
 
+// Runs `decide`, a choice made by the form's frame (its size, its place kept on the screen), and
+// while that frame is only the window manager's estimate (before the form shows, while it is hidden
+// or just shown again) runs it once more when the window manager tells the frame it gave, before the
+// form's place is checked. A later decision of the same `purpose` takes the place of an earlier, and
+// a PlaceForm outside any decision the place of the one of purpose "place".
+void DecideByFrame(QWidget* form, const char* purpose, const std::function<void()>& decide);
+
 // The form's height, title bar and frame included, in twips; the client area takes what the frame
 // leaves of it. The width stays.
 // The client area keeps at least `minimumClient` pixels: a window manager's title bar may be taller
 // than the one a layout was drawn for (Mutter's is 37 pixels), and the layout's lowest controls must
-// still show whole.
+// still show whole. Decided by the frame the window manager gives (DecideByFrame).
 void SetFrameHeight(QWidget* form, int twips, int minimumClient = 0);
 // The form's outer size, frame and title bar included, in twips, shown or not (where no window
 // system draws frames, the client area's until the window is made).

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "common/DefaultSettings.h"
+#include "tests/support/FolderOnScreen.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Launcher.h"
 #include "tests/support/XSession.h"
@@ -37,13 +38,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.program; }
 
 bool Titled(const QString& title, const char* name) { return title == name; }
 
-// The outer frame on the screen, title bar included.
-QRect Frame(const XSession& x, const QString& window) {
-  const QStringList e = x.property(window, "_NET_FRAME_EXTENTS").split(',');  // left, right, top, bottom
-  auto at = [&e](int i) { return e.value(i).trimmed().toInt(); };
-  const QSize client = x.size(window);
-  return {x.framePlace(window), QSize(client.width() + at(0) + at(1), client.height() + at(2) + at(3))};
-}
+QRect Frame(const XSession& x, const QString& window) { return harness::OuterFrame(x, window); }
 
 // Where a window restored at a place past the bottom right corner belongs: at the right edge and
 // 40 px (600 twips) above the bottom where it fits, at the left or top edge where it does not.
@@ -67,19 +62,8 @@ void CloseSaving(const XSession& x, ProgramFolder& folder, Program& program, boo
   }
 }
 
-// Every setting at its first-run default but those given.
-QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) {
-  QByteArray ini = "[Settings]\r\n";
-  for (const auto& d : common::DefaultSettings())
-    ini += QByteArray(d.key) + "=" + changed.value(d.key, d.value) + "\r\n";
-  return ini;
-}
-
-// Every other program a recorder, so that only this one shows.
-void OthersRecorded(ProgramFolder& folder, const char* program) {
-  for (const char* p : {"Editor", "Set", "Notebook", "Calmoro", "Vistrel"})
-    if (QString(p) != program) folder.replaceWithRecorder(p);
-}
+using harness::OthersRecorded;
+QByteArray Settings(const QMap<QByteArray, QByteArray>& changed) { return harness::SettingsWith(changed); }
 
 // The compact layout (506 px high, the taller one), the slide show's window on the screen, nothing
 // fired meanwhile.
