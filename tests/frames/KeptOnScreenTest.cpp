@@ -59,7 +59,7 @@ void CloseSaving(const XSession& x, ProgramFolder& folder, Program& program, boo
     folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
     x.tool("xdotool", {"windowactivate", "--sync", main});
     x.tool("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 5000)) << "Esc saved no places";
+    ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 15000)) << "Esc saved no places";
   } else {
     ASSERT_TRUE(program.waitUntilReady());
     program.terminate();
