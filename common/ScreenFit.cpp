@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/framenotice.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 
@@ -116,12 +117,25 @@ void FitToRoom(QWidget* form, QSize room) {
   if (QWindow* window = form->windowHandle(); window && !form->isVisible()) window->resize(form->size());
 }
 
-void FitToScreen(QWidget* form) {
+namespace {
+void FitWithFrame(QWidget* form) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QSize outer = platform::FormSize(form) / platform::kTwipsPerPixel;
   const QSize frame = outer - form->size();
   FitToRoom(form, screen->availableGeometry().size() - frame);
+}
+}  // namespace
+
+void FitToScreen(QWidget* form) {
+  FitWithFrame(form);
+  // Before the form shows, a window manager may give no frame or a smaller one than the form then
+  // gets (KWin tells none ahead, Mutter may tell none): the whole frame is fitted again once told,
+  // or Save and Cancel would stand below a small screen.
+  constexpr char kFollows[] = "screenFitFollowsFrame";
+  if (form->property(kFollows).toBool()) return;
+  form->setProperty(kFollows, true);
+  platform::WhenFrameTold(form, [form] { FitWithFrame(form); });
 }
 
 }  // namespace common

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   form.OnEnded = [] { QCoreApplication::exit(0); };
   form.Form_Load();
   form.ShowBoth();
+  // Asks for the keys: a window manager leaves them with a reminder in front, or with the window
+  // of another program, unless the program asks.
+  form.activateWindow();
   form.Form_Activate();
   // SIGTERM closes as the close box does (positions, change signal), then ends at once.
   common::EndOnTerminateRequest(&form);

@@ -17,7 +17,12 @@ int main(int argc, char** argv) {
   // A window kept left of the screen is not shown at all; its load and first activation run here.
   form.Form_Load();
   form.Form_Activate();
-  if (form.Show().Settings().vsshappear != "0") form.show();
+  if (form.Show().Settings().vsshappear != "0") {
+    form.show();
+    // Asks for the keys: a window manager leaves them with a reminder in front, or with the window
+    // of another program, unless the program asks.
+    form.activateWindow();
+  }
 
   // A close from outside (Tavrino's launcher, the end of the session) ends the program as "Okey" does.
   platform::OnTerminateRequest([&form] { form.close(); });

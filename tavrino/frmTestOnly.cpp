@@ -57,7 +57,11 @@ frmTestOnly::frmTestOnly(tavrino::frmMain& main)
     : QWidget(nullptr),
       main_(main),
       picture_(launcher::BarPicture()) {
-  platform::SetFrame(this, {.border = platform::FormFrame::Border::None, .showInTaskbar = false});
+  // Out of the taskbar, yet no tool window: a window manager keeps a program's tool windows in
+  // front of all its other windows (Mutter, xfwm4), and the bar would cover the Actions window it
+  // opens.
+  platform::SetFrame(this,
+                     {.border = platform::FormFrame::Border::None, .showInTaskbar = false, .standsAlone = true});
   setAttribute(Qt::WA_QuitOnClose, false);
   setCursor(Qt::SizeAllCursor);
   QPalette back = palette();
@@ -174,6 +178,10 @@ void frmTestOnly::btnd_Click(int index) {
     main_.pPosition();
     main_.show();
     main_.Calendar->show();
+    // The click was the user's: the window comes in front with the keys, though the window manager
+    // would leave them where they were (with a program the bar started, or with a reminder).
+    main_.raise();
+    main_.activateWindow();
   }
   for (const QString& other : action.closes) CloseProgram(other);
 }

@@ -54,7 +54,6 @@ class LauncherRoad : public TavrinoFixture {
  protected:
   void SetUp() override {
     TavrinoFixture::SetUp();
-    if (HasFailure()) return;
     for (const QString& p : kSiblings) UseRealProgram(p);
   }
   void TearDown() override {
@@ -543,6 +542,49 @@ TEST_P(LauncherOnEveryWindowManager, ShowsItsButtonsAndTakesTheFirstClickAfterAc
   press("Editor");
   EXPECT_TRUE(harness::WaitUntil([&] { return ready("Editor") != 0; }, 15000)) << "the click on \"Editor\" was lost";
   EXPECT_TRUE(harness::WaitUntil([&] { return platform::ProcessesRunning(folder.file("Calmoro")).empty(); }, 10000));
+  EXPECT_TRUE(x.managerRunning());
+}
+
+// "Actions" after each other button of the bar, and after "Okey" hid the window, brings the Actions
+// window up in front of the bar with the keys: the Esc typed next hides it, with no click first.
+TEST_P(LauncherOnEveryWindowManager, TheActionsWindowTakesTheKeysAfterEveryButton) {
+  folder.writeFile("list0.rdf", "23:5923:59*%*shm00Last one*%*\r\n");  // "S" is enabled
+  harness::Program tavrino(folder, "Tavrino", std::nullopt, x.environment());
+  const QString bar = bar_ = x.waitForWindow(tavrino.pid(), "", 30000);
+  ASSERT_FALSE(bar.isEmpty());
+  ASSERT_TRUE(harness::WaitUntil([&] { return x.framePlace(bar) == kBar; }, 10000));
+  ASSERT_TRUE(tavrino.waitUntilReady());
+  const struct {
+    const char* button;
+    const char* program;  // the program it starts, none for "Okey"
+  } kBefore[] = {{"Reminder", "Notebook"}, {"Editor", "Editor"}, {"M", "Calmoro"}, {"S", "Vistrel"}, {"Okey", nullptr}};
+  for (const auto& before : kBefore) {
+    SCOPED_TRACE(before.button);
+    if (before.program) {
+      ASSERT_NO_FATAL_FAILURE(press(before.button));
+      ASSERT_TRUE(harness::WaitUntil([&] { return ready(before.program) != 0; }, 15000)) << "it did not start";
+      const pid_t started = ready(before.program);
+      ASSERT_TRUE(harness::WaitUntil([&] { return x.visibleWindows(started).contains(activeWindow()); }, 15000))
+          << before.program << " did not take the keys";
+    } else {
+      ASSERT_NO_FATAL_FAILURE(press("Actions"));
+      const QString shown = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
+      ASSERT_FALSE(shown.isEmpty());
+      const QPoint okey = x.clientArea(shown).topLeft() + QPoint(9720 + 427, 6240 + 127) / 15;
+      x.tool("xdotool", {"mousemove", QString::number(okey.x()), QString::number(okey.y()), "click", "1"});
+      ASSERT_TRUE(harness::WaitUntil([&] { return !x.mapped(shown); }, 10000)) << "\"Okey\" left it open";
+    }
+    ASSERT_NO_FATAL_FAILURE(press("Actions"));
+    const QString actions = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_TRUE(harness::WaitUntil([&] {
+      const QStringList order = x.stacking();
+      return order.indexOf(actions) > order.indexOf(bar);
+    }, 10000)) << "the bar stays in front of the Actions window";
+    EXPECT_TRUE(active(actions)) << "the keys are with " << x.property(activeWindow(), "WM_NAME").toStdString();
+    x.tool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(harness::WaitUntil([&] { return !x.mapped(actions); }, 10000)) << "Esc did not reach it";
+  }
   EXPECT_TRUE(x.managerRunning());
 }
 

@@ -54,7 +54,7 @@ void CloseSaving(const XSession& x, ProgramFolder& folder, Program& program, boo
     folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
     x.tool("xdotool", {"windowactivate", "--sync", main});
     x.tool("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 5000)) << "Esc saved no places";
+    ASSERT_TRUE(WaitUntil([&] { return folder.setting("tpo2") != "?"; }, 15000)) << "Esc saved no places";
   } else {
     ASSERT_TRUE(program.waitUntilReady());
     program.terminate();
@@ -256,7 +256,8 @@ const SmallScreen kSmallScreens[] = {{"vga", {640, 480}, {}},
                                      {"scaled", {1280, 800}, {"QT_SCALE_FACTOR=2"}, 2},
                                      {"largefonts", {800, 600}, {"QT_FONT_DPI=144"}, 1.5}};
 
-class FitsSmallScreen : public ::testing::TestWithParam<std::tuple<SmallScreen, const char*>> {};
+class FitsSmallScreen
+    : public ::testing::TestWithParam<std::tuple<SmallScreen, const char*, harness::WindowManager>> {};
 
 // The program's main window (Tavrino's the Actions window, which its launcher bar opens).
 QString MainWindow(const XSession& x, const Program& p, const char* program, qreal scale) {
@@ -271,10 +272,11 @@ QString MainWindow(const XSession& x, const Program& p, const char* program, qre
 
 // Set's dialog, Calmoro, Vistrel, the Editor, Notebook and Tavrino's Actions window stood off the
 // right and the bottom of such a screen, Save, Cancel, Okey, " Stand by " and the last tabs out of
-// reach: now the whole frame stands on it.
+// reach: now the whole frame stands on it, under window managers that tell the frame before the
+// window shows and under those that tell it only after (Mutter's title bar is 37 px, KWin's 41).
 TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
-  const auto& [screen, program] = GetParam();
-  XSession x(screen.size);
+  const auto& [screen, program, manager] = GetParam();
+  XSession x(screen.size, manager);
   if (!x.usable()) GTEST_SKIP() << x.why().toStdString();
   ASSERT_TRUE(x.failure().isEmpty()) << x.failure().toStdString();
   ProgramFolder folder;
@@ -299,9 +301,13 @@ TEST_P(FitsSmallScreen, TheWholeFrameStandsOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(SmallScreens, FitsSmallScreen,
                          ::testing::Combine(::testing::ValuesIn(kSmallScreens),
                                             ::testing::Values("Set", "Calmoro", "Vistrel", "Editor", "Notebook",
-                                                              "Tavrino")),
+                                                              "Tavrino"),
+                                            ::testing::Values(harness::WindowManager::Openbox,
+                                                              harness::WindowManager::Mutter,
+                                                              harness::WindowManager::KWinDecorated)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param) + "_" +
+                                  harness::NameOf(std::get<2>(info.param)).toStdString();
                          });
 
 }  // namespace

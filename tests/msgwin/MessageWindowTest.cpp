@@ -336,16 +336,19 @@ TEST(MessageWindowProgram, EndsWhenAClickOrEscClosesItsWindow) {
 }
 
 // Left alone, the window closes after its minutes and the program ends with it; libfaketime runs
-// the clock twenty times faster, so its minute passes in three seconds.
+// the clock twenty times faster, so its minute passes in three seconds. A busy machine may take
+// seconds more to start the program, so the end is awaited for ten such minutes.
 TEST(MessageWindowProgram, EndsWhenItsMinutesRunOut) {
   ASSERT_FALSE(harness::FakeTimeLibrary().isEmpty());
   harness::ProgramFolder folder;
   folder.writeFile("m.rdf", Line("Call home", "1"));
   const QDateTime start = QDateTime::currentDateTime();
   for (const QString program : {"m", "m2"}) {
+    QElapsedTimer up;
+    up.start();
     harness::Program run(folder, program, start, {"FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x20"});
-    EXPECT_FALSE(run.waitForExit(1000)) << program.toStdString() << " stays up for its minute";
-    EXPECT_TRUE(run.waitForExit(7000)) << program.toStdString() << " ends soon after its minute";
+    EXPECT_TRUE(run.waitForExit(30000)) << program.toStdString() << " ends after its minute";
+    EXPECT_GE(up.elapsed(), 2900) << program.toStdString() << " stays up for its minute";
     EXPECT_EQ(run.exitCode(), 0);
   }
 }

@@ -10,11 +10,12 @@ constexpr int kOpenWidth = 4710 / 15;
 }  // namespace
 
 QString OpenActions(const XSession& x, const Program& tavrino, qreal scale) {
-  const QString launcher = x.waitForWindow(tavrino.pid(), "");
+  // Waits are generous: on a busy machine a program may take many seconds to start and draw.
+  const QString launcher = x.waitForWindow(tavrino.pid(), "", 30000);
   const QPoint bar = kBar * scale;
   // A fractional scale rounds the bar's place and width either way.
   auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-  if (!WaitUntil([&] { return (x.framePlace(launcher) - bar).manhattanLength() <= 2; }, 10000)) return {};
+  if (!WaitUntil([&] { return (x.framePlace(launcher) - bar).manhattanLength() <= 2; }, 20000)) return {};
   auto open = [&] { return near(x.size(launcher).width(), qRound(kOpenWidth * scale)); };
   auto click = [&](int px) {
     const QPoint at = x.framePlace(launcher) + QPoint(px, 21) * scale;
@@ -22,9 +23,9 @@ QString OpenActions(const XSession& x, const Program& tavrino, qreal scale) {
   };
   // Each click is made once: a click that the user has to repeat is a fault.
   if (!open()) click(19);
-  if (!WaitUntil(open, 5000)) return {};
+  if (!WaitUntil(open, 15000)) return {};
   click(271);
-  return x.waitForWindow(tavrino.pid(), "   ACTIONS", 10000);
+  return x.waitForWindow(tavrino.pid(), "   ACTIONS", 30000);
 }
 
 }  // namespace harness

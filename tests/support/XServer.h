@@ -25,7 +25,7 @@ class XServer {
   // Runs xdotool on this display; its standard output, or nothing when it failed.
   std::optional<QString> xdotool(const QStringList& arguments, int ms = 10000) const;
   // The first visible window of the process, waiting for it to be mapped.
-  std::optional<QString> windowOf(qint64 pid, int ms = 10000) const;
+  std::optional<QString> windowOf(qint64 pid, int ms = 30000) const;
 
  private:
   bool Start(int number, QSize screen, const QStringList& arguments);

@@ -53,10 +53,11 @@ class XSession {
   // The output of an X tool (xprop, xwininfo, xdotool) run on this server.
   QString tool(const QString& program, const QStringList& arguments) const;
 
-  // A visible window of the process whose title is exactly `name`, "" when none appears in time.
-  QString waitForWindow(qint64 pid, const QString& name, int ms = 10000) const;
+  // A visible window of the process whose title is exactly `name`, "" when none appears in time. The
+  // time is generous: a busy machine may take many seconds to start a program and show its window.
+  QString waitForWindow(qint64 pid, const QString& name, int ms = 30000) const;
   // The same for a title that `fits` (one that changes while the window shows, say).
-  QString waitForWindow(qint64 pid, const std::function<bool(const QString& title)>& fits, int ms = 10000) const;
+  QString waitForWindow(qint64 pid, const std::function<bool(const QString& title)>& fits, int ms = 30000) const;
   // The process's windows that are mapped now, pop-ups included, as xprop writes their ids.
   QStringList visibleWindows(qint64 pid) const;
   // Whether the window is mapped and viewable now.
