@@ -22,7 +22,9 @@ namespace scheduler {
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(QStringView(row.field).mid(3)); }
 
 DueEngine::DueEngine(EnginePorts ports)
-    : ports_(std::move(ports)), speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice)) {
+    : ports_(std::move(ports)),
+      speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice), std::chrono::seconds(60),
+               ports_.speechFailed) {
   if (!ports_.startProgram) ports_.startProgram = platform::StartProgram;
   if (!ports_.startWithLine)
     ports_.startWithLine = [](const QString& program, const QByteArray& line) {

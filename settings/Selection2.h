@@ -56,6 +56,7 @@ class Selection2 : public QWidget {
   void DisableVacation();
   void SpeakBaseTest();
   void SpeakSlideshowTest();
+  void TellVoiceFailure();
   void Save();    // btn(0)
   void Cancel();  // btn(1)
 

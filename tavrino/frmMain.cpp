@@ -31,6 +31,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/threadbell.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "records/ListFile.h"
@@ -99,6 +100,13 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.messageFileNotWritten = [this](const QString& why) {
     QTimer::singleShot(0, this, [this, why] { TellMessageFileNotWritten(why); });
   };
+  // The voice speaks on a thread of its own, which rings here; told once the ring is heard.
+  speechBell_ = new platform::ThreadBell(
+      [this] {
+        if (const auto why = engine_->TakeSpeechFailure()) TellSpeechFailed(*why);
+      },
+      this);
+  ports.speechFailed = speechBell_->Ringer();
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -538,6 +546,11 @@ void frmMain::TellMessageFileNotWritten(const QString& why) {
   platform::MsgBox("The message file\n" + platform::InProgramFolder("m.rdf") + "\ncould not be written (" + why +
                        ").\n\nReminders still show, but the settings' Test message and other programs that read "
                        "this file see an older message until it can be written again.",
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+void frmMain::TellSpeechFailed(const QString& why) {
+  platform::MsgBox(scheduler::SpeechFailedText(why, "Reminders still show at their minute, without speech."),
                    std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 

@@ -27,6 +27,7 @@ class CopyMenu;
 namespace platform {
 class ClockSetNotice;
 class FileWatch;
+class ThreadBell;
 }  // namespace platform
 class TrayI;
 class frmTestOnly;
@@ -122,6 +123,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void TellFolderGone();
   // Once per run, when "m.rdf" could not be written (the messages still reach their windows).
   void TellMessageFileNotWritten(const QString& why);
+  // Once per run, when spoken messages cannot be heard (the reminders still show).
+  void TellSpeechFailed(const QString& why);
   // Names the record lists that no reader takes (a pipe, a device, a folder), once for each change.
   void TellListsUnread();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
@@ -182,6 +185,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool folderGoneTold_ = false;
   bool messageFileTold_ = false;
   QString listsToldOf_;
+  platform::ThreadBell* speechBell_ = nullptr;
 };
 
 }  // namespace tavrino
