@@ -888,8 +888,7 @@ void frmMain::SaveAndClose() {
                      "and make the file readable.");
     return;
   }
-  const QStringList notPlain = records::ListFileProblems(
-      platform::ProgramFolder(), {records::ListVariant::Action, records::ListVariant::Reminder});
+  const QStringList notPlain = records::SaveFileProblems(platform::ProgramFolder());
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
                    LockRefusedText() + ".\n" + (notPlain.isEmpty() ? QString() : notPlain.join("\n") + "\n") +
                    "Your records are still here; free the folder and press \" Stand by \" again.");

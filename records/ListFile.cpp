@@ -104,6 +104,14 @@ QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVa
   return problems;
 }
 
+QStringList SaveFileProblems(const QString& folder) {
+  QStringList problems = ListFileProblems(folder, {ListVariant::Action, ListVariant::Reminder});
+  const QString journal = SaveJournalPath(folder);
+  const auto state = platform::SuiteFileStateOf(journal, platform::kSmallFileLimit);
+  if (state == platform::SuiteFile::State::NotRegular) problems << platform::SuiteFileProblem(journal, state);
+  return problems;
+}
+
 QList<RawRecord> ReadListFile(const QString& path) {
   const auto file = ReadListBytes(path);
   return file ? SplitList(file->bytes) : QList<RawRecord>();
