@@ -976,9 +976,7 @@ void frmMain::SaveAndClose() {
   }
   const QString lockRefused = LockRefusedText();
   const QStringList refusals =
-      lockRefused.isEmpty() ? records::ListFileRefusals(platform::ProgramFolder(),
-                                                        {records::ListVariant::Action, records::ListVariant::Reminder})
-                            : QStringList();
+      lockRefused.isEmpty() ? records::SaveFileProblems(platform::ProgramFolder()) : QStringList();
   platform::MsgBox("The records could not be saved: a list file in the program folder could not be written" +
                    lockRefused + ".\n" + (refusals.isEmpty() ? QString() : refusals.join("\n") + "\n") +
                    "Your records are still here; free the folder and press \" Stand by \" again.");

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -29,6 +30,17 @@ QString DecodeWindows1252(const QByteArray& bytes) {
   return text;
 }
 
+QString DecodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding) {
+  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+  return decoder.decode(bytes);
+}
+
+QByteArray EncodeUtf16(const QString& text, QStringConverter::Encoding encoding) {
+  QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+  return encoder.encode(text);
+}
+}  // namespace
+
 std::optional<QByteArray> EncodeWindows1252(const QString& text) {
   QByteArray bytes;
   bytes.reserve(text.size());
@@ -45,22 +57,47 @@ std::optional<QByteArray> EncodeWindows1252(const QString& text) {
   return bytes;
 }
 
-bool ValidUtf8(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = utf8.decode(bytes);  // the decoder runs only when its result is taken
-  return !utf8.hasError();
+bool IsUtf8(QByteArrayView bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    // Plain ASCII, most of any settings or list file, eight bytes at a time.
+    while (end - p >= 8) {
+      quint64 eight;
+      std::memcpy(&eight, p, 8);
+      if (eight & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      ++p;
+      continue;
+    }
+    // The second byte's range depends on the first (no overlong form, no surrogate, at most U+10FFFF).
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= more) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (int i = 2; i <= more; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    p += more + 1;
+  }
+  return true;
 }
-
-QString DecodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding) {
-  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-  return decoder.decode(bytes);
-}
-
-QByteArray EncodeUtf16(const QString& text, QStringConverter::Encoding encoding) {
-  QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
-  return encoder.encode(text);
-}
-}  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
   // Most lines are plain ASCII, which reads the same in every encoding: no decoder is needed.
@@ -78,11 +115,13 @@ FileEncoding EncodingOf(const QByteArray& fileBytes) {
   if (fileBytes.startsWith(kUtf8Mark)) return FileEncoding::Utf8WithMark;
   if (fileBytes.startsWith(kUtf16LEMark)) return FileEncoding::Utf16LE;
   if (fileBytes.startsWith(kUtf16BEMark)) return FileEncoding::Utf16BE;
-  return ValidUtf8(fileBytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+  return IsUtf8(fileBytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
 }
 
-QByteArray SuiteBytes(const QByteArray& fileBytes) {
-  switch (EncodingOf(fileBytes)) {
+QByteArray SuiteBytes(const QByteArray& fileBytes) { return SuiteBytes(fileBytes, EncodingOf(fileBytes)); }
+
+QByteArray SuiteBytes(const QByteArray& fileBytes, FileEncoding encoding) {
+  switch (encoding) {
     case FileEncoding::Utf8WithMark:
       return fileBytes.mid(kUtf8Mark.size());
     case FileEncoding::Utf16LE:

@@ -114,7 +114,11 @@ bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::fu
   return true;
 }
 
-bool EndJournal(const QString& journal) { return QFile::remove(journal) || !QFile::exists(journal); }
+bool EndJournal(const QString& journal) {
+  // A pipe, a device or a folder under the journal's name, or a link to one, is no journal of ours.
+  if (SuiteFileStateOf(journal, kSmallFileLimit) == SuiteFile::State::NotRegular) return false;
+  return QFile::remove(journal) || !QFile::exists(journal);
+}
 
 std::optional<QString> CommittedSource(const QString& journal, const CommitPlan& plan, const QString& target) {
   if (plan.removals.contains(target)) return QString();

@@ -39,7 +39,8 @@ std::optional<CommitPlan> ReadJournal(const QString& journal, const OwnFileName&
 // False when a rename failed.
 bool FinishJournal(const QString& journal, const CommitPlan& plan, const std::function<void(int)>& step = {});
 
-// Removes the journal; true when it is gone.
+// Removes the journal; true when it is gone. What is no regular file (a pipe, a device, a folder,
+// or a link to one) is left, and false returned.
 bool EndJournal(const QString& journal);
 
 // The file a reader takes for target while the journal stands: its staged file while that is

@@ -13,8 +13,10 @@ namespace platform {
 // The value of key in section, or nothing when the file, the section or the key is missing.
 // Names compare without case; the value is the text after the first "=", without surrounding
 // blanks and without one pair of enclosing quotes. Reads take no lock. Only a regular file is read
-// (a folder, a pipe or a device reads as missing). The file is read and parsed once for as long as
-// it stays the same file of the same size and times of change, which every read checks first.
+// (a folder, a pipe or a device reads as missing). The file is read and indexed once for as long
+// as it stays the same file of the same size and times of change, which every read checks first
+// (a file changed within the last second is compared byte for byte instead); what this process
+// wrote by replacing the file is taken as read.
 std::optional<QString> IniRead(const QString& file, const QString& section, const QString& key);
 
 // Given the key's current value (nothing when missing), returns the value to store, or nothing to

@@ -123,6 +123,14 @@ QString ListFileReadRefusal(const QString& path) {
   return platform::RefusalCause(path, platform::FileUse::Read);
 }
 
+QStringList SaveFileProblems(const QString& folder) {
+  QStringList problems = ListFileRefusals(folder, {ListVariant::Action, ListVariant::Reminder});
+  const QString journal = SaveJournalPath(folder);
+  const auto state = platform::SuiteFileStateOf(journal, platform::kSmallFileLimit);
+  if (state == platform::SuiteFile::State::NotRegular) problems << platform::SuiteFileProblem(journal, state);
+  return problems;
+}
+
 QList<RawRecord> ReadListFile(const QString& path) {
   const auto file = ReadListBytes(path);
   return file ? SplitList(file->bytes) : QList<RawRecord>();

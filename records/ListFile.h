@@ -61,6 +61,9 @@ std::optional<ListBytes> ReadListBytes(const QString& path);
 // The list files of the given variants in folder that no reader takes and no save replaces (a
 // folder, a pipe, a device, a file far larger than any list), each in a sentence naming it.
 QStringList ListFileProblems(const QString& folder, std::initializer_list<ListVariant> variants);
+// What keeps a save of the lists from putting its files in folder: the action and reminder list
+// files ListFileProblems names, and a journal's name that holds no regular file.
+QStringList SaveFileProblems(const QString& folder);
 
 // Why the list files of the given variants in folder cannot be written, in sentences: once for
 // the folder when it takes no new file, else one per file naming it. Empty when nothing is seen

@@ -275,9 +275,10 @@ void RemoveSaveLeftovers() {
   if (QFile::exists(journal) && !platform::ReadJournal(journal, IsListFileName)) platform::EndJournal(journal);
 }
 
+// Read as every journal reader reads it: a journal larger than any save writes, or one that is no
+// regular file, gives no bytes.
 QByteArray JournalBytes() {
-  QFile journal(SaveJournalPath(platform::ProgramFolder()));
-  return journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
+  return platform::ReadSuiteFile(SaveJournalPath(platform::ProgramFolder()), platform::kSmallFileLimit).bytes;
 }
 
 // Once told of, what showed the stopped save goes, under the lists' lock again: the notice is
@@ -599,6 +600,9 @@ bool RecordStore::CompareWithFiles() {
 // Every list file is written beside its old one first; only when all of them are on disk do they
 // replace the old ones, so a save that fails leaves every kind's files as they were.
 RecordStore::SaveStep RecordStore::SaveAndSignal(SettingsChanges signal) {
+  // Something else under the journal's name (a pipe, a device, a folder) is never replaced, so no
+  // save can be made safe from a kill: nothing is written.
+  if (!platform::MayReplace(SaveJournalPath(platform::ProgramFolder()))) return SaveStep::Failed;
   // A journal that cannot be completed still names files this save would replace.
   const StoppedSave stopped = CompleteStoppedSave().state;
   if (stopped == StoppedSave::NotFinished) return SaveStep::Failed;

@@ -24,7 +24,9 @@ namespace scheduler {
 QString TimelineMessage(const DayRow& row) { return row.time.mid(5, 5) + "| " + FoldedMessage(QStringView(row.field).mid(3)); }
 
 DueEngine::DueEngine(EnginePorts ports)
-    : ports_(std::move(ports)), speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice)) {
+    : ports_(std::move(ports)),
+      speaker_(ports_.makeVoice ? ports_.makeVoice : VoiceFactory(platform::MakeVoice), std::chrono::seconds(60),
+               ports_.speechFailed) {
   // A message window that found no X server to show on ends at once, and says so only on its
   // standard error, which no user reads.
   platform::ProgramEnded ended;

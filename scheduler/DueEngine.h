@@ -85,6 +85,9 @@ struct EnginePorts {
   std::function<void(const QString& why)> sentFileNotKept;
   // A message window the default starts started ended for want of an X server; nothing when empty.
   std::function<void()> messageWindowsCannotStart;
+  // Rung on the speaker's thread, once, when a voice could not speak (TakeSpeechFailure says why);
+  // firing goes on without speech. Nothing when empty.
+  std::function<void()> speechFailed;
 };
 
 // The settings the engine works with, filled by the caller's settings apply routine.
@@ -192,6 +195,8 @@ class DueEngine {
   const std::array<int, 3>& AppliedWeekendDays() const { return appliedWeekend_; }
   // The voice speaks on a thread of its own; true once all it was given is said, within the wait.
   bool WaitForSpeech(std::chrono::milliseconds wait) { return speaker_.WaitUntilIdle(wait); }
+  // Why spoken messages cannot be heard, once: after EnginePorts::speechFailed rang.
+  std::optional<QString> TakeSpeechFailure() { return speaker_.TakeFailure(); }
   // What changed since the last call; the window shows it.
   EngineChanges TakeChanges() { return std::exchange(changes_, {}); }
 

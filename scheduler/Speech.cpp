@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace scheduler {
 namespace {
@@ -37,6 +38,12 @@ SpokenMessage SpokenFromLine(const QStringList& line, const SpeechTexts& texts) 
   return {TimeSentence(line.value(0), texts), TrimBlanks(line.value(13))};
 }
 
+QString SpeechFailedText(const QString& why, const QString& goesOn) {
+  return "Messages cannot be spoken: the speech engine could not start.\n" + why + "\n\n" + goesOn +
+         "\nSpeech comes back once the speech data is installed again (the package espeak-ng-data) and the "
+         "program is started again.";
+}
+
 std::unique_ptr<platform::Voice> SpeakText(const QString& sentence, const QString& message,
                                            const VoiceFactory& makeVoice) {
   if (sentence.isEmpty() || !makeVoice) return nullptr;
@@ -55,6 +62,9 @@ struct Speaker::Shared {
   };
   VoiceFactory makeVoice;
   std::chrono::milliseconds stale;
+  std::function<void()> failed;
+  QString failure;           // the first voice's reason, until taken
+  bool failureSeen = false;  // a failure is told once for the life of the speaker
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Said> queue;
@@ -78,17 +88,28 @@ void Speaker::Shared::Run() {
     lock.unlock();
     voice.reset();
     voice = SpeakText(said.sentence, said.message, makeVoice);
+    const QString why = voice ? voice->Failure() : QString();
     lock.lock();
     speaking = false;
+    if (!why.isEmpty() && !std::exchange(failureSeen, true)) {
+      failure = why;
+      if (failed) {
+        lock.unlock();
+        failed();
+        lock.lock();
+      }
+    }
     changed.notify_all();
   }
   running = false;
   changed.notify_all();
 }
 
-Speaker::Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale) : shared_(std::make_shared<Shared>()) {
+Speaker::Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale, std::function<void()> failed)
+    : shared_(std::make_shared<Shared>()) {
   shared_->makeVoice = std::move(makeVoice);
   shared_->stale = stale;
+  shared_->failed = std::move(failed);
 }
 
 Speaker::~Speaker() {
@@ -107,6 +128,12 @@ void Speaker::Say(const QString& sentence, const QString& message) {
   shared_->running = true;
   // The thread holds what it shares, so a Speaker gone before a hung voice returns leaves it whole.
   std::thread([shared = shared_] { shared->Run(); }).detach();
+}
+
+std::optional<QString> Speaker::TakeFailure() {
+  const std::lock_guard lock(shared_->mutex);
+  if (shared_->failure.isEmpty()) return std::nullopt;
+  return std::exchange(shared_->failure, QString());
 }
 
 bool Speaker::WaitUntilIdle(std::chrono::milliseconds wait) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/speech.h"
 
@@ -26,6 +27,10 @@ struct SpokenMessage {
 };
 SpokenMessage SpokenFromLine(const QStringList& messageLine, const SpeechTexts& texts);
 
+// What a program tells when its voice could not speak (why, in the engine's words), and what goes
+// on all the same.
+QString SpeechFailedText(const QString& why, const QString& goesOn);
+
 using VoiceFactory = std::function<std::unique_ptr<platform::Voice>()>;
 
 // Speaks the sentence, then the message, on a new voice; returns when both are spoken. Nothing
@@ -38,7 +43,9 @@ std::unique_ptr<platform::Voice> SpeakText(const QString& sentence, const QStrin
 // begin within `stale` of its sending is left unsaid (a time read out long after is no reminder).
 class Speaker {
  public:
-  explicit Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale = std::chrono::seconds(60));
+  // `failed` is rung on the speaker's thread the first time a voice could not speak (TakeFailure says why).
+  explicit Speaker(VoiceFactory makeVoice, std::chrono::milliseconds stale = std::chrono::seconds(60),
+                   std::function<void()> failed = {});
   // Waits for the voice at most a second; one that hangs is left behind with its thread.
   ~Speaker();
   Speaker(const Speaker&) = delete;
@@ -48,6 +55,8 @@ class Speaker {
   void Say(const QString& sentence, const QString& message);
   // True once everything queued was spoken or left unsaid, within the wait.
   bool WaitUntilIdle(std::chrono::milliseconds wait);
+  // Why the voice could not speak, the first time only: nothing before, and nothing ever after.
+  std::optional<QString> TakeFailure();
 
   struct Shared;
 

@@ -699,6 +699,7 @@ void Selection2::SpeakBaseTest() {
   TestVoice = SpeakTest({{TS[0]->text(), TS[1]->text(), TS[2]->text(), TS[3]->text(), TS[4]->text()},
                          TSSample[0]->toPlainText()},
                         makeVoice_);
+  TellVoiceFailure();
 }
 
 void Selection2::SpeakSlideshowTest() {
@@ -706,6 +707,15 @@ void Selection2::SpeakSlideshowTest() {
   TestVoice = SpeakTest({{TS[7]->text(), TS[8]->text(), TS[9]->text(), TS[10]->text(), TS[11]->text()},
                          TSSample[1]->toPlainText()},
                         makeVoice_);
+  TellVoiceFailure();
+}
+
+// A test is asked for to hear the voice: each one that could not be heard says why.
+void Selection2::TellVoiceFailure() {
+  const QString why = TestVoice ? TestVoice->Failure() : QString();
+  if (why.isEmpty()) return;
+  platform::MsgBox(scheduler::SpeechFailedText(why, "The settings are not changed by this."), BoxTitle(),
+                   QMessageBox::Ok, QMessageBox::Warning);
 }
 
 DialogValues Selection2::ReadControls() {

@@ -57,6 +57,7 @@ class Selection2 : public QWidget {
   void DisableVacation();
   void SpeakBaseTest();
   void SpeakSlideshowTest();
+  void TellVoiceFailure();
   void Save();    // btn(0): once the settings file may be written
   void Cancel();  // btn(1)
 

@@ -2,6 +2,7 @@
 #include "slideshow/SlideShow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/INIFunctions.h"
 #include "common/Settings.h"
@@ -208,6 +209,8 @@ void SlideShow::SpeakSlide(const QStringList& line) {
   const scheduler::SpokenMessage spoken = scheduler::SpokenFromLine(line, settings_.speech);
   auto voice = scheduler::SpeakText(spoken.sentence, spoken.message, ports_.makeVoice);
   if (!voice) return;  // no voice: nothing was said, so the line may be tried again
+  const QString why = voice->Failure();
+  if (!why.isEmpty() && ports_.speechFailed && !std::exchange(speechFailureTold_, true)) ports_.speechFailed(why);
   voice_ = std::move(voice);
   lastSpoken_ = line;
 }

@@ -41,6 +41,8 @@ struct SlidePorts {
   scheduler::VoiceFactory makeVoice;
   std::function<QString()> speakSlides;  // vsssm, read at each speech tick
   std::function<void()> endProgram;      // vsshappear "0": the show's end ends the program
+  // Once per run, when a voice could not speak (why, in the engine's words); the show goes on.
+  std::function<void(const QString& why)> speechFailed;
 };
 
 inline const QString kNoRecords = "No records in list.";
@@ -116,6 +118,7 @@ class SlideShow {
   bool loaded_ = false;
   int interval_ = kFirstSlideInterval;
   std::unique_ptr<platform::Voice> voice_;
+  bool speechFailureTold_ = false;
 };
 
 }  // namespace slideshow

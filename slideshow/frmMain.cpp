@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <map>
 
 #include "common/DrawnPicture.h"
@@ -20,6 +21,7 @@
 #include "dayview/FormPlacing.h"
 #include "dayview/TodayTimeline.h"
 #include "platform/activate.h"
+#include "platform/msgbox.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "scheduler/MessagePane.h"
@@ -75,6 +77,13 @@ frmMain::frmMain(slideshow::SlidePorts ports) : QWidget(nullptr) {
   ports.speechTimer = speechTimer_.get();
   if (!ports.measurer) ports.measurer = &measurer_;
   ports.endProgram = [this] { Unload(); };
+  // Told once the slide's step is over: a box holds the thread, and the show's timers go on meanwhile.
+  ports.speechFailed = [this](const QString& why) {
+    QTimer::singleShot(0, this, [why] {
+      platform::MsgBox(scheduler::SpeechFailedText(why, "The slide show goes on without speech."), std::nullopt,
+                       QMessageBox::Ok, QMessageBox::Warning);
+    });
+  };
   show_ = std::make_unique<slideshow::SlideShow>(std::move(ports));
   platform::OnActivate(this, [this] { Form_Activate(); });
 }

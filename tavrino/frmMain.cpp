@@ -32,6 +32,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/threadbell.h"
 #include "platform/units.h"
 #include "platform/windowframe.h"
 #include "records/ListFile.h"
@@ -107,6 +108,13 @@ frmMain::frmMain() : QWidget(nullptr) {
   ports.messageWindowsCannotStart = [form = QPointer<frmMain>(this)] {
     if (form) form->TellMessageWindowsCannotStart();
   };
+  // The voice speaks on a thread of its own, which rings here; told once the ring is heard.
+  speechBell_ = new platform::ThreadBell(
+      [this] {
+        if (const auto why = engine_->TakeSpeechFailure()) TellSpeechFailed(*why);
+      },
+      this);
+  ports.speechFailed = speechBell_->Ringer();
   engine_ = std::make_unique<scheduler::DueEngine>(std::move(ports));
   Tray = new TrayI(*this);
   Launcher = new frmTestOnly(*this);
@@ -573,6 +581,11 @@ void frmMain::TellMessageWindowsCannotStart() {
                          ".\n\nStart Tavrino in a session that offers X11 (XWayland on a Wayland desktop).",
                      std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
   });
+}
+
+void frmMain::TellSpeechFailed(const QString& why) {
+  platform::MsgBox(scheduler::SpeechFailedText(why, "Reminders still show at their minute, without speech."),
+                   std::nullopt, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void frmMain::TellListsUnread() {

@@ -28,6 +28,7 @@ class CopyMenu;
 namespace platform {
 class ClockSetNotice;
 class FileWatch;
+class ThreadBell;
 }  // namespace platform
 class TrayI;
 class frmTestOnly;
@@ -126,6 +127,8 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   void TellSentFileNotKept(const QString& why);
   // Once in the program's life: a message window ended for want of an X server.
   void TellMessageWindowsCannotStart();
+  // Once per run, when spoken messages cannot be heard (the reminders still show).
+  void TellSpeechFailed(const QString& why);
   // Names the record lists that no reader takes (a pipe, a device, a folder), once for each change.
   void TellListsUnread();
   // The normal way out: what the launcher menu's "Exit" does; also taken at the end of the desktop
@@ -189,6 +192,7 @@ class frmMain : public QWidget, public dayview::MainMenu, public CalendarHost, p
   bool sentFileTold_ = false;
   bool messageWindowsTold_ = false;
   QString listsToldOf_;
+  platform::ThreadBell* speechBell_ = nullptr;
 };
 
 }  // namespace tavrino

@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "common/INIFunctions.h"
+#include "platform/codepage.h"
 #include "platform/inifile.h"
 #include "platform/msgbox.h"
 #include "tests/support/Harness.h"
@@ -64,12 +66,32 @@ TEST_F(IniFile, ReadsByTheSystemsRules) {
       {"300 characters", "[Settings]\r\nv=" + longValue.toUtf8() + "\r\n", "v", longValue.left(254)},
       {"Windows-1252", "[Settings]\r\nt=caf\xe9 \x80\r\n", "t", QString::fromUtf8("café €")},
       {"UTF-8", "[Settings]\r\nt=caf\xc3\xa9\r\n", "t", QString::fromUtf8("café")},
+      {"an ASCII name, a value of other letters", "[Settings]\r\n  t = caf\xc3\xa9 \r\n", "t", QString::fromUtf8("café")},
+      {"a header after a no-break space", "\xc2\xa0[Settings]\r\nt=2\r\n", "t", "2"},
+      {"a section of other letters first", "[Sett\xc3\xafngs]\r\nt=3\r\n[Settings]\r\nt=4\r\n", "t", "4"},
+      {"a name of other letters is another key", "[Settings]\r\nt\xc3\xa9=5\r\nt=6\r\n", "t", "6"},
+      {"a header holding =", "[Settings]\r\n[x=y] caf\xc3\xa9\r\nt=7\r\n", "t", "?"},
+      {"a commented key before letters", "[Settings]\r\n;t=8 \xc3\xa9\r\nt=9\r\n", "t", "9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(SettingsFile);
     if (!c.file.isEmpty()) Put(c.file);
     EXPECT_EQ(ReadIni(c.key), c.expected);
+  }
+}
+
+// The check that tells a UTF-8 file from a Windows-1252 one takes bytes as the decoder does.
+TEST(Utf8Check, AgreesWithTheDecoder) {
+  const QByteArray cases[] = {
+      "", "plain ASCII text", "caf\xc3\xa9", "eight by\xc3\xa9tes then more", "\xc3", "\xc3(", "\xc0\xaf",
+      "\xe0\x80\xaf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xed\xa0\x80", "\xef\xbf\xbe", "\xef\xbf\xbf",
+      "\xf0\x8f\xbf\xbf", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+      "\xff", "\x80", "caf\xe9 \x80", "abcdefg\xe2\x82", QByteArray("nul\0byte", 8)};
+  for (const QByteArray& bytes : cases) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    EXPECT_EQ(platform::IsUtf8(bytes), !decoder.hasError()) << bytes.toHex().toStdString();
   }
 }
 

@@ -3,12 +3,14 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -300,6 +302,64 @@ TEST_F(StoreFolder, AJournalNamingAnyOtherFileIsNotFollowedButTold) {
     EXPECT_EQ(Bytes("list0.rdf"), "07:3008:00*%*shm11mine*%*\r\n");
     EXPECT_EQ(Bytes("notes.txt"), "the user's");
   }
+}
+
+// Under the journal's name something no save wrote: a pipe, or a link to a device. No load or save
+// opens it, removes it or puts a file in its place; a save writes nothing and names it.
+TEST_F(StoreFolder, AJournalThatIsNoRegularFileIsLeftAsItIsAndTheSaveNamesIt) {
+  const QByteArray list0 = "07:3008:00*%*shm11mine*%*\r\n";
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a link to /dev/zero");
+    const QByteArray journal = QFile::encodeName(Path("lists.journal"));
+    ASSERT_EQ(pipe ? ::mkfifo(journal.constData(), 0600) : ::symlink("/dev/zero", journal.constData()), 0);
+    Put("list0.rdf", list0);
+    for (const char* saved : {"list1.rdf", "list1r.rdf"}) QFile::remove(Path(saved));
+    WriteIni("ediset", "0");
+    const auto isStillThere = [&] {
+      struct stat s {};
+      if (::lstat(journal.constData(), &s) != 0) return false;
+      if (pipe) return S_ISFIFO(s.st_mode);
+      return S_ISLNK(s.st_mode) && QFileInfo(Path("lists.journal")).symLinkTarget() == "/dev/zero";
+    };
+    RecordStore store;
+    EXPECT_EQ(store.LoadLists(0).stoppedSave, StoppedSave::None);
+    EXPECT_TRUE(isStillThere()) << "after the load";
+    ASSERT_EQ(store.InsertRow(1, {"", "07:3008:00", "", MakeActionField("added")}), StoreStatus::Ok);
+    EXPECT_FALSE(store.SaveLists(0));
+    EXPECT_EQ(store.LastSaveFailure(), SaveFailure::NotWritten);
+    EXPECT_TRUE(isStillThere()) << "after the save";
+    EXPECT_EQ(Bytes("list0.rdf"), list0);
+    EXPECT_FALSE(Exists("list1.rdf"));
+    EXPECT_EQ(ReadIni("ediset"), "0");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.staged-*"}, QDir::Files | QDir::System).isEmpty());
+    const QStringList problems = SaveFileProblems(dir.path());
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains(Path("lists.journal")))
+        << problems[0].toStdString();
+
+    ASSERT_TRUE(QFile::remove(Path("lists.journal")));
+    EXPECT_TRUE(store.SaveLists(0)) << "once it is gone";
+    EXPECT_EQ(ReadListFile(Path("list1.rdf")).size(), 1);
+  }
+}
+
+// A journal of gigabytes (a sparse file) is no journal a save wrote: it is read no further than a
+// journal's limit, and told of as one that cannot be read.
+TEST_F(StoreFolder, AJournalOfGigabytesIsNotReadWhole) {
+  Put("list0.rdf", "07:3008:00*%*shm11mine*%*\r\n");
+  Put("lists.journal", "commit journal 1\n");
+  ASSERT_TRUE(QFile::resize(Path("lists.journal"), qint64(2) << 30));
+  rusage before {}, after {};
+  ::getrusage(RUSAGE_SELF, &before);
+  QElapsedTimer took;
+  took.start();
+  RecordStore store;
+  const LoadResult loaded = store.LoadLists(0);
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(loaded.stoppedSave, StoppedSave::JournalUnreadable);
+  EXPECT_EQ(store.KindCount(0), 1);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "kilobytes more at the peak";
+  EXPECT_LT(took.elapsed(), 5000);
 }
 
 // Another user's save stopped in a folder shared with a sticky bit: its files cannot be removed from

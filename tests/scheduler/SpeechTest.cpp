@@ -1,7 +1,10 @@
 // The spoken time sentence, the order of speaking, and real samples from the speech engine.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -78,4 +81,55 @@ TEST(SpeakText, PlaybackWithoutASoundDeviceReturns) {
   ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "speaking never returned";
   EXPECT_TRUE(done.get());
   EXPECT_TRUE(platform::SynthesizeToMemory("after playback").empty());
+}
+
+// Speech data that cannot be read (a partial upgrade): the engine's start ends the whole program
+// unless it is asked not to. The voice stays silent and says why; the program goes on.
+TEST(SpeakTextDeathTest, MissingSpeechDataLeavesTheVoiceSilentWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QTemporaryDir empty;
+        qputenv("ESPEAK_DATA_PATH", QFile::encodeName(empty.path()));
+        const auto voice = SpeakText(" 9   ", "test", platform::MakeVoice);
+        const bool told = voice && voice->Failure().contains("phontab") && voice->Failure().contains(empty.path());
+        std::_Exit(told && platform::SynthesizeToMemory("again").empty() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+class FailingVoice : public platform::Voice {
+ public:
+  explicit FailingVoice(QString why) : why_(std::move(why)) {}
+  void Speak(const QString&) override {}
+  void WaitUntilDone() override {}
+  QString Failure() const override { return why_; }
+
+ private:
+  QString why_;
+};
+}  // namespace
+
+// The first failure rings once and is taken once; later ones, of the same or another reason, are not told again.
+TEST(Speaker, AFailingVoiceIsToldOnceAndTheNextMessagesAreStillTried) {
+  std::atomic<int> rings = 0, voices = 0;
+  Speaker speaker(
+      [&] {
+        ++voices;
+        return std::make_unique<FailingVoice>(voices == 1 ? "no data" : "still none");
+      },
+      std::chrono::seconds(60), [&] { ++rings; });
+  EXPECT_FALSE(speaker.TakeFailure());
+  speaker.Say(" 9   ", "one");
+  ASSERT_TRUE(speaker.WaitUntilIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(rings, 1);
+  EXPECT_EQ(speaker.TakeFailure(), QString("no data"));
+  EXPECT_FALSE(speaker.TakeFailure());
+  speaker.Say(" 9   ", "two");
+  speaker.Say(" 9   ", "three");
+  ASSERT_TRUE(speaker.WaitUntilIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(voices, 3);
+  EXPECT_EQ(rings, 1);
+  EXPECT_FALSE(speaker.TakeFailure());
 }

@@ -143,6 +143,32 @@ TEST_F(TavrinoProcess, WhereItsFolderIsGoneItSaysOnceThatRemindersCannotBeShown)
   EXPECT_TRUE(tavrino.running());
 }
 
+// Spoken messages on and the speech data missing (a partial upgrade): every reminder of the next
+// minutes shows, Tavrino says once why nothing is spoken, and runs on.
+TEST_F(TavrinoProcess, WithoutSpeechDataEveryReminderShowsAndItSaysOnceWhyNothingIsSpoken) {
+  for (const char* p : {"m", "m2"}) {
+    folder.writeFile(p, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nsed 's/.*\\*%\\*//; s/\\r$//' m.rdf >> shown.log\n");
+    QFile::setPermissions(folder.file(p), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QTemporaryDir noData;
+  folder.writeSettings({{"DIS", "1"}, {"ssact", "0"}, {"interval1", "1"}, {"vsbm", "1"}});
+  folder.writeFile("list0.rdf", "10:0110:01*%*shm00First*%*10:0210:02*%*shm00Second*%*10:0310:03*%*shm00Third*%*\r\n");
+  // Its clock ten times as fast: the records come 6, 12 and 18 seconds after the start.
+  const QDateTime start(QDate(2024, 3, 16), QTime(10, 0, 0), Qt::UTC);
+  Program tavrino(folder, "Tavrino", start,
+                  {"TZ=UTC", "FAKETIME=@" + QString::number(start.toSecsSinceEpoch()) + " x10",
+                   "ESPEAK_DATA_PATH=" + noData.path()});
+  const auto shown = [&] { return folder.readFile("shown.log"); };
+  ASSERT_TRUE(WaitUntil([&] { return shown().count('\n') >= 3 || !tavrino.running(); }, 60000)) << shown().toStdString();
+  QThread::msleep(1000);  // the last message's speech
+  EXPECT_EQ(shown(), "First\nSecond\nThird\n");
+  ASSERT_TRUE(tavrino.running()) << "exit code " << tavrino.exitCode();
+  const QStringList said = QString::fromUtf8(folder.readFile("msgbox.log")).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains("cannot be spoken")) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(noData.path())) << said[0].toStdString();
+}
+
 TEST_F(TavrinoProcess, SigtermEndsItThroughItsNormalExit) {
   folder.writeSettings({{"DIS", "1"}, {"ssact", "1"}});
   Program tavrino(folder, "Tavrino", Moment("10:00:20"));
