@@ -537,10 +537,20 @@ IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList
   if (!ini) return IniOutcome::Failed;
   Index index;
   index.Build(ini->bytes);
+  // Each change sees what the ones before it left; a key changed twice is written once.
   QList<std::pair<QString, QString>> values;
-  for (const IniKeyChange& c : changes)
-    if (const std::optional<QString> value = c.change(index.Value(ini->bytes, section, c.key)))
+  for (const IniKeyChange& c : changes) {
+    const auto before = std::find_if(values.begin(), values.end(),
+                                     [&](const auto& v) { return v.first.compare(c.key, Qt::CaseInsensitive) == 0; });
+    const std::optional<QString> now =
+        before != values.end() ? std::optional(before->second) : index.Value(ini->bytes, section, c.key);
+    const std::optional<QString> value = c.change(now);
+    if (!value) continue;
+    if (before != values.end())
+      before->second = *value;
+    else
       values.append({c.key, *value});
+  }
   if (values.isEmpty()) return IniOutcome::Left;
   return Store(file, *ini, PutLines(ini->bytes, section, values)) ? IniOutcome::Stored : IniOutcome::Failed;
 }

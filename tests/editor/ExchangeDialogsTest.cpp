@@ -382,8 +382,9 @@ TEST_F(ExchangeDialogs, AFolderWithoutExchangeFilesIsNoSource) {
   ExpectHandedBack(dialog);
 }
 
-// A program folder the user cannot write (a shared install): Save, Export and Import each say that
-// it cannot be written, name it and say what to do, and every record stays in the window.
+// A program folder the user cannot write (a shared install): Save and Import each say that it
+// cannot be written, name it and say what to do, and every record stays in the window; Export,
+// which writes only outside it, still opens.
 TEST_F(ExchangeDialogs, AProgramFolderTheUserCannotWriteIsNamedWithWhatToDo) {
   WriteFile("list1.rdf", kMonday);
   Offer("list10a.rdf", kEachMonthOffered);
@@ -408,9 +409,13 @@ TEST_F(ExchangeDialogs, AProgramFolderTheUserCannotWriteIsNamedWithWhatToDo) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->store.KindCount(0), 1);
 
+  // The export's snapshots stay in the Editor: it writes only into the folder the user picks.
   form->mnuExpRec->trigger();
-  expectFolderNamed("Export");
-  EXPECT_FALSE(form->ExportDialog().isVisible());
+  EXPECT_TRUE(boxes.empty());
+  ExpRec& exportDialog = form->ExportDialog();
+  EXPECT_TRUE(exportDialog.isVisible());
+  Click(exportDialog.btn[1]);
+  ExpectHandedBack(exportDialog);
 
   form->mnuImRec->trigger();
   ImpRec& dialog = form->ImportDialog();

@@ -110,6 +110,12 @@ class StoppedSave : public ListsWait {
   }
   QString LockPath() const { return records::ListsLockPath(dir.path()); }
   // The window as it opens, its load of the lists still waiting.
+  // The load has let the lists' lock go: a holder forked while this process still held it would
+  // wait for it for ever, and this process for the holder.
+  void OpenLoaded() {
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListsLoaded && !form->prog1->isVisible(); }, 30000));
+  }
   void OpenWaiting() {
     form = std::make_unique<frmMain>();
     form->show();
@@ -206,7 +212,7 @@ TEST_F(StoppedSave, EveryCommandWaitsBesideTheWindowAndEndsOnceWithinTheLimit) {
     QFile::remove(dir.filePath("list0t.rdf"));
     boxes.clear();
     reply = QMessageBox::Ok;
-    if (!c.duringLoad) Open();
+    if (!c.duringLoad) OpenLoaded();
     harness::StoppedHolder holder(LockPath());
     ASSERT_TRUE(holder.Stopped());
     QElapsedTimer waited;
@@ -238,7 +244,7 @@ TEST_F(StoppedSave, EveryCommandWaitsBesideTheWindowAndEndsOnceWithinTheLimit) {
 
 // While one command waits for the lists, what else is pressed is done or told, never dropped.
 TEST_F(StoppedSave, ACommandPressedWhileAnotherWaitsIsDoneOrTold) {
-  Open();
+  OpenLoaded();
   HoldLists();
   QTest::mouseClick(form->btnn[0], Qt::LeftButton);  // " Stand by " waits
   ExpectShownWaiting();
@@ -267,7 +273,7 @@ TEST_F(StoppedSave, AnImportCancelledWhileItWaitsTakesNothingIn) {
     ASSERT_TRUE(offered.open(QIODevice::WriteOnly));
     offered.write("07:0008:00*%*shm11offered*%*\r\n");
   }
-  Open();
+  OpenLoaded();
   form->mnuImRec->trigger();
   ImpRec& dialog = form->ImportDialog();
   QTest::mouseClick(dialog.btnBrowse, Qt::LeftButton);

@@ -19,7 +19,13 @@ class StoppedHolder {
     pid_ = ::fork();
     if (pid_ == 0) {
       const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      // Never waits for ever: a lock this very process still holds would hold both up.
+      bool held = false;
+      for (int tries = 0; fd >= 0 && !held && tries < 3000; ++tries) {
+        held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!held) ::usleep(10000);
+      }
+      if (!held) ::_exit(1);
       ::raise(SIGSTOP);
       ::_exit(0);
     }
