@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/framenotice.h"
 #include "platform/units.h"
@@ -123,7 +124,11 @@ void FitWithFrame(QWidget* form) {
   if (!screen) return;
   const QSize outer = platform::FormSize(form) / platform::kTwipsPerPixel;
   const QSize frame = outer - form->size();
-  FitToRoom(form, screen->availableGeometry().size() - frame);
+  // At a fractional scale the frame and the screen are whole device pixels that logical ones only
+  // round to: leave the rounding's room, or the frame ends a pixel past the screen.
+  const qreal ratio = screen->devicePixelRatio();
+  const int rounding = ratio == std::floor(ratio) ? 0 : 2;
+  FitToRoom(form, screen->availableGeometry().size() - frame - QSize(rounding, rounding));
 }
 }  // namespace
 

@@ -570,7 +570,11 @@ TEST_P(LauncherOnEveryWindowManager, TheActionsWindowTakesTheKeysAfterEveryButto
       ASSERT_NO_FATAL_FAILURE(press("Actions"));
       const QString shown = x.waitForWindow(tavrino.pid(), "   ACTIONS", 15000);
       ASSERT_FALSE(shown.isEmpty());
-      const QPoint okey = x.clientArea(shown).topLeft() + QPoint(9720 + 427, 6240 + 127) / 15;
+      // Under a title bar taller than the layout's, the commands stand higher by what the client
+      // area lacks of the panel's bottom (720 + 6375 twips, and its 120 twips of margin).
+      const QRect client = x.clientArea(shown);
+      const int higher = std::max(0, (720 + 6375 + 120) / 15 - client.height());
+      const QPoint okey = client.topLeft() + QPoint(9720 + 427, 6240 + 127) / 15 - QPoint(0, higher);
       x.tool("xdotool", {"mousemove", QString::number(okey.x()), QString::number(okey.y()), "click", "1"});
       ASSERT_TRUE(harness::WaitUntil([&] { return !x.mapped(shown); }, 10000)) << "\"Okey\" left it open";
     }
