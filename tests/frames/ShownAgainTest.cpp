@@ -66,8 +66,14 @@ TEST_P(TallLayout, EndsFortyPixelsAboveTheBottomWithItsTitleBarOnTheScreenStartA
     const QString id =
         tavrino ? harness::OpenActions(x, program) : x.waitForWindow(program.pid(), tall.isMain, 20000);
     ASSERT_FALSE(id.isEmpty()) << "no window; " << (program.running() ? "runs" : "ended");
-    const QRect expected(0, 0, Frame(x, id).width(), kScreen.height() - 40);
-    EXPECT_TRUE(WaitUntil([&] { return Frame(x, id) == expected; }, 5000)) << "frame " << Shown(Frame(x, id));
+    // The width is the program's; a frame still being drawn around it widens it meanwhile.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const QRect frame = Frame(x, id);
+          return frame.topLeft() == QPoint(0, 0) && frame.height() == kScreen.height() - 40;
+        },
+        5000))
+        << "frame " << Shown(Frame(x, id));
     if (manager != WindowManager::KWin) {  // KWin without its decoration draws no frame
       EXPECT_GT(x.property(id, "_NET_FRAME_EXTENTS").section(',', 2, 2).toInt(), 0) << "a title bar";
     }
