@@ -579,7 +579,7 @@ bool IniWriteMany(const QString& file, const QString& section,
   QList<IniKeyChange> changes;
   changes.reserve(keysAndValues.size());
   for (const auto& [key, value] : keysAndValues)
-    changes.append({key, [value](const std::optional<QString>&) -> std::optional<QString> { return value; }});
+    changes.append({key, [value = value](const std::optional<QString>&) -> std::optional<QString> { return value; }});
   return changes.isEmpty() || IniUpdateAll(file, section, changes) == IniOutcome::Stored;
 }
 

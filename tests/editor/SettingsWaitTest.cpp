@@ -59,14 +59,10 @@ TEST_F(SettingsWait, StandByAndCanselWaitOnceWithTheWindowLive) {
       EXPECT_NE(ReadIni("lpo"), "?");
       continue;
     }
-    EXPECT_GE(w.ms, kLimit);
-    EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole command";
     EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
     ASSERT_EQ(boxes.size(), 1u);
     const QString said = boxes[0].text;
-    EXPECT_TRUE(said.contains(SettingsFile)) << said.toStdString();
-    EXPECT_TRUE(said.contains("Another program is writing the settings file")) << said.toStdString();
-    EXPECT_TRUE(said.contains(c.lost)) << said.toStdString();
+    harness::ExpectToldHeld(w, kLimit, said, SettingsFile, c.lost);
     EXPECT_TRUE(said.endsWith(common::kPositionsNotSaved)) << said.toStdString();
   }
 }

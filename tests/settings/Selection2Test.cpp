@@ -229,14 +229,10 @@ TEST_F(Selection2Save, WhileAnotherProgramKeepsTheSettingsFileTheDialogGoesOnAnd
       EXPECT_EQ(ReadIni("ediset"), "1");
       continue;
     }
-    EXPECT_GE(w.ms, kLimit);
-    EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole command";
     EXPECT_EQ(ReadFile("Brovik_Studio.INI"), stored);
     ASSERT_EQ(boxes.size(), 1u);
     const QString said = boxes[0].text;
-    EXPECT_TRUE(said.contains(SettingsFile)) << said.toStdString();
-    EXPECT_TRUE(said.contains("Another program is writing the settings file")) << said.toStdString();
-    EXPECT_TRUE(said.contains(c.lost)) << said.toStdString();
+    harness::ExpectToldHeld(w, kLimit, said, SettingsFile, c.lost);
     EXPECT_FALSE(said.contains("make the file writable")) << said.toStdString();
     EXPECT_EQ(form->isVisible(), c.button == 0);
     if (c.button == 0) EXPECT_EQ(form->cbo[5]->currentText(), "30") << "the choices stay in the dialog";

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
 
@@ -60,6 +61,17 @@ inline Waited WaitLive(const std::function<void()>& command, const std::function
   w.ended = QTest::qWaitFor(ended, withinMs);
   w.ms = clock.elapsed();
   return w;
+}
+
+// A wait that ran out: one wait, no second, and words that name the settings file, say that another
+// program writes it and what was not saved.
+inline void ExpectToldHeld(const Waited& w, int limitMs, const QString& said, const QString& file,
+                           const QString& lost) {
+  EXPECT_GE(w.ms, limitMs);
+  EXPECT_LT(w.ms, 2 * limitMs) << "one wait for the whole command";
+  EXPECT_TRUE(said.contains(file)) << said.toStdString();
+  EXPECT_TRUE(said.contains("Another program is writing the settings file")) << said.toStdString();
+  EXPECT_TRUE(said.contains(lost)) << said.toStdString();
 }
 
 }  // namespace harness
