@@ -9,9 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <algorithm>
-#include <compare>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -91,6 +90,7 @@ struct LineRole {
   quint32 hash = 0;
   QByteArrayView ascii;  // the name's bytes on an ASCII line
   QString folded;        // the name on any other line
+  bool high = false;     // the line holds a byte above ASCII
   QString Name() const { return ascii.data() ? QString::fromLatin1(ascii).toLower() : folded; }
 };
 
@@ -113,6 +113,30 @@ LineRole Named(LineRole::Kind kind, const QString& name) {
   return {kind, NameHash(folded), {}, folded};
 }
 
+// The role of a line with a byte above ASCII, the first at firstHigh.
+LineRole HighRoleOf(QByteArrayView line, qsizetype firstHigh) {
+  // A key's line whose name and "=" are ASCII (the text after it, whatever it holds, does not
+  // change what the line is): read from its bytes as well.
+  const qsizetype eq = line.first(firstHigh).indexOf('=');
+  if (eq >= 0) {
+    qsizetype first = 0;
+    while (IsAsciiSpace(line[first])) ++first;
+    const qsizetype close = line.first(firstHigh).indexOf(']');
+    if (line[first] == '[' && close > first)
+      return Named(LineRole::Section, TrimAscii(line.sliced(first + 1, close - first - 1), IsAsciiSpace));
+    if (line[first] != '[') {
+      const QByteArrayView key = TrimAscii(line.first(eq), IsTabOrSpace);
+      if (key.startsWith(';')) return {LineRole::Other};
+      return Named(LineRole::Key, key);
+    }
+  }
+  const QString text = DecodeText(line.toByteArray());
+  if (text.trimmed().isEmpty()) return {};
+  if (auto name = SectionName(text)) return Named(LineRole::Section, *name);
+  if (auto kv = KeyLine(text)) return Named(LineRole::Key, kv->first);
+  return {LineRole::Other};
+}
+
 // Most lines are plain ASCII, whose role is read from the bytes without making a text of the line;
 // any other line is decoded and read by the same rules as text.
 LineRole RoleOf(QByteArrayView line) {
@@ -120,26 +144,9 @@ LineRole RoleOf(QByteArrayView line) {
   const auto high = std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   const qsizetype firstHigh = high - line.begin();
   if (firstHigh < line.size()) {
-    // A key's line whose name and "=" are ASCII (the text after it, whatever it holds, does not
-    // change what the line is): read from its bytes as well.
-    const qsizetype eq = line.first(firstHigh).indexOf('=');
-    if (eq >= 0) {
-      qsizetype first = 0;
-      while (IsAsciiSpace(line[first])) ++first;
-      const qsizetype close = line.first(firstHigh).indexOf(']');
-      if (line[first] == '[' && close > first)
-        return Named(LineRole::Section, TrimAscii(line.sliced(first + 1, close - first - 1), IsAsciiSpace));
-      if (line[first] != '[') {
-        const QByteArrayView key = TrimAscii(line.first(eq), IsTabOrSpace);
-        if (key.startsWith(';')) return {LineRole::Other};
-        return Named(LineRole::Key, key);
-      }
-    }
-    const QString text = DecodeText(line.toByteArray());
-    if (text.trimmed().isEmpty()) return {};
-    if (auto name = SectionName(text)) return Named(LineRole::Section, *name);
-    if (auto kv = KeyLine(text)) return Named(LineRole::Key, kv->first);
-    return {LineRole::Other};
+    LineRole role = HighRoleOf(line, firstHigh);
+    role.high = true;
+    return role;
   }
   const QByteArrayView trimmed = TrimAscii(line, IsAsciiSpace);
   if (trimmed.isEmpty()) return {};
@@ -167,54 +174,105 @@ void ForEachLine(const QByteArray& bytes, Visit visit) {
 }
 
 // Where every value a read can find stands in the file's bytes: per section (its first appearance,
-// as a write takes it), the first line of each key. Only the hash of a key's folded name and the
-// place of its line are kept, so the index of a file of megabytes stays a fraction of its size; a
-// read decodes the one line it needs.
+// as a write takes it), the first line of each key and where a key new to it goes. Only the hash of
+// a key's folded name and the place of its line are kept, chained by hash, so the index of a file
+// of megabytes stays a fraction of its size and is built in one pass without sorting; a read
+// decodes the one line it needs.
 class Index {
  public:
-  void Build(const QByteArray& bytes) {
+  // encoding: the file's, to note whether a line is in another one (see Foreign).
+  void Build(const QByteArray& bytes, FileEncoding encoding) {
     sections_.clear();
+    tails_.clear();
     entries_.clear();
+    foreign_ = false;
+    const bool checkLines = encoding == FileEncoding::Windows1252 || encoding == FileEncoding::Utf8WithMark;
+    // Room for a key on every line, so that the entries are never moved while they are gathered.
+    entries_.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
     qint32 current = -1;
     ForEachLine(bytes, [&](qsizetype start, qsizetype end) {
-      const LineRole role = RoleOf(QByteArrayView(bytes).sliced(start, end - start));
+      const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+      const LineRole role = RoleOf(line);
+      if (checkLines && role.high && !foreign_)
+        foreign_ = IsUtf8(line) == (encoding == FileEncoding::Windows1252);
       if (role.kind == LineRole::Section) {
         const QString name = role.Name();
         current = sections_.contains(name) ? -1 : qint32(sections_.size());
-        if (current >= 0) sections_.insert(name, current);
-      } else if (role.kind == LineRole::Key && current >= 0) {
-        entries_.push_back({current, role.hash, quint32(start)});
+        if (current < 0) return true;
+        sections_.insert(name, current);
+        tails_.push_back(end);
+      } else if (role.kind != LineRole::Blank && current >= 0) {
+        tails_[current] = end;
+        if (role.kind == LineRole::Key) entries_.push_back({current, role.hash, quint32(start), kNone});
       }
       return true;
     });
-    std::sort(entries_.begin(), entries_.end());
-    entries_.shrink_to_fit();
+    if (entries_.capacity() > entries_.size() + entries_.size() / 4) entries_.shrink_to_fit();
+    // Chained from the last line to the first, so that each chain runs in the file's order.
+    quint32 buckets = 1;
+    while (buckets * 2 < entries_.size()) buckets <<= 1;
+    heads_.assign(buckets, kNone);
+    for (quint32 i = quint32(entries_.size()); i-- > 0;) {
+      quint32& head = heads_[Bucket(entries_[i].section, entries_[i].hash)];
+      entries_[i].next = head;
+      head = i;
+    }
   }
 
-  std::optional<QString> Value(const QByteArray& bytes, const QString& section, const QString& key) const {
+  // The start of the first line of key in the section.
+  std::optional<qsizetype> LineOf(const QByteArray& bytes, const QString& section, const QString& key) const {
     const auto id = sections_.constFind(section.toCaseFolded());
-    if (id == sections_.cend()) return std::nullopt;
+    if (id == sections_.cend() || heads_.empty()) return std::nullopt;
     const QString folded = key.toCaseFolded();
-    const Entry from{*id, NameHash(folded), 0};
-    for (auto at = std::lower_bound(entries_.begin(), entries_.end(), from);
-         at != entries_.end() && at->section == from.section && at->hash == from.hash; ++at) {
-      const qsizetype nl = bytes.indexOf('\n', at->start);
-      const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
-      const auto kv = KeyLine(LineText(QByteArrayView(bytes).sliced(at->start, end - at->start)));
-      if (kv && kv->first.toCaseFolded() == folded) return kv->second;
+    const quint32 hash = NameHash(folded);
+    for (quint32 i = heads_[Bucket(*id, hash)]; i != kNone; i = entries_[i].next) {
+      const Entry& e = entries_[i];
+      if (e.section != *id || e.hash != hash) continue;
+      const auto kv = KeyLine(LineText(LineAt(bytes, e.start)));
+      if (kv && kv->first.toCaseFolded() == folded) return e.start;
     }
     return std::nullopt;
   }
 
+  std::optional<QString> Value(const QByteArray& bytes, const QString& section, const QString& key) const {
+    const auto start = LineOf(bytes, section, key);
+    if (!start) return std::nullopt;
+    return KeyLine(LineText(LineAt(bytes, *start)))->second;
+  }
+
+  // Where a key new to the section goes: after its last line that is not blank (its header's line
+  // at least); nothing when the file has no such section.
+  std::optional<qsizetype> Tail(const QString& section) const {
+    const auto id = sections_.constFind(section.toCaseFolded());
+    if (id == sections_.cend()) return std::nullopt;
+    return tails_[*id];
+  }
+
+  // Some line is not in the file's encoding: a line of UTF-8 in a Windows-1252 file, or one that is
+  // no UTF-8 after a UTF-8 mark. A write then brings the whole file to one encoding.
+  bool Foreign() const { return foreign_; }
+
  private:
+  static constexpr quint32 kNone = ~quint32(0);
   struct Entry {
     qint32 section;
     quint32 hash;
     quint32 start;  // a settings file is read only up to 64 MB
-    auto operator<=>(const Entry&) const = default;
+    quint32 next;   // the next entry of the same bucket, later in the file
   };
+  quint32 Bucket(qint32 section, quint32 hash) const {
+    quint32 h = (hash ^ (quint32(section) * 0x9E3779B1u)) * 0x85EBCA6Bu;
+    return (h ^ (h >> 15)) & quint32(heads_.size() - 1);
+  }
+  static QByteArrayView LineAt(const QByteArray& bytes, qsizetype start) {
+    const qsizetype nl = bytes.indexOf('\n', start);
+    return QByteArrayView(bytes).sliced(start, (nl < 0 ? bytes.size() : nl + 1) - start);
+  }
   QHash<QString, qint32> sections_;
+  std::vector<qsizetype> tails_;
   std::vector<Entry> entries_;
+  std::vector<quint32> heads_;
+  bool foreign_ = false;
 };
 
 // The kernel's own clock, whatever clock the process is shown (a test's fixed time).
@@ -258,9 +316,17 @@ void Take(const QString& file, const SuiteFile& read, std::optional<FileEncoding
   lastReading.trusted = OldEnough(read.identity);
 }
 
+void Indexed(Reading& reading) {
+  if (reading.present && !reading.indexed) {
+    reading.index.Build(reading.bytes, reading.encoding);
+    reading.indexed = true;
+  }
+}
+
 const Reading& ReadingOf(const QString& file) {
   const FileIdentity now = IdentityOf(file);
   const bool same = lastReading.file == file && lastReading.identity == now;
+  if (!same) lastReading = {};  // a reading of other bytes need not stay beside the new one
   if (!same || !lastReading.trusted) {
     const SuiteFile read = ReadSuiteFile(file, kSettingsFileLimit);
     if (same && lastReading.present && read.Read() && read.identity == now && read.bytes == lastReading.raw) {
@@ -269,10 +335,7 @@ const Reading& ReadingOf(const QString& file) {
       Take(file, read);
     }
   }
-  if (lastReading.present && !lastReading.indexed) {
-    lastReading.index.Build(lastReading.bytes);
-    lastReading.indexed = true;
-  }
+  Indexed(lastReading);
   return lastReading;
 }
 
@@ -280,117 +343,134 @@ const Reading& ReadingOf(const QString& file) {
 // second descriptor of this process would wait for the lock this process holds.
 std::mutex writeMutex;
 
-// The file as a write starts from: its bytes as the suite reads them and the encoding it came in,
-// which it keeps when it is written back.
+// The file as a write starts from: its bytes as the suite reads them, the encoding it came in,
+// which it keeps when it is written back, and the index of its lines.
 struct IniBytes {
   QByteArray bytes;
   FileEncoding encoding = FileEncoding::Utf8;
   FileIdentity identity;
+  Index index;
 };
 
 // Empty when the file is missing; nothing when it is there but cannot be read, since a file written
-// from nothing would drop every other key. The encoding of bytes the last reading holds already is
-// not worked out again, and that reading goes: the write replaces what it stands for.
+// from nothing would drop every other key. The last reading of the file serves when it is of these
+// very bytes (without reading the file again while it is trusted), and goes: the write replaces
+// what it stands for.
 std::optional<IniBytes> ReadForWrite(const QString& file) {
+  IniBytes ini;
+  {
+    const std::lock_guard lock(readingMutex);
+    const bool same = lastReading.file == file && lastReading.present;
+    if (same && lastReading.trusted && IdentityOf(file) == lastReading.identity) {
+      Indexed(lastReading);
+      ini = {std::move(lastReading.bytes), lastReading.encoding, lastReading.identity, std::move(lastReading.index)};
+      lastReading = {};
+      return ini;
+    }
+  }
   const SuiteFile read = ReadSuiteFile(file, kSettingsFileLimit);
   if (read.state == SuiteFile::State::Missing) return IniBytes();
   if (!read.Read()) return std::nullopt;
-  IniBytes ini;
   ini.identity = read.identity;
   {
     const std::lock_guard lock(readingMutex);
     if (lastReading.file == file && lastReading.present && lastReading.raw == read.bytes) {
+      Indexed(lastReading);
       ini.encoding = lastReading.encoding;
-      ini.bytes = lastReading.bytes;
+      ini.bytes = std::move(lastReading.bytes);
+      ini.index = std::move(lastReading.index);
     }
     if (lastReading.file == file) lastReading = {};
   }
   if (ini.bytes.isNull()) {
     ini.encoding = EncodingOf(read.bytes);
     ini.bytes = SuiteBytes(read.bytes, ini.encoding);
+    ini.index.Build(ini.bytes, ini.encoding);
   }
   return ini;
 }
 
-QByteArray KeyLineBytes(const QString& key, const QString& value) {
-  return EncodeText(key + "=" + LineValue(value)) + "\r\n";
+// A line's bytes in the encoding it is written in, with its line end; nothing when that encoding
+// cannot hold it as a reader takes it back.
+using LineEncoder = std::optional<QByteArray> (*)(const QString& text);
+
+std::optional<QByteArray> Utf8Line(const QString& text) { return EncodeText(text) + "\r\n"; }
+
+std::optional<QByteArray> Windows1252Line(const QString& text) {
+  auto encoded = EncodeWindows1252(text);
+  // Windows-1252 bytes of a line may happen to be valid UTF-8, which a reader takes as such.
+  if (!encoded || DecodeText(*encoded) != text) return std::nullopt;
+  return *encoded + "\r\n";
 }
 
-// Puts each key's line where the system's writer would: in place of the key's first line in the
-// first section of that name, else after the section's last line that is not blank, else in a new
-// section at the end of the file. One pass finds the places; the lines are put in order, so a key
-// named twice ends with its last value, and keys new to the section follow one another.
-QByteArray PutLines(QByteArray bytes, const QString& section, const QList<std::pair<QString, QString>>& keys) {
-  if (keys.isEmpty()) return bytes;
-  if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes.append("\r\n");
-  const QString wantedSection = section.toCaseFolded();
-  const quint32 sectionHash = NameHash(wantedSection);
-  QHash<QString, std::pair<qsizetype, qsizetype>> found;  // folded key: its line
-  QSet<quint32> wantedHashes;
-  for (const auto& kv : keys) {
-    found.insert(kv.first.toCaseFolded(), {-1, -1});
-    wantedHashes.insert(NameHash(kv.first.toCaseFolded()));
-  }
-  qsizetype insertAt = -1;  // after the section's last line that is not blank
-  bool inside = false;
-  ForEachLine(bytes, [&](qsizetype start, qsizetype end) {
-    const LineRole role = RoleOf(QByteArrayView(bytes).sliced(start, end - start));
-    if (role.kind == LineRole::Section) {
-      if (inside) return false;  // the first matching section is the one the system uses
-      inside = role.hash == sectionHash && role.Name() == wantedSection;
-      if (inside) insertAt = end;
-      return true;
-    }
-    if (!inside) return true;
-    if (role.kind != LineRole::Blank) insertAt = end;
-    if (role.kind == LineRole::Key && wantedHashes.contains(role.hash)) {
-      const auto at = found.find(role.Name());
-      if (at != found.end() && at->first < 0) *at = {start, end};
-    }
-    return true;
-  });
-  // Each key's new line: in place of a line of the file, or among the lines added.
-  QHash<qsizetype, QByteArray> replaced;  // by the start of the line replaced
-  QList<QByteArray> added;
+// Where the system's writer puts each key's line: in place of the key's first line in the first
+// section of that name, else after the section's last line that is not blank (`tail`), else in a new
+// section at the end of the file. A key named twice ends with its last value, and keys new to the
+// section follow one another in the order given.
+struct Places {
+  std::map<qsizetype, qsizetype> replaced;  // the start of the line replaced: the key's place in keys
+  QList<qsizetype> added;                   // the keys' places in keys, in the order their lines go
+  std::optional<qsizetype> tail;            // nothing when the file has no such section
+};
+
+Places PlacesOf(const QByteArray& bytes, const Index& index, const QString& section,
+                const QList<std::pair<QString, QString>>& keys) {
+  Places places;
   QHash<QString, qsizetype> addedAt;
-  for (const auto& [key, value] : keys) {
-    const QString folded = key.toCaseFolded();
-    const QByteArray line = KeyLineBytes(key, value);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const QString folded = keys[i].first.toCaseFolded();
     if (const auto at = addedAt.constFind(folded); at != addedAt.cend()) {
-      added[*at] = line;
-    } else if (const auto span = found.value(folded); span.first >= 0) {
-      replaced.insert(span.first, line);
+      places.added[*at] = i;
+    } else if (const auto start = index.LineOf(bytes, section, keys[i].first)) {
+      places.replaced[*start] = i;
     } else {
-      addedAt.insert(folded, added.size());
-      added.append(line);
+      addedAt.insert(folded, places.added.size());
+      places.added.append(i);
     }
+  }
+  places.tail = index.Tail(section);
+  return places;
+}
+
+// The file with each key's line at its place. Every other byte stays as it is, but for a line end
+// given to a last line that had none. Nothing when a line cannot be encoded.
+std::optional<QByteArray> PutLines(const QByteArray& bytes, const Places& places, const QString& section,
+                                   const QList<std::pair<QString, QString>>& keys, LineEncoder encode) {
+  if (keys.isEmpty()) return bytes;
+  QList<QByteArray> lines;
+  qsizetype lineBytes = 2;
+  for (const auto& [key, value] : keys) {
+    const auto line = encode(key + "=" + LineValue(value));
+    if (!line) return std::nullopt;
+    lines.append(*line);
+    lineBytes += line->size();
   }
   QByteArray header;
-  if (insertAt < 0 && !added.isEmpty()) {
-    insertAt = bytes.size();
-    header = EncodeText("[" + section + "]") + "\r\n";
+  if (!places.tail && !places.added.isEmpty()) {
+    const auto line = encode("[" + section + "]");
+    if (!line) return std::nullopt;
+    header = *line;
   }
   QByteArray out;
-  qsizetype addedBytes = header.size();
-  for (const QByteArray& line : added) addedBytes += line.size();
-  out.reserve(bytes.size() + addedBytes + replaced.size() * 64);
-  QList<qsizetype> starts = replaced.keys();
-  std::sort(starts.begin(), starts.end());
+  out.reserve(bytes.size() + header.size() + lineBytes);
+  const bool endsOpen = !bytes.isEmpty() && !bytes.endsWith('\n');
+  auto replaced = places.replaced.begin();
   qsizetype from = 0;
   auto copyUpTo = [&](qsizetype to) {
-    for (; !starts.isEmpty() && starts.front() < to; starts.removeFirst()) {
-      const qsizetype start = starts.front();
-      out.append(QByteArrayView(bytes).sliced(from, start - from));
-      out.append(replaced.value(start));
-      const qsizetype nl = bytes.indexOf('\n', start);
+    for (; replaced != places.replaced.end() && replaced->first < to; ++replaced) {
+      out.append(QByteArrayView(bytes).sliced(from, replaced->first - from));
+      out.append(lines[replaced->second]);
+      const qsizetype nl = bytes.indexOf('\n', replaced->first);
       from = nl < 0 ? bytes.size() : nl + 1;
     }
     out.append(QByteArrayView(bytes).sliced(from, to - from));
     from = to;
+    // The last line had no line end: it gets one before anything follows it.
+    if (to == bytes.size() && endsOpen && !out.endsWith('\n')) out.append("\r\n");
   };
-  copyUpTo(insertAt < 0 ? bytes.size() : insertAt);
+  copyUpTo(places.tail.value_or(bytes.size()));
   out.append(header);
-  for (const QByteArray& line : added) out.append(line);
+  for (const qsizetype i : places.added) out.append(lines[i]);
   copyUpTo(bytes.size());
   return out;
 }
@@ -440,37 +520,65 @@ QByteArray Utf8Lines(const QByteArray& bytes) {
   return out;
 }
 
-// The suite's bytes of the file in the encoding it came in. A text that Windows-1252 cannot hold
-// whole is written in UTF-8, this platform's code page, rather than lose a character.
-QByteArray InEncoding(const QByteArray& bytes, FileEncoding encoding) {
+// The file's bytes to write, and their encoding where it is known without looking at them again.
+struct Written {
+  QByteArray bytes;
+  std::optional<FileEncoding> encoding;
+};
+
+// The suite's bytes of the whole file in the encoding it came in. A text that Windows-1252 cannot
+// hold whole is written in UTF-8, this platform's code page, rather than lose a character.
+Written InEncoding(const QByteArray& bytes, FileEncoding encoding) {
   switch (encoding) {
     case FileEncoding::Utf8:
-      return bytes;  // valid UTF-8 before, and every line added is UTF-8
+      return {bytes, encoding};  // valid UTF-8 before, and every line added is UTF-8
     case FileEncoding::Utf8WithMark:  // only the mark told the encoding: a line may be Windows-1252
-      return QByteArray("\xEF\xBB\xBF") + Utf8Lines(bytes);
+      return {QByteArray("\xEF\xBB\xBF") + Utf8Lines(bytes), encoding};
     case FileEncoding::Utf16LE:
     case FileEncoding::Utf16BE:
-      return EncodeFile(QString::fromUtf8(bytes), encoding);
+      return {EncodeFile(QString::fromUtf8(bytes), encoding), encoding};
     case FileEncoding::Windows1252:
-      if (auto lines = Windows1252Lines(bytes)) return *lines;
-      return Utf8Lines(bytes);
+      if (auto lines = Windows1252Lines(bytes)) return {*lines, std::nullopt};
+      return {Utf8Lines(bytes), std::nullopt};
   }
-  return bytes;
+  return {bytes, std::nullopt};
+}
+
+// The file with the keys put in, in the encoding it came in: one encoding in the whole file. Where
+// every line is in that encoding already (not `foreign`), only the lines put in are encoded; else
+// every line is brought to it.
+Written WithKeys(const IniBytes& ini, bool foreign, const Places& places, const QString& section,
+                 const QList<std::pair<QString, QString>>& keys) {
+  const auto put = [&](LineEncoder encode) { return PutLines(ini.bytes, places, section, keys, encode); };
+  switch (ini.encoding) {
+    case FileEncoding::Utf8:
+      return {*put(Utf8Line), ini.encoding};
+    case FileEncoding::Utf8WithMark:
+      if (!foreign) return {QByteArray("\xEF\xBB\xBF") + *put(Utf8Line), ini.encoding};
+      break;
+    case FileEncoding::Windows1252:
+      if (!foreign)
+        if (auto out = put(Windows1252Line); out && !StartsLikeAMark(*out)) return {*out, std::nullopt};
+      break;
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE:
+      break;
+  }
+  return InEncoding(*put(Utf8Line), ini.encoding);
 }
 
 // Replaces the file whole (written in place where no temporary file can be put beside it), under
 // the folder lock. A file replaced by a rename is a new file no writer of the suite changes in place
-// while its folder takes new files: what was written is the reading of it, with no second parse.
-bool Store(const QString& file, const IniBytes& before, const QByteArray& bytes) {
-  const QByteArray written = InEncoding(bytes, before.encoding);
-  if (!ReplaceOrWriteInPlace(file, written)) return false;
+// while its folder takes new files: what was written is the reading of it, with no second read.
+bool Store(const QString& file, const IniBytes& before, const Written& written) {
+  if (!ReplaceOrWriteInPlace(file, written.bytes)) return false;
   SuiteFile now;
   now.state = SuiteFile::State::Read;
-  now.bytes = written;
+  now.bytes = written.bytes;
   now.identity = IdentityOf(file);
   const std::lock_guard lock(readingMutex);
-  Take(file, now);
-  lastReading.trusted = now.identity.inode != before.identity.inode && now.identity.size == written.size();
+  Take(file, now, written.encoding);
+  lastReading.trusted = now.identity.inode != before.identity.inode && now.identity.size == written.bytes.size();
   return true;
 }
 
@@ -535,15 +643,13 @@ IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList
   const std::lock_guard oneAtATime(writeMutex);
   auto ini = ReadForWrite(file);
   if (!ini) return IniOutcome::Failed;
-  Index index;
-  index.Build(ini->bytes);
   // Each change sees what the ones before it left; a key changed twice is written once.
   QList<std::pair<QString, QString>> values;
   for (const IniKeyChange& c : changes) {
     const auto before = std::find_if(values.begin(), values.end(),
                                      [&](const auto& v) { return v.first.compare(c.key, Qt::CaseInsensitive) == 0; });
     const std::optional<QString> now =
-        before != values.end() ? std::optional(before->second) : index.Value(ini->bytes, section, c.key);
+        before != values.end() ? std::optional(before->second) : ini->index.Value(ini->bytes, section, c.key);
     const std::optional<QString> value = c.change(now);
     if (!value) continue;
     if (before != values.end())
@@ -552,7 +658,11 @@ IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList
       values.append({c.key, *value});
   }
   if (values.isEmpty()) return IniOutcome::Left;
-  return Store(file, *ini, PutLines(ini->bytes, section, values)) ? IniOutcome::Stored : IniOutcome::Failed;
+  const Places places = PlacesOf(ini->bytes, ini->index, section, values);
+  const bool foreign = ini->index.Foreign();
+  ini->index = {};  // all the write needs of it is known: its memory goes before the new file's is taken
+  return Store(file, *ini, WithKeys(*ini, foreign, places, section, values)) ? IniOutcome::Stored
+                                                                             : IniOutcome::Failed;
 }
 
 bool IniUnreadable(const QString& file) {

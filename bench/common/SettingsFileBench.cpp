@@ -1,8 +1,8 @@
 // The settings file read at a program's start and written by one Save, for the file Halvane writes
 // and for one of 50 MB (a copied or damaged file: a million lines of other keys in its section, in
-// UTF-8 or in Windows-1252). Each run reports the peak memory of the process against the file.
+// UTF-8 or in Windows-1252). Each run reports the peak memory of the process during the run against
+// the file.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,19 +29,24 @@ QByteArray SettingsBytes(Shape shape) {
 }
 
 // A program folder holding the settings file of the shape; each Fresh() puts it there anew, as a
-// file no reader of this process has seen.
+// file no reader of this process has seen. The file's bytes are kept on disk only, so that the
+// memory a run reports is the reader's and the writer's.
 struct Folder {
-  explicit Folder(Shape shape) : bytes(SettingsBytes(shape)) {
+  explicit Folder(Shape shape) {
     platform::SetProgramFolder(dir.path());
     common::SetSettingsFileFromProgramFolder();
+    QFile f(dir.filePath("source"));
+    f.open(QIODevice::WriteOnly);
+    const QByteArray bytes = SettingsBytes(shape);
+    f.write(bytes);
+    size = bytes.size();
+    f.close();
     Fresh();
   }
   void Fresh() const {
     const QString staged = dir.filePath("fresh");
-    QFile f(staged);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    f.close();
+    QFile::remove(staged);
+    QFile::copy(dir.filePath("source"), staged);
     QFile::remove(SettingsFile);
     QFile::rename(staged, SettingsFile);
     // A program starts on a file that has stood a while: one changed within the last second may
@@ -49,14 +54,24 @@ struct Folder {
     QThread::msleep(1100);
   }
   QTemporaryDir dir;
-  QByteArray bytes;
+  qint64 size = 0;
 };
 
+// The peak memory of the process is counted from here on (the kernel's high-water mark is set back
+// to what the process holds now), so that a run does not report an earlier run's peak.
+void StartCountingMemory() {
+  QFile clear("/proc/self/clear_refs");
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 void ReportMemory(benchmark::State& state, const Folder& folder) {
-  rusage use {};
-  ::getrusage(RUSAGE_SELF, &use);
-  state.counters["fileMB"] = double(folder.bytes.size()) / (1 << 20);
-  state.counters["peakMB"] = double(use.ru_maxrss) / 1024;
+  double peakKB = 0;
+  QFile status("/proc/self/status");
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmHWM:")) peakKB = line.mid(6).trimmed().split(' ').value(0).toDouble();
+  state.counters["fileMB"] = double(folder.size) / (1 << 20);
+  state.counters["peakMB"] = peakKB / 1024;
 }
 
 // What a program's start reads: every key of the table, typed.
@@ -66,6 +81,8 @@ void ReadEveryKey() {
 
 void ReadAtStart(benchmark::State& state) {
   const Folder folder(Shape(state.range(0)));
+  ReadEveryKey();  // what an earlier run left read goes
+  StartCountingMemory();
   for (auto _ : state) {
     state.PauseTiming();
     folder.Fresh();
@@ -80,6 +97,8 @@ BENCHMARK(ReadAtStart)->Arg(Small)->Arg(LargeUtf8)->Arg(Large1252)->Iterations(3
 // new, then read back by the host that applies them.
 void Save(benchmark::State& state) {
   const Folder folder(Shape(state.range(0)));
+  ReadEveryKey();  // what an earlier run left read goes
+  StartCountingMemory();
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();

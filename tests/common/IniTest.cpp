@@ -152,6 +152,43 @@ TEST_F(IniFile, ReplacesInPlaceAndAppendsToItsSection) {
   EXPECT_EQ(Bytes(), "; comment\r\n[Settings]\r\nLPO=5\r\ntpo=2\r\nnew=n\r\n\r\n[Other]\r\nx=1\r\n");
 }
 
+// Where a write puts its lines in files another editor left: every byte not written stays as it was.
+TEST_F(IniFile, PutsEachLineWhereTheSystemsWriterWould) {
+  const struct {
+    const char* name;
+    QByteArray before;
+    QList<std::pair<QString, QString>> keys;
+    QByteArray after;
+  } cases[] = {
+      {"a section named twice: only its first appearance is the section",
+       "[Settings]\r\na=1\r\n[Other]\r\nx=1\r\n[settings]\r\nb=2\r\n", {{"b", "3"}},
+       "[Settings]\r\na=1\r\nb=3\r\n[Other]\r\nx=1\r\n[settings]\r\nb=2\r\n"},
+      {"a key twice: its first line", "[Settings]\na=1\na=2\n", {{"A", "3"}}, "[Settings]\nA=3\r\na=2\n"},
+      {"the last line without its end, replaced", "[Settings]\r\na=1", {{"a", "2"}}, "[Settings]\r\na=2\r\n"},
+      {"the last line without its end, followed", "[Settings]\r\na=1", {{"b", "2"}},
+       "[Settings]\r\na=1\r\nb=2\r\n"},
+      {"a comment is the section's last line", "[Settings]\r\na=1\r\n;note\r\n\r\n[X]\r\n", {{"b", "2"}},
+       "[Settings]\r\na=1\r\n;note\r\nb=2\r\n\r\n[X]\r\n"},
+      {"an empty section", "[X]\r\nx=1\r\n[Settings]\r\n\r\n", {{"a", "1"}}, "[X]\r\nx=1\r\n[Settings]\r\na=1\r\n\r\n"},
+      {"several keys: in place, new in order, a key named twice with its last value",
+       "[Settings]\r\nb=0\r\nz=9\r\n\r\n", {{"c", "1"}, {"b", "2"}, {"d", "3"}, {"C", "4"}},
+       "[Settings]\r\nb=2\r\nz=9\r\nc=4\r\nd=3\r\n\r\n"},
+      {"a key line of other text after its name", "[Settings]\r\nt=caf\xC3\xA9\r\nu=1\r\n", {{"u", "2"}, {"t", "x"}},
+       "[Settings]\r\nt=x\r\nu=2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.before);
+    ASSERT_TRUE(WriteIniAll(c.keys));
+    EXPECT_EQ(Bytes(), c.after);
+    for (const auto& [key, value] : c.keys) {
+      const auto last = std::find_if(c.keys.rbegin(), c.keys.rend(),
+                                     [&](const auto& kv) { return kv.first.compare(key, Qt::CaseInsensitive) == 0; });
+      EXPECT_EQ(ReadIni(key), last->second) << key.toStdString();
+    }
+  }
+}
+
 TEST_F(IniFile, AppendsAMissingSection) {
   Put("[Other]\nx=1");
   WriteIni("lpo", "1");
