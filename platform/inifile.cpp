@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -173,11 +174,23 @@ void ForEachLine(const QByteArray& bytes, Visit visit) {
   }
 }
 
+// What a write changed in a file's bytes, each change by its place in the bytes before: lines put in
+// place of others (and a line end given to a last line that had none), and one run of lines put in.
+struct Splice {
+  struct Edit {
+    qsizetype from, to;  // the bytes before that were replaced
+    qsizetype length;    // of what replaced them: whole lines
+  };
+  std::vector<Edit> edits;  // in the order of the bytes
+  qsizetype insertAt = 0;   // where the run was put in
+  qsizetype inserted = 0;   // its length
+};
+
 // Where every value a read can find stands in the file's bytes: per section (its first appearance,
 // as a write takes it), the first line of each key and where a key new to it goes. Only the hash of
-// a key's folded name and the place of its line are kept, chained by hash, so the index of a file
-// of megabytes stays a fraction of its size and is built in one pass without sorting; a read
-// decodes the one line it needs.
+// a key's folded name (with its section's number mixed in) and the place of its line are kept,
+// chained by hash, so the index of a file of megabytes stays a fraction of its size and is built in
+// one pass without sorting; a read decodes the one line it needs.
 class Index {
  public:
   // encoding: the file's, to note whether a line is in another one (see Foreign).
@@ -186,37 +199,61 @@ class Index {
     tails_.clear();
     entries_.clear();
     foreign_ = false;
-    const bool checkLines = encoding == FileEncoding::Windows1252 || encoding == FileEncoding::Utf8WithMark;
+    checkAs_ = encoding;
     // Room for a key on every line, so that the entries are never moved while they are gathered.
     entries_.reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
     qint32 current = -1;
     ForEachLine(bytes, [&](qsizetype start, qsizetype end) {
-      const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
-      const LineRole role = RoleOf(line);
-      if (checkLines && role.high && !foreign_)
-        foreign_ = IsUtf8(line) == (encoding == FileEncoding::Windows1252);
-      if (role.kind == LineRole::Section) {
-        const QString name = role.Name();
-        current = sections_.contains(name) ? -1 : qint32(sections_.size());
-        if (current < 0) return true;
-        sections_.insert(name, current);
-        tails_.push_back(end);
-      } else if (role.kind != LineRole::Blank && current >= 0) {
-        tails_[current] = end;
-        if (role.kind == LineRole::Key) entries_.push_back({current, role.hash, quint32(start), kNone});
-      }
+      Add(QByteArrayView(bytes).sliced(start, end - start), start, current);
       return true;
     });
     if (entries_.capacity() > entries_.size() + entries_.size() / 4) entries_.shrink_to_fit();
-    // Chained from the last line to the first, so that each chain runs in the file's order.
-    quint32 buckets = 1;
-    while (buckets * 2 < entries_.size()) buckets <<= 1;
-    heads_.assign(buckets, kNone);
-    for (quint32 i = quint32(entries_.size()); i-- > 0;) {
-      quint32& head = heads_[Bucket(entries_[i].section, entries_[i].hash)];
-      entries_[i].next = head;
-      head = i;
+    Rechain();
+  }
+
+  // Becomes the index of the bytes a write made from the ones it is of (in the same encoding), with
+  // no second reading of the file: what stands after a change moves by the change's length, and the
+  // run put in is read as Build reads it. False where a line put in place of another holds a line
+  // break of its own, which only a new Build takes right.
+  bool Follow(const Splice& splice, const QString& section, const QByteArray& bytes) {
+    // How far what stood at each place has moved, after each change.
+    std::vector<std::pair<qsizetype, qsizetype>> moved;  // the end of a change: what follows it moved by
+    qsizetype by = 0;
+    for (const Splice::Edit& e : splice.edits) {
+      const qsizetype at = e.from + by;
+      if (e.length <= 0 || at + e.length > bytes.size() || bytes.indexOf('\n', at) != at + e.length - 1) return false;
+      by += e.length - (e.to - e.from);
+      moved.push_back({e.to, by});
     }
+    // A line starting at the run's place follows the run; a section's end there is before it.
+    const auto place = [&](qsizetype p, bool lineEnd) {
+      const auto after = std::upper_bound(moved.begin(), moved.end(), std::pair(p, std::numeric_limits<qsizetype>::max()));
+      qsizetype now = p + (after == moved.begin() ? 0 : std::prev(after)->second);
+      if (splice.inserted > 0 && (lineEnd ? splice.insertAt < p : splice.insertAt <= p)) now += splice.inserted;
+      return now;
+    };
+    for (Entry& e : entries_) e.start = quint32(place(e.start, false));
+    for (qsizetype& t : tails_) t = place(t, true);
+    if (splice.inserted > 0) {
+      const qsizetype from = place(splice.insertAt, true);
+      if (from + splice.inserted > bytes.size()) return false;
+      const auto id = sections_.constFind(section.toCaseFolded());
+      qint32 current = id == sections_.cend() ? -1 : *id;
+      const quint32 before = quint32(entries_.size());
+      const QByteArrayView run = QByteArrayView(bytes).sliced(from, splice.inserted);
+      for (qsizetype start = 0; start < run.size();) {
+        const qsizetype nl = run.indexOf('\n', start);
+        const qsizetype end = nl < 0 ? run.size() : nl + 1;
+        Add(run.sliced(start, end - start), from + start, current);
+        start = end;
+      }
+      if (heads_.empty() || entries_.size() > 2 * heads_.size()) {
+        Rechain();
+      } else {
+        for (quint32 i = quint32(entries_.size()); i-- > before;) Chain(i);
+      }
+    }
+    return true;
   }
 
   // The start of the first line of key in the section.
@@ -224,10 +261,10 @@ class Index {
     const auto id = sections_.constFind(section.toCaseFolded());
     if (id == sections_.cend() || heads_.empty()) return std::nullopt;
     const QString folded = key.toCaseFolded();
-    const quint32 hash = NameHash(folded);
-    for (quint32 i = heads_[Bucket(*id, hash)]; i != kNone; i = entries_[i].next) {
+    const quint32 wanted = Mixed(*id, NameHash(folded));
+    for (quint32 i = heads_[Bucket(wanted)]; i != kNone; i = entries_[i].next) {
       const Entry& e = entries_[i];
-      if (e.section != *id || e.hash != hash) continue;
+      if (e.hash != wanted) continue;
       const auto kv = KeyLine(LineText(LineAt(bytes, e.start)));
       if (kv && kv->first.toCaseFolded() == folded) return e.start;
     }
@@ -255,14 +292,46 @@ class Index {
  private:
   static constexpr quint32 kNone = ~quint32(0);
   struct Entry {
-    qint32 section;
-    quint32 hash;
+    quint32 hash;   // of the key's folded name, its section's number mixed in (see Mixed)
     quint32 start;  // a settings file is read only up to 64 MB
     quint32 next;   // the next entry of the same bucket, later in the file
   };
-  quint32 Bucket(qint32 section, quint32 hash) const {
-    quint32 h = (hash ^ (quint32(section) * 0x9E3779B1u)) * 0x85EBCA6Bu;
+  // The section's number is mixed in by an odd multiple, a one-to-one step: one name in two
+  // sections never gives one value, so a name found is found in its own section.
+  static quint32 Mixed(qint32 section, quint32 hash) { return hash ^ (quint32(section) * 0x9E3779B1u); }
+  quint32 Bucket(quint32 mixed) const {
+    const quint32 h = mixed * 0x85EBCA6Bu;
     return (h ^ (h >> 15)) & quint32(heads_.size() - 1);
+  }
+  // Chained from the last line to the first, so that each chain runs in the file's order.
+  void Rechain() {
+    quint32 buckets = 1;
+    while (buckets * 2 < entries_.size()) buckets <<= 1;
+    heads_.assign(buckets, kNone);
+    for (quint32 i = quint32(entries_.size()); i-- > 0;) Chain(i);
+  }
+  void Chain(quint32 i) {
+    quint32& head = heads_[Bucket(entries_[i].hash)];
+    entries_[i].next = head;
+    head = i;
+  }
+  // One line as Build reads it, in the section read last (-1: none, or not its first appearance).
+  void Add(QByteArrayView line, qsizetype start, qint32& current) {
+    const qsizetype end = start + line.size();
+    const LineRole role = RoleOf(line);
+    if (role.high && !foreign_ &&
+        (checkAs_ == FileEncoding::Windows1252 || checkAs_ == FileEncoding::Utf8WithMark))
+      foreign_ = IsUtf8(line) == (checkAs_ == FileEncoding::Windows1252);
+    if (role.kind == LineRole::Section) {
+      const QString name = role.Name();
+      current = sections_.contains(name) ? -1 : qint32(sections_.size());
+      if (current < 0) return;
+      sections_.insert(name, current);
+      tails_.push_back(end);
+    } else if (role.kind != LineRole::Blank && current >= 0) {
+      tails_[current] = end;
+      if (role.kind == LineRole::Key) entries_.push_back({Mixed(current, role.hash), quint32(start), kNone});
+    }
   }
   static QByteArrayView LineAt(const QByteArray& bytes, qsizetype start) {
     const qsizetype nl = bytes.indexOf('\n', start);
@@ -272,6 +341,7 @@ class Index {
   std::vector<qsizetype> tails_;
   std::vector<Entry> entries_;
   std::vector<quint32> heads_;
+  FileEncoding checkAs_ = FileEncoding::Utf8;
   bool foreign_ = false;
 };
 
@@ -354,14 +424,17 @@ struct IniBytes {
 
 // Empty when the file is missing; nothing when it is there but cannot be read, since a file written
 // from nothing would drop every other key. The last reading of the file serves when it is of these
-// very bytes (without reading the file again while it is trusted), and goes: the write replaces
-// what it stands for.
+// very bytes, and goes: the write replaces what it stands for. The file is not read again while it
+// is the same file it was read from and was last changed over a second before: any change since
+// would have given it other times. (A file another program replaced within moments of this
+// program's own write could have the same times and even the number of the file it replaced; a
+// write trusts no reading of such a file unread.)
 std::optional<IniBytes> ReadForWrite(const QString& file) {
   IniBytes ini;
   {
     const std::lock_guard lock(readingMutex);
     const bool same = lastReading.file == file && lastReading.present;
-    if (same && lastReading.trusted && IdentityOf(file) == lastReading.identity) {
+    if (same && lastReading.trusted && OldEnough(lastReading.identity) && IdentityOf(file) == lastReading.identity) {
       Indexed(lastReading);
       ini = {std::move(lastReading.bytes), lastReading.encoding, lastReading.identity, std::move(lastReading.index)};
       lastReading = {};
@@ -435,8 +508,13 @@ Places PlacesOf(const QByteArray& bytes, const Index& index, const QString& sect
 // The file with each key's line at its place. Every other byte stays as it is, but for a line end
 // given to a last line that had none. Nothing when a line cannot be encoded.
 std::optional<QByteArray> PutLines(const QByteArray& bytes, const Places& places, const QString& section,
-                                   const QList<std::pair<QString, QString>>& keys, LineEncoder encode) {
-  if (keys.isEmpty()) return bytes;
+                                   const QList<std::pair<QString, QString>>& keys, LineEncoder encode,
+                                   Splice* splice = nullptr) {
+  Splice made;
+  if (keys.isEmpty()) {
+    if (splice) *splice = made;
+    return bytes;
+  }
   QList<QByteArray> lines;
   qsizetype lineBytes = 2;
   for (const auto& [key, value] : keys) {
@@ -462,16 +540,24 @@ std::optional<QByteArray> PutLines(const QByteArray& bytes, const Places& places
       out.append(lines[replaced->second]);
       const qsizetype nl = bytes.indexOf('\n', replaced->first);
       from = nl < 0 ? bytes.size() : nl + 1;
+      made.edits.push_back({replaced->first, from, lines[replaced->second].size()});
     }
     out.append(QByteArrayView(bytes).sliced(from, to - from));
     from = to;
     // The last line had no line end: it gets one before anything follows it.
-    if (to == bytes.size() && endsOpen && !out.endsWith('\n')) out.append("\r\n");
+    if (to == bytes.size() && endsOpen && !out.endsWith('\n')) {
+      out.append("\r\n");
+      made.edits.push_back({to, to, 2});
+    }
   };
-  copyUpTo(places.tail.value_or(bytes.size()));
+  made.insertAt = places.tail.value_or(bytes.size());
+  copyUpTo(made.insertAt);
+  const qsizetype runStart = out.size();
   out.append(header);
   for (const qsizetype i : places.added) out.append(lines[i]);
+  made.inserted = out.size() - runStart;
   copyUpTo(bytes.size());
+  if (splice) *splice = std::move(made);
   return out;
 }
 
@@ -521,9 +607,12 @@ QByteArray Utf8Lines(const QByteArray& bytes) {
 }
 
 // The file's bytes to write, and their encoding where it is known without looking at them again.
+// Where they are the bytes before with lines spliced in, and the suite reads them as they are
+// (after a UTF-8 mark), the splice tells how.
 struct Written {
   QByteArray bytes;
   std::optional<FileEncoding> encoding;
+  std::optional<Splice> splice;
 };
 
 // The suite's bytes of the whole file in the encoding it came in. A text that Windows-1252 cannot
@@ -549,16 +638,19 @@ Written InEncoding(const QByteArray& bytes, FileEncoding encoding) {
 // every line is brought to it.
 Written WithKeys(const IniBytes& ini, bool foreign, const Places& places, const QString& section,
                  const QList<std::pair<QString, QString>>& keys) {
-  const auto put = [&](LineEncoder encode) { return PutLines(ini.bytes, places, section, keys, encode); };
+  Splice splice;
+  const auto put = [&](LineEncoder encode) { return PutLines(ini.bytes, places, section, keys, encode, &splice); };
   switch (ini.encoding) {
     case FileEncoding::Utf8:
-      return {*put(Utf8Line), ini.encoding};
+      if (auto out = put(Utf8Line)) return {*out, ini.encoding, splice};
+      break;
     case FileEncoding::Utf8WithMark:
-      if (!foreign) return {QByteArray("\xEF\xBB\xBF") + *put(Utf8Line), ini.encoding};
+      if (!foreign)
+        if (auto out = put(Utf8Line)) return {QByteArray("\xEF\xBB\xBF") + *out, ini.encoding, splice};
       break;
     case FileEncoding::Windows1252:
       if (!foreign)
-        if (auto out = put(Windows1252Line); out && !StartsLikeAMark(*out)) return {*out, std::nullopt};
+        if (auto out = put(Windows1252Line); out && !StartsLikeAMark(*out)) return {*out, std::nullopt, splice};
       break;
     case FileEncoding::Utf16LE:
     case FileEncoding::Utf16BE:
@@ -570,7 +662,7 @@ Written WithKeys(const IniBytes& ini, bool foreign, const Places& places, const 
 // Replaces the file whole (written in place where no temporary file can be put beside it), under
 // the folder lock. A file replaced by a rename is a new file no writer of the suite changes in place
 // while its folder takes new files: what was written is the reading of it, with no second read.
-bool Store(const QString& file, const IniBytes& before, const Written& written) {
+bool Store(const QString& file, IniBytes& before, const QString& section, const Written& written) {
   if (!ReplaceOrWriteInPlace(file, written.bytes)) return false;
   SuiteFile now;
   now.state = SuiteFile::State::Read;
@@ -579,6 +671,12 @@ bool Store(const QString& file, const IniBytes& before, const Written& written) 
   const std::lock_guard lock(readingMutex);
   Take(file, now, written.encoding);
   lastReading.trusted = now.identity.inode != before.identity.inode && now.identity.size == written.bytes.size();
+  // The index of the bytes before follows the splice: nor is the new file read again to be indexed.
+  if (lastReading.present && lastReading.encoding == before.encoding && written.splice &&
+      before.index.Follow(*written.splice, section, lastReading.bytes)) {
+    lastReading.index = std::move(before.index);
+    lastReading.indexed = true;
+  }
   return true;
 }
 
@@ -658,11 +756,10 @@ IniOutcome IniUpdateAll(const QString& file, const QString& section, const QList
       values.append({c.key, *value});
   }
   if (values.isEmpty()) return IniOutcome::Left;
-  const Places places = PlacesOf(ini->bytes, ini->index, section, values);
-  const bool foreign = ini->index.Foreign();
-  ini->index = {};  // all the write needs of it is known: its memory goes before the new file's is taken
-  return Store(file, *ini, WithKeys(*ini, foreign, places, section, values)) ? IniOutcome::Stored
-                                                                             : IniOutcome::Failed;
+  const Written written = WithKeys(*ini, ini->index.Foreign(), PlacesOf(ini->bytes, ini->index, section, values),
+                                   section, values);
+  ini->bytes = {};  // what is written stands for it now
+  return Store(file, *ini, section, written) ? IniOutcome::Stored : IniOutcome::Failed;
 }
 
 bool IniUnreadable(const QString& file) {

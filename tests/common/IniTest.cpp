@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -185,6 +186,62 @@ TEST_F(IniFile, PutsEachLineWhereTheSystemsWriterWould) {
       const auto last = std::find_if(c.keys.rbegin(), c.keys.rend(),
                                      [&](const auto& kv) { return kv.first.compare(key, Qt::CaseInsensitive) == 0; });
       EXPECT_EQ(ReadIni(key), last->second) << key.toStdString();
+    }
+  }
+}
+
+// Writes in a row build on what the write before left, not on a new reading of the file: each key
+// reads back at once, and the file is byte for byte what the same writes make from new readings.
+TEST_F(IniFile, WritesInARowMakeWhatWritesFromNewReadingsMake) {
+  const QByteArray starts[] = {
+      "",
+      "[Settings]\r\na=1",
+      "; c\r\n[Other]\r\nx=1\r\n[Settings]\r\n\r\na=1\r\n;n\r\n\r\n[X]\r\ny=2\r\n[settings]\r\nb=9\r\n",
+      "\xEF\xBB\xBF[Settings]\r\na=caf\xC3\xA9\r\n",
+      "[Settings]\r\na=caf\xE9\r\n[Other]\nx=1",
+  };
+  const struct {
+    const char* section;
+    QList<std::pair<QString, QString>> keys;
+  } steps[] = {
+      {"Settings", {{"a", "2"}, {"new1", "v"}}},
+      {"Other", {{"x", "3"}, {"z", U("é")}}},
+      {"Settings", {{"A", "x y "}, {"new2", "2"}, {"new1", "w"}}},
+      {"Fresh", {{"k", "1"}}},
+      {"Settings", {{"b", "1"}, {"c", U("ü")}, {"a", ""}}},
+      {"fresh", {{"K", "2"}, {"m", "3"}}},
+      {"X", {{"y", "1"}}},
+  };
+  const QString inARow = dir.filePath("in-a-row.INI"), anew = dir.filePath("anew.INI"), other = dir.filePath("other.INI");
+  const auto put = [](const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  const auto bytesOf = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (const QByteArray& start : starts) {
+    SCOPED_TRACE(start.toStdString());
+    QFile::remove(inARow);
+    QFile::remove(anew);
+    if (!start.isEmpty()) put(inARow, start);
+    QMap<std::pair<QString, QString>, QString> stored;  // by folded section and key
+    QList<QByteArray> after;
+    for (const auto& step : steps) {
+      ASSERT_TRUE(platform::IniWriteMany(inARow, step.section, step.keys));
+      for (const auto& [key, value] : step.keys) stored[{QString(step.section).toLower(), key.toLower()}] = value;
+      for (auto kv = stored.cbegin(); kv != stored.cend(); ++kv)
+        EXPECT_EQ(platform::IniRead(inARow, kv.key().first, kv.key().second), kv.value())
+            << step.section << " " << kv.key().first.toStdString() << "/" << kv.key().second.toStdString();
+      after.append(bytesOf(inARow));
+    }
+    if (!start.isEmpty()) put(anew, start);
+    for (qsizetype i = 0; i < qsizetype(std::size(steps)); ++i) {
+      platform::IniRead(other, "Settings", "a");  // the reading of the file goes
+      ASSERT_TRUE(platform::IniWriteMany(anew, steps[i].section, steps[i].keys));
+      EXPECT_EQ(bytesOf(anew), after[i]) << "after step " << i;
     }
   }
 }
