@@ -1,6 +1,7 @@
 // Any bytes as the settings file, then one key written over it. Every read gives at most 254
 // characters; the written value reads back as it was written (line breaks blanked); every other key
-// keeps its value.
+// keeps its value. What the write leaves reads, and takes a second write, as the same bytes read anew.
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -53,8 +54,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   WriteIni(key, value);
   fuzz::Require(ReadIni(key) == AsReadBack(value), "the written value reads back");
+  QHash<QString, QString> after;
+  for (const QString& k : keys) {
+    after[k] = ReadIni(k);
+    if (k.compare(key, Qt::CaseInsensitive) != 0) fuzz::Require(after[k] == before[k], "every other key keeps its value");
+  }
+  QByteArray written;
+  if (QFile f(SettingsFile); f.open(QIODevice::ReadOnly)) written = f.readAll();
+  const QString second = table[(in.Byte() + 1) % table.size()].key;
+  WriteIni(second, "2nd");
+  QByteArray writtenTwice;
+  if (QFile f(SettingsFile); f.open(QIODevice::ReadOnly)) writtenTwice = f.readAll();
+
+  // The same bytes under another name: a reading made anew.
+  const QString anew = SettingsFile + ".anew";
+  fuzz::WriteFile(anew, written);
   for (const QString& k : keys)
-    if (k.compare(key, Qt::CaseInsensitive) != 0)
-      fuzz::Require(ReadIni(k) == before[k], "every other key keeps its value");
+    fuzz::Require(ReadIni(anew, "Settings", k, "?") == after[k], "a key reads the same after the write as read anew");
+  WriteIni(anew, "Settings", second, "2nd");
+  QByteArray anewTwice;
+  if (QFile f(anew); f.open(QIODevice::ReadOnly)) anewTwice = f.readAll();
+  fuzz::Require(anewTwice == writtenTwice, "a second write makes the same bytes as one from a reading made anew");
   return 0;
 }
