@@ -431,13 +431,20 @@ struct IniBytes {
 // write trusts no reading of such a file unread.)
 std::optional<IniBytes> ReadForWrite(const QString& file) {
   IniBytes ini;
+  // Called under readingMutex, on a reading of the file.
+  const auto takeReading = [&] {
+    Indexed(lastReading);
+    ini.bytes = std::move(lastReading.bytes);
+    ini.encoding = lastReading.encoding;
+    ini.index = std::move(lastReading.index);
+    lastReading = {};
+  };
   {
     const std::lock_guard lock(readingMutex);
     const bool same = lastReading.file == file && lastReading.present;
     if (same && lastReading.trusted && OldEnough(lastReading.identity) && IdentityOf(file) == lastReading.identity) {
-      Indexed(lastReading);
-      ini = {std::move(lastReading.bytes), lastReading.encoding, lastReading.identity, std::move(lastReading.index)};
-      lastReading = {};
+      ini.identity = lastReading.identity;
+      takeReading();
       return ini;
     }
   }
@@ -447,12 +454,7 @@ std::optional<IniBytes> ReadForWrite(const QString& file) {
   ini.identity = read.identity;
   {
     const std::lock_guard lock(readingMutex);
-    if (lastReading.file == file && lastReading.present && lastReading.raw == read.bytes) {
-      Indexed(lastReading);
-      ini.encoding = lastReading.encoding;
-      ini.bytes = std::move(lastReading.bytes);
-      ini.index = std::move(lastReading.index);
-    }
+    if (lastReading.file == file && lastReading.present && lastReading.raw == read.bytes) takeReading();
     if (lastReading.file == file) lastReading = {};
   }
   if (ini.bytes.isNull()) {
@@ -506,15 +508,11 @@ Places PlacesOf(const QByteArray& bytes, const Index& index, const QString& sect
 }
 
 // The file with each key's line at its place. Every other byte stays as it is, but for a line end
-// given to a last line that had none. Nothing when a line cannot be encoded.
+// given to a last line that had none; `made` tells what changed. Nothing when a line cannot be encoded.
 std::optional<QByteArray> PutLines(const QByteArray& bytes, const Places& places, const QString& section,
                                    const QList<std::pair<QString, QString>>& keys, LineEncoder encode,
-                                   Splice* splice = nullptr) {
-  Splice made;
-  if (keys.isEmpty()) {
-    if (splice) *splice = made;
-    return bytes;
-  }
+                                   Splice& made) {
+  made = {};
   QList<QByteArray> lines;
   qsizetype lineBytes = 2;
   for (const auto& [key, value] : keys) {
@@ -557,7 +555,6 @@ std::optional<QByteArray> PutLines(const QByteArray& bytes, const Places& places
   for (const qsizetype i : places.added) out.append(lines[i]);
   made.inserted = out.size() - runStart;
   copyUpTo(bytes.size());
-  if (splice) *splice = std::move(made);
   return out;
 }
 
@@ -639,7 +636,7 @@ Written InEncoding(const QByteArray& bytes, FileEncoding encoding) {
 Written WithKeys(const IniBytes& ini, bool foreign, const Places& places, const QString& section,
                  const QList<std::pair<QString, QString>>& keys) {
   Splice splice;
-  const auto put = [&](LineEncoder encode) { return PutLines(ini.bytes, places, section, keys, encode, &splice); };
+  const auto put = [&](LineEncoder encode) { return PutLines(ini.bytes, places, section, keys, encode, splice); };
   switch (ini.encoding) {
     case FileEncoding::Utf8:
       if (auto out = put(Utf8Line)) return {*out, ini.encoding, splice};

@@ -359,8 +359,7 @@ TEST_F(NotebookWindow, OkeyWhileAnotherProgramKeepsTheSettingsFileWaitsOnceWithT
         EXPECT_FALSE(ended);
       });
   ASSERT_TRUE(w.ended);
-  EXPECT_LT(w.heldUp, 500) << "the close holds the window's thread";
-  EXPECT_GE(w.turns, 20);
+  harness::ExpectStayedLive(w);
   EXPECT_GE(w.ms, kLimit);
   EXPECT_LT(w.ms, 2 * kLimit) << "one wait for the whole close";
   EXPECT_EQ(folder->readFile("Brovik_Studio.INI"), stored);

@@ -48,8 +48,7 @@ TEST_F(SettingsWait, StandByAndCanselWaitOnceWithTheWindowLive) {
           if (c.letsGo) held.LetGo();
         });
     ASSERT_TRUE(w.ended);
-    EXPECT_LT(w.heldUp, 500) << "the command holds the window's thread";
-    EXPECT_GE(w.turns, 20);
+    harness::ExpectStayedLive(w);
     const bool saved = c.button == 0;
     EXPECT_EQ(ReadFile("list0.rdf").contains("Call"), saved);
     if (c.letsGo) {

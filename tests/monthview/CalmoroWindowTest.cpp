@@ -443,8 +443,7 @@ TEST_F(CalmoroWindow, ACloseWhileAnotherProgramKeepsTheSettingsFileWaitsOnceWith
           if (letsGo) held.LetGo();
         });
     ASSERT_TRUE(w.ended);
-    EXPECT_LT(w.heldUp, 500) << "the close holds the window's thread";
-    EXPECT_GE(w.turns, 20);
+    harness::ExpectStayedLive(w);
     EXPECT_TRUE(noticeShown) << "the window shows that it waits";
     EXPECT_FALSE(form->Kinds->isVisible());
     if (letsGo) {

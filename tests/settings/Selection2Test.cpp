@@ -219,8 +219,7 @@ TEST_F(Selection2Save, WhileAnotherProgramKeepsTheSettingsFileTheDialogGoesOnAnd
           if (c.letsGo) held.LetGo();
         });
     ASSERT_TRUE(w.ended);
-    EXPECT_LT(w.heldUp, 500) << "the command holds the dialog's thread";
-    EXPECT_GE(w.turns, 20);
+    harness::ExpectStayedLive(w);
     if (c.letsGo) {
       EXPECT_LT(w.ms, kLimit);
       EXPECT_TRUE(boxes.empty());

@@ -63,6 +63,13 @@ inline Waited WaitLive(const std::function<void()>& command, const std::function
   return w;
 }
 
+// The window went on while the command waited: the command itself returned at once, and the event
+// loop kept turning.
+inline void ExpectStayedLive(const Waited& w) {
+  EXPECT_LT(w.heldUp, 500) << "the command holds the window's thread";
+  EXPECT_GE(w.turns, 20);
+}
+
 // A wait that ran out: one wait, no second, and words that name the settings file, say that another
 // program writes it and what was not saved.
 inline void ExpectToldHeld(const Waited& w, int limitMs, const QString& said, const QString& file,
