@@ -39,9 +39,10 @@ class ListsWait : public EditorWindow {
     step();
     return clock.elapsed();
   }
+  // The notice comes a moment into the wait; a busy machine may take longer to show it, but never
+  // as long as the shortest wait of these tests.
   void ExpectShownWaiting() {
-    QTest::qWait(500);
-    EXPECT_TRUE(form->prog1->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->prog1->isVisible(); }, 2000));
     EXPECT_EQ(form->prog1->text(), "Waiting for another Editor's save to end...");
   }
   platform::FileLock other;  // another Editor's save

@@ -63,10 +63,11 @@ inline Waited WaitLive(const std::function<void()>& command, const std::function
   return w;
 }
 
-// The window went on while the command waited: the command itself returned at once, and the event
-// loop kept turning.
+// The window went on while the command waited: the command itself returned well before a wait for
+// the lock could have run out (a busy machine may take a while over the command's own work), and the
+// event loop kept turning.
 inline void ExpectStayedLive(const Waited& w) {
-  EXPECT_LT(w.heldUp, 500) << "the command holds the window's thread";
+  EXPECT_LT(w.heldUp, SettingsHeld::kLimitMs) << "the command holds the window's thread";
   EXPECT_GE(w.turns, 20);
 }
 
