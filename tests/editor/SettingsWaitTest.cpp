@@ -52,7 +52,7 @@ TEST_F(SettingsWait, StandByAndCanselWaitOnceWithTheWindowLive) {
     const bool saved = c.button == 0;
     EXPECT_EQ(ReadFile("list0.rdf").contains("Call"), saved);
     if (c.letsGo) {
-      EXPECT_LT(w.ms, kLimit) << "the wait ends the moment the file is free";
+      harness::ExpectEndedOnceFree(w);
       EXPECT_TRUE(boxes.empty());
       EXPECT_EQ(ReadIni("ediset"), saved ? common::ediset::kRecordsSaved : common::ediset::kViewClosed);
       EXPECT_NE(ReadIni("lpo"), "?");

@@ -447,7 +447,7 @@ TEST_F(CalmoroWindow, ACloseWhileAnotherProgramKeepsTheSettingsFileWaitsOnceWith
     EXPECT_TRUE(noticeShown) << "the window shows that it waits";
     EXPECT_FALSE(form->Kinds->isVisible());
     if (letsGo) {
-      EXPECT_LT(w.ms, kLimit) << "the close ends the moment the file is free";
+      harness::ExpectEndedOnceFree(w);
       EXPECT_TRUE(boxes.empty());
       EXPECT_EQ(ReadIni("ediset"), "3");
       EXPECT_NE(ReadIni("lpo3"), "?");

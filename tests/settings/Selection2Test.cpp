@@ -221,7 +221,7 @@ TEST_F(Selection2Save, WhileAnotherProgramKeepsTheSettingsFileTheDialogGoesOnAnd
     ASSERT_TRUE(w.ended);
     harness::ExpectStayedLive(w);
     if (c.letsGo) {
-      EXPECT_LT(w.ms, kLimit);
+      harness::ExpectEndedOnceFree(w);
       EXPECT_TRUE(boxes.empty());
       EXPECT_FALSE(form->isVisible());
       EXPECT_EQ(ReadIni("vclose"), "30") << "what was chosen meanwhile is saved";

@@ -41,6 +41,7 @@ struct Waited {
   qint64 ms = 0;       // from the command to its end
   qint64 heldUp = 0;   // how long the command itself held the window's thread
   int turns = 0;       // turns of the event loop meanwhile, each at least 20 ms apart
+  qint64 meanwhileAt = -1;  // when `meanwhile` ran, from the command
   bool ended = false;
 };
 
@@ -55,7 +56,10 @@ inline Waited WaitLive(const std::function<void()>& command, const std::function
   w.heldUp = clock.elapsed();
   QTimer turn;
   QObject::connect(&turn, &QTimer::timeout, [&] {
-    if (++w.turns == 20 && meanwhile) meanwhile();
+    if (++w.turns == 20 && meanwhile) {
+      w.meanwhileAt = clock.elapsed();
+      meanwhile();
+    }
   });
   turn.start(20);
   w.ended = QTest::qWaitFor(ended, withinMs);
@@ -69,6 +73,13 @@ inline Waited WaitLive(const std::function<void()>& command, const std::function
 inline void ExpectStayedLive(const Waited& w) {
   EXPECT_LT(w.heldUp, SettingsHeld::kLimitMs) << "the command holds the window's thread";
   EXPECT_GE(w.turns, 20);
+}
+
+// The other program let go of the file in `meanwhile`: the command ended soon after, well before
+// a wait could have run out (it is timed from the let-go, which a busy machine may bring late).
+inline void ExpectEndedOnceFree(const Waited& w) {
+  ASSERT_GE(w.meanwhileAt, 0);
+  EXPECT_LT(w.ms - w.meanwhileAt, SettingsHeld::kLimitMs) << "the wait ends the moment the file is free";
 }
 
 // A wait that ran out: one wait, no second, and words that name the settings file, say that another
